@@ -1,0 +1,55 @@
+// Capacities of every fixed table of the station, each with its reason.
+#pragma once
+
+namespace velk {
+
+// Station record lists: rows 0..80 are allocated, at most 78 entries besides row 0 are kept.
+constexpr int kListRows = 81;           // rows 0..80 of the P-List, LATEST, ALL and DIGIS lists
+constexpr int kListMaxEntries = 78;     // entries besides row 0 that a list keeps
+constexpr int kPListWidth = 80;         // P-List record columns
+constexpr int kLatestWidth = 120;       // LATEST and ALL record columns
+constexpr int kDigisWidth = 80;         // DIGIS record columns
+constexpr int kObjectRows = 80;         // per-row object schedule, rows 0..79
+
+// HEARD log: 26 hour slots by 80 stations, counts capped.
+constexpr int kHeardSlots = 26;         // slots 0..25; 1..23 hold the last 23 hours
+constexpr int kHeardHours = 23;         // hour slots in use at most
+constexpr int kHeardStations = 80;      // station columns 0..79 (0 holds the hour label)
+constexpr int kHeardMaxCount = 99;      // a count above this is set back to it
+
+constexpr int kBulletinRows = 25;       // rows 0..24; 1..23 kept, 24 is a work row
+constexpr int kBulletinMax = 23;
+constexpr int kMailRows = 25;           // rows 0..24; 1..23 form the ring
+constexpr int kMailRing = 23;
+constexpr int kMailWidth = 80;
+constexpr int kIncomingRows = 23;       // lines 1..22
+constexpr int kIncomingMax = 22;
+constexpr int kOutgoingRows = 11;       // lines 1..10
+constexpr int kOutgoingMax = 10;
+
+constexpr int kRawLineRing = 15;        // raw monitor lines, slots 0..12 used
+constexpr int kRawLineSlots = 13;
+
+constexpr int kMapListRows = 171;       // MAPLIST table rows 0..170
+constexpr int kMapLevels = 4;           // map store slots 0..3
+constexpr int kMapLabels = 100;         // labels 0..99 per map
+constexpr int kMapPoints = 3001;        // points 0..3000 per map
+constexpr int kCursorImage = 17;        // cursor image table 0..16
+constexpr int kGlyphs = 22;             // glyph stroke table 0..21
+constexpr int kDigiPaths = 13;          // named paths, rows 1..12 used
+constexpr int kDigiPathWidth = 64;
+constexpr int kCapGridRows = 38;        // CAP grid cells 0..37
+constexpr int kHelpItems = 40;          // on-screen help items 0..39
+constexpr int kTrackRows = 200;         // track memory 0..199
+constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
+
+// Text screen.
+constexpr int kTextColumns = 80;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeightHigh = 350;  // 640x350 16-colour
+constexpr int kScreenHeightLow = 200;   // 640x200
+
+// A monitor line longer than this is cut before decoding: the longest record holds 120 columns.
+constexpr int kMaxLineLength = 512;
+
+}  // namespace velk

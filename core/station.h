@@ -1,0 +1,47 @@
+// The one aggregate of process-wide state: lists, settings, display, timers and shared values.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/lists.h"
+#include "core/settings.h"
+
+namespace velk {
+
+class Platform;
+
+// Display state, set once by the display detection.
+struct DisplayState {
+  std::string display_class = "VGA";   // "VGA", "EGA" or "CGA"
+  int map_half_height = 175;           // 175 or 100
+  double vertical_scale = 1;           // 1 or 0.5714286
+  int char_height = 14;                // 14 (25 rows) or 8
+  bool two_colour = false;
+  int second_page = 0;
+  int current_page = 0;
+  int text_rows_detected = 25;         // 43 when the adapter took 80x43
+  int bottom_row = 25;                 // R: the current number of text rows
+};
+
+struct Station {
+  Platform* platform = nullptr;
+  std::filesystem::path home;          // the station directory
+  std::string version = "6.8a";
+
+  Lists lists;
+  TimeStamps stamps;
+  Settings settings;
+  DisplayState display;
+
+  // Shared values.
+  std::string input;                   // last key, or the last line read from a port
+  std::string commit_record;           // 80 columns in the P-List layout
+  std::string pending_command;         // last command key, upper-cased; "X" forces a send
+  std::string screen_name = "MAP";
+  std::string trace;                   // routine trace shown by the error trap
+  int last_error = 0;
+  int error_count = 0;
+};
+
+}  // namespace velk

@@ -1,0 +1,154 @@
+// Fixed-width record helpers and number text.
+#include "core/text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace velk {
+
+std::string Mid(std::string_view s, int start, int count) {
+  if (start < 1) start = 1;
+  const int len = static_cast<int>(s.size());
+  if (start > len || count == 0) return {};
+  int avail = len - start + 1;
+  if (count < 0 || count > avail) count = avail;
+  return std::string(s.substr(start - 1, count));
+}
+
+std::string Left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, std::min<size_t>(n, s.size())));
+}
+
+std::string Right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  if (static_cast<size_t>(n) >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - n));
+}
+
+int Instr(std::string_view s, std::string_view needle, int start) {
+  if (start < 1) start = 1;
+  if (static_cast<size_t>(start) > s.size() + 1) return 0;
+  size_t at = s.find(needle, start - 1);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+void WriteAt(std::string& s, int col, std::string_view text) {
+  if (col < 1) {
+    int drop = 1 - col;
+    if (static_cast<size_t>(drop) >= text.size()) return;
+    text.remove_prefix(drop);
+    col = 1;
+  }
+  size_t end = col - 1 + text.size();
+  if (s.size() < end) s.resize(end, ' ');
+  s.replace(col - 1, text.size(), text);
+}
+
+void WriteField(std::string& s, int width, int col, std::string_view text) {
+  if (width < 0) width = 0;
+  s = Fit(s, width);
+  if (col > width) return;
+  if (col < 1) {
+    int drop = 1 - col;
+    if (static_cast<size_t>(drop) >= text.size()) return;
+    text.remove_prefix(drop);
+    col = 1;
+  }
+  size_t room = width - (col - 1);
+  s.replace(col - 1, std::min(room, text.size()), text.substr(0, room));
+}
+
+std::string Fit(std::string_view s, int width) {
+  if (width <= 0) return {};
+  std::string out(s.substr(0, std::min<size_t>(width, s.size())));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string RTrim(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+std::string LTrim(std::string_view s) {
+  size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Repeat(int n, char c) { return n <= 0 ? std::string() : std::string(n, c); }
+
+double Val(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string digits;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) digits += s[i++];
+  bool any = false, point = false;
+  while (i < s.size()) {
+    char c = s[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      any = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    digits += c;
+    ++i;
+  }
+  if (!any) return 0;
+  // Exponent only when digits follow it.
+  if (i + 1 < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    std::string exp = "e";
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) exp += s[j++];
+    size_t digits_at = j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) exp += s[j++];
+    if (j > digits_at) digits += exp;
+  }
+  double v = std::strtod(digits.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
+}
+
+std::string NumText(double v) {
+  if (!std::isfinite(v)) v = 0;
+  // Single precision: round to 7 significant digits.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(static_cast<float>(v)));
+  std::string t = buf;
+  // "%G" exponents look like "1E+07"; BASIC writes them the same way with two digits.
+  if (t == "-0") t = "0";
+  std::string sign;
+  if (!t.empty() && t[0] == '-') {
+    sign = "-";
+    t.erase(0, 1);
+  } else {
+    sign = " ";
+  }
+  if (t.size() > 1 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
+  return sign + t;
+}
+
+std::string NumField(double v) { return NumText(v) + " "; }
+
+std::string IntText(long v) { return std::to_string(v); }
+
+std::string Digits2(int v) {
+  if (v < 0) v = 0;
+  v %= 100;
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+}  // namespace velk

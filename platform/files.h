@@ -1,0 +1,41 @@
+// The station directory: DOS-style names resolved inside it, listings, whole-file reads and atomic writes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+namespace fs = std::filesystem;
+
+// Chooses the station directory: --home DIR, else $VELK_HOME, else $XDG_DATA_HOME/velk,
+// else ~/.local/share/velk.
+fs::path ChooseStationDir(const std::string& home_option);
+// Creates the station directory and its BAKS, HSTS, LOGS, MAPS, README and SYSTEM folders and
+// copies in every distributed file (from data_dir) that is missing. Returns false with a
+// message when the directory cannot be made.
+bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::string& message);
+// Where the distributed files are: $VELK_DATA, else the data/ folder of the source tree.
+fs::path DistributedDataDir();
+
+// Resolves a DOS-style name ("SYSTEM\initTAPR.tnc", "\CFIG68.VLK", "MAPS/usa.map") inside
+// root, matching each component case-insensitively against what exists. A name that would
+// leave root ("..", an absolute host path) gives an empty path. A component that does not
+// exist keeps its spelling, so the result can be created.
+fs::path ResolveName(const fs::path& root, std::string_view dos_name);
+
+// Reads a text file as lines without their CR/LF. Returns 0, or kErrNotFound / kErrPathNotFound.
+int ReadLines(const fs::path& file, std::vector<std::string>& lines);
+// Reads a whole file. Returns 0 or an error code.
+int ReadFile(const fs::path& file, std::string& content);
+// Replaces a whole file atomically: written to a temporary file beside it, flushed, renamed.
+// Returns 0, or an error code when it could not be written (the old file is then unchanged).
+int ReplaceFile(const fs::path& file, std::string_view content);
+// Appends to a file (logs). Returns 0 or an error code.
+int AppendFile(const fs::path& file, std::string_view content);
+// Names of the plain files in a directory, sorted; empty when it does not exist.
+std::vector<std::string> ListDir(const fs::path& dir);
+
+}  // namespace velk

@@ -1,0 +1,63 @@
+// The record helpers and the number text.
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace velk {
+namespace {
+
+TEST(TextHelpers, MidLeftRightStayInRange) {
+  struct Case { std::string got, want; };
+  const Case cases[] = {
+      {Mid("ABCDEF", 2, 3), "BCD"}, {Mid("ABCDEF", 5, 10), "EF"}, {Mid("ABC", 4, 1), ""},
+      {Mid("ABC", 9), ""},          {Mid("ABC", 0, 2), "AB"},     {Mid("ABCDEF", 3), "CDEF"},
+      {Left("AB", 5), "AB"},        {Left("AB", -1), ""},          {Right("ABCD", 2), "CD"},
+      {Right("AB", 9), "AB"},       {Right("AB", 0), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(TextHelpers, InstrFindsFromStart) {
+  EXPECT_EQ(Instr("N0CALL>VELK:", ">"), 7);
+  EXPECT_EQ(Instr("a:b:c", ":", 3), 4);
+  EXPECT_EQ(Instr("abc", "z"), 0);
+  EXPECT_EQ(Instr("abc", "c", 9), 0);
+  EXPECT_EQ(Instr("abc", "", 2), 2);
+}
+
+TEST(TextHelpers, WritesAtColumnsAndFits) {
+  std::string s = "ABCDE";
+  WriteAt(s, 4, "xyz");
+  EXPECT_EQ(s, "ABCxyz");
+  WriteAt(s, 9, "Q");
+  EXPECT_EQ(s, "ABCxyz  Q");
+  std::string r = "HELLO";
+  WriteField(r, 8, 7, "WORLD");
+  EXPECT_EQ(r, "HELLO WO");
+  EXPECT_EQ(Fit("AB", 4), "AB  ");
+  EXPECT_EQ(Fit("ABCDEF", 3), "ABC");
+  EXPECT_EQ(RTrim("ab  "), "ab");
+  EXPECT_EQ(Trim("  ab "), "ab");
+  EXPECT_EQ(Upper("ab1cd"), "AB1CD");
+}
+
+TEST(TextHelpers, ValIsLenient) {
+  struct Case { const char* in; double want; };
+  const Case cases[] = {{"12abc", 12}, {"", 0}, {"abc", 0}, {"  -3.5", -3.5}, {"+7", 7},
+                        {".125", 0.125}, {"1.2.3", 1.2}, {"1E3", 1000}, {"2e", 2}, {"-", 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.want) << c.in;
+}
+
+TEST(TextHelpers, NumberText) {
+  struct Case { double in; const char* want; };
+  const Case cases[] = {{30, " 30"}, {-1, "-1"}, {0.125, " .125"}, {-0.5, "-.5"}, {0, " 0"},
+                        {8192, " 8192"}, {38.98, " 38.98"}, {-76.48, "-76.48"},
+                        {1234567, " 1234567"}, {1.0 / 3, " .3333333"}};
+  for (const auto& c : cases) EXPECT_EQ(NumText(c.in), c.want) << c.in;
+  EXPECT_EQ(NumField(30), " 30 ");
+  EXPECT_EQ(NumField(-1), "-1 ");
+  EXPECT_EQ(Digits2(7), "07");
+}
+
+}  // namespace
+}  // namespace velk
