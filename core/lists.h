@@ -74,3 +74,30 @@ struct TimeStamps {
 };
 
 }  // namespace velk
+
+namespace velk {
+
+struct Station;
+
+// List operations. Each works on the station's lists and sets the current indices as stated.
+// Find: current station index := first P-List row 0..count whose columns 1-10 equal the key, or -1.
+int FindPList(Station& st, const std::string& call10);
+// Find in LATEST: current LATEST index := first LATEST row 0..count matching, or -1.
+int FindLatest(Station& st, const std::string& call10);
+// Add: new row at the end (the oldest row 1 is given up when full); sets the current index.
+int AddPList(Station& st, const std::string& call10);
+int AddLatest(Station& st, const std::string& call10, bool dx_line = false);
+// Stores a 120-column text as the newest ALL row.
+void AppendAll(Station& st, const std::string& text);
+// Deletes: false when refused (an own object being transmitted).
+bool DeletePList(Station& st, int row);
+void DeleteLatest(Station& st, int row);
+// The single path by which a position enters the P-List and the map: the commit record and
+// the current station index.
+void CommitPosition(Station& st);
+void OrderLists(Station& st);
+void ClearAllLists(Station& st);
+void HourlyTick(Station& st);
+void CountHeard(Station& st);
+
+}  // namespace velk

@@ -1,0 +1,25 @@
+// The whole program run: start-up, then the main loop until quit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velk {
+
+struct Station;
+
+// Command-line options of a run.
+struct RunOptions {
+  bool headless = false;
+  bool demo = false;
+  std::string home;            // --home DIR
+  std::string script;          // --script FILE (headless)
+  std::string start;           // --start "YYYY-MM-DD HH:MM:SS" (headless)
+  std::string force_display;   // --display EGA|CGA forces a display fall-back
+  std::string config_switch;   // the "/XXX" argument, as typed
+};
+
+// Runs start-up and the main loop on st (its platform set); returns the exit status.
+int RunProgram(Station& st, const RunOptions& options);
+
+}  // namespace velk
