@@ -6,6 +6,7 @@
 
 #include "core/lists.h"
 #include "core/settings.h"
+#include "map/view.h"
 
 namespace velk {
 
@@ -33,6 +34,7 @@ struct Station {
   TimeStamps stamps;
   Settings settings;
   DisplayState display;
+  MapView map;
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port
