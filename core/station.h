@@ -6,6 +6,7 @@
 
 #include "core/lists.h"
 #include "core/settings.h"
+#include "link/schedule.h"
 #include "map/view.h"
 
 namespace velk {
@@ -34,6 +35,7 @@ struct Station {
   TimeStamps stamps;
   Settings settings;
   DisplayState display;
+  TransmitSchedule schedule;           // own transmission timers
   MapView map;
 
   // Shared values.
