@@ -14,28 +14,34 @@ namespace fs = std::filesystem;
 // else ~/.local/share/velk.
 fs::path ChooseStationDir(const std::string& home_option);
 // Creates the station directory and its BAKS, HSTS, LOGS, MAPS, README and SYSTEM folders and
-// copies in every distributed file (from data_dir) that is missing. Returns false with a
-// message when the directory cannot be made.
+// copies in every distributed file (from data_dir) that is missing, matching names ignoring
+// case. Returns true with message "Station directory DIR" (plus how many files were copied
+// in), or false with a message when the directory cannot be made.
 bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::string& message);
 // Where the distributed files are: $VELK_DATA, else the data/ folder of the source tree.
 fs::path DistributedDataDir();
 
 // Resolves a DOS-style name ("SYSTEM\initTAPR.tnc", "\CFIG68.VLK", "MAPS/usa.map") inside
-// root, matching each component case-insensitively against what exists. A name that would
-// leave root ("..", an absolute host path) gives an empty path. A component that does not
-// exist keeps its spelling, so the result can be created.
+// root, matching each component case-insensitively against what exists (the exact spelling
+// first). "\" and "/" both separate; a leading "\" or a drive letter ("C:") means root, a
+// leading "/" is a host path, taken only when it lies inside root. A name that would
+// leave root ("..", a host path outside root) gives an empty path. A
+// component that does not exist keeps its spelling, so the result can be created.
 fs::path ResolveName(const fs::path& root, std::string_view dos_name);
 
-// Reads a text file as lines without their CR/LF. Returns 0, or kErrNotFound / kErrPathNotFound.
+// Reads a text file as lines without their CR/LF (CR LF, CR or LF end a line; a Ctrl-Z ends
+// the file). Returns 0, or kErrNotFound, kErrPathNotFound (no such folder), kErrBadFileName
+// (there but unreadable).
 int ReadLines(const fs::path& file, std::vector<std::string>& lines);
 // Reads a whole file. Returns 0 or an error code.
 int ReadFile(const fs::path& file, std::string& content);
 // Replaces a whole file atomically: written to a temporary file beside it, flushed, renamed.
-// Returns 0, or an error code when it could not be written (the old file is then unchanged).
+// Returns 0, or kErrPathNotFound (no such folder) / kErrBadFileName (could not be written,
+// disk full); the old file is then unchanged.
 int ReplaceFile(const fs::path& file, std::string_view content);
 // Appends to a file (logs). Returns 0 or an error code.
 int AppendFile(const fs::path& file, std::string_view content);
-// Names of the plain files in a directory, sorted; empty when it does not exist.
+// Names of the plain files in a directory (not hidden ones), sorted; empty when it does not exist.
 std::vector<std::string> ListDir(const fs::path& dir);
 
 }  // namespace velk

@@ -1,11 +1,13 @@
 // The operating-system interface: clock, serial ports, keyboard, display, tones, shell.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/serial.h"
 
 namespace velk {
 
@@ -64,6 +66,13 @@ class Platform {
   // Modem-control value: bit 0 DTR, bit 1 RTS.
   virtual int ModemControl(int port) = 0;
   virtual void SetModemControl(int port, int value) = 0;
+  // kErrDeviceIo once when the port's device vanished and everything it received has been
+  // read (the port is then closed), else 0: notices a dead device without reading it.
+  virtual int PortError(int port) { (void)port; return 0; }
+  // Registers an in-process device under a name ("SIM"); OpenPort looks such names up first.
+  virtual void RegisterPort(const std::string& name, PortFactory factory) { (void)name; (void)factory; }
+  // The device paths behind "COM1:".."COM4:" (the settings); used by later OpenPort calls.
+  virtual void SetComDevices(const std::array<std::string, 4>& paths) { (void)paths; }
 
   // --- Keyboard ---
   // One key without waiting: "" when none, one character, or "\0" + scan-code character.
@@ -91,6 +100,9 @@ class Platform {
   // --- Mouse (window) ---
   // Pointer position in raster pixels and buttons (bit 0 left, bit 1 right); false when none.
   virtual bool PollMouse(int& x, int& y, int& buttons) { (void)x; (void)y; (void)buttons; return false; }
+  // True once after the operator closed the window: the program should offer to quit (the
+  // keyboard step treats it like the quit key when no prompt is open).
+  virtual bool TakeQuitRequest() { return false; }
 };
 
 }  // namespace velk

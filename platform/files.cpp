@@ -1,0 +1,252 @@
+// The station directory: its choice and preparation, DOS-style name resolution, reads and atomic writes.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+// The folders every station directory has.
+constexpr const char* kStationFolders[] = {"BAKS", "HSTS", "LOGS", "MAPS", "README", "SYSTEM"};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); i++)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The entry of dir spelled like name: the exact spelling when it exists, else the first (in
+// sorted order) that matches ignoring case, else name itself.
+std::string MatchEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return name;
+  std::vector<std::string> matches;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name)) matches.push_back(entry);
+  }
+  if (matches.empty()) return name;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+// The error code for a file that cannot be opened for reading.
+int ReadFailure(const fs::path& file) {
+  std::error_code ec;
+  fs::path parent = file.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, ec)) return kErrPathNotFound;
+  if (!fs::exists(file, ec)) return kErrNotFound;
+  return kErrBadFileName;  // there but not a readable file
+}
+
+// Writes all of content to fd; false on any failure.
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+fs::path ChooseStationDir(const std::string& home_option) {
+  std::error_code ec;
+  auto absolute = [&](const fs::path& p) {
+    fs::path a = fs::absolute(p, ec);
+    return ec ? p : a.lexically_normal();
+  };
+  if (!home_option.empty()) return absolute(home_option);
+  if (const char* v = std::getenv("VELK_HOME"); v && *v) return absolute(v);
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return fs::path(x) / "velk";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "velk";
+  return absolute("velk");
+}
+
+fs::path DistributedDataDir() {
+  if (const char* v = std::getenv("VELK_DATA"); v && *v) return fs::path(v);
+  return fs::path(VELK_SOURCE_DIR) / "data";
+}
+
+bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::string& message) {
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (ec || !fs::is_directory(root)) {
+    message = "Cannot make the station directory " + root.string() + ": " +
+              (ec ? ec.message() : std::string("not a directory"));
+    return false;
+  }
+  for (const char* folder : kStationFolders) {
+    fs::path dir = root / MatchEntry(root, folder);
+    fs::create_directories(dir, ec);
+    if (ec) {
+      message = "Cannot make " + dir.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  int copied = 0;
+  int failed = 0;
+  if (fs::is_directory(data_dir, ec)) {
+    for (fs::recursive_directory_iterator it(data_dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::string rel = it->path().lexically_relative(data_dir).generic_string();
+      fs::path target = ResolveName(root, rel);
+      if (target.empty() || fs::exists(target, ec)) continue;
+      std::error_code copy_ec;
+      fs::create_directories(target.parent_path(), copy_ec);
+      if (!copy_ec) fs::copy_file(it->path(), target, copy_ec);
+      if (copy_ec) failed++; else copied++;
+    }
+  }
+  message = "Station directory " + root.string();
+  if (copied > 0) message += " (" + std::to_string(copied) + " distributed files copied in)";
+  if (failed > 0) message += " (" + std::to_string(failed) + " distributed files could not be copied)";
+  return true;
+}
+
+fs::path ResolveName(const fs::path& root, std::string_view dos_name) {
+  std::string name(dos_name);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.find('\0') != std::string::npos) return {};
+  // A host path that already lies inside root is taken relative to it; any other is refused.
+  if (!name.empty() && name.front() == '/') {
+    fs::path rel = fs::path(name).lexically_normal().lexically_relative(root.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return {};
+    name = rel.generic_string();
+    if (name == ".") name.clear();
+  }
+  // A drive letter ("C:") names the station directory's drive.
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    name.erase(0, 2);
+
+  fs::path result = root;
+  bool exists = true;  // whether result so far is an existing directory to match in
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return {};
+    if (exists) {
+      part = MatchEntry(result, part);
+      std::error_code ec;
+      exists = fs::is_directory(result / part, ec);
+    }
+    result /= part;
+  }
+  return result;
+}
+
+int ReadFile(const fs::path& file, std::string& content) {
+  content.clear();
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return kErrBadFileName;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ReadFailure(file);
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    content.clear();
+    return kErrBadFileName;
+  }
+  return 0;
+}
+
+int ReadLines(const fs::path& file, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string content;
+  int rc = ReadFile(file, content);
+  if (rc != 0) return rc;
+  // A Ctrl-Z ends a DOS text file.
+  if (std::size_t eof = content.find('\x1a'); eof != std::string::npos) content.resize(eof);
+  std::string line;
+  for (std::size_t i = 0; i < content.size(); i++) {
+    char c = content[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') i++;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return 0;
+}
+
+int ReplaceFile(const fs::path& file, std::string_view content) {
+  std::error_code ec;
+  fs::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) return kErrPathNotFound;
+  if (fs::is_directory(file, ec)) return kErrBadFileName;
+
+  std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return kErrBadFileName;
+  // The new file keeps the permissions of the one it replaces.
+  fs::file_status old = fs::status(file, ec);
+  if (!ec && fs::exists(old)) ::fchmod(fd, static_cast<mode_t>(old.permissions()) & 07777);
+  else ::fchmod(fd, 0644 & ~CurrentUmask());
+
+  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return kErrBadFileName;
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
+}
+
+int AppendFile(const fs::path& file, std::string_view content) {
+  std::error_code ec;
+  fs::path dir = file.parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) return kErrPathNotFound;
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return kErrBadFileName;
+  bool ok = WriteAll(fd, content);
+  ok = (::close(fd) == 0) && ok;
+  return ok ? 0 : kErrBadFileName;
+}
+
+std::vector<std::string> ListDir(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().filename().string()[0] != '.')
+      names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace velk

@@ -1,0 +1,241 @@
+// Serial port devices through a pseudo-terminal pair, the port names, and the two-port set.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "platform/serial.h"
+
+namespace velk {
+namespace {
+
+// A pseudo-terminal pair: the test holds the master, the device under test opens the slave.
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+  Pty() {
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+  }
+  ~Pty() {
+    CloseMaster();
+    if (slave >= 0) ::close(slave);
+  }
+  void CloseMaster() {
+    if (master >= 0) ::close(master);
+    master = -1;
+  }
+  void Send(const std::string& s) { ASSERT_EQ(::write(master, s.data(), s.size()), (ssize_t)s.size()); }
+  // What arrives on the master within a few seconds, until n characters came.
+  std::string Receive(std::size_t n) {
+    std::string got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[256];
+      ssize_t k = ::read(master, buf, sizeof buf);
+      if (k > 0) got.append(buf, k);
+    }
+    return got;
+  }
+};
+
+// Waits (up to a few seconds) until the port has at least n characters waiting.
+int WaitFor(PortSet& set, int port, int n) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int waiting = PortSetWaiting(set, port);
+  while (waiting < n && std::chrono::steady_clock::now() < deadline) {
+    ::usleep(5000);
+    waiting = PortSetWaiting(set, port);
+  }
+  return waiting;
+}
+
+TEST(Serial, BytesBothWaysThroughPty) {
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  PortSet set;
+  ASSERT_EQ(PortSetOpen(set, kTncPort, pty.path, 9600), 0);
+  EXPECT_TRUE(PortSetIsOpen(set, kTncPort));
+  EXPECT_EQ(PortSetWaiting(set, kTncPort), 0);
+
+  // Raw 8-bit line: CR, LF, Ctrl-C and high bytes pass unchanged.
+  std::string out = std::string("\x03MYCALL N0CALL\r\n", 16) + "\xf8\x7f";
+  ASSERT_EQ(PortSetWrite(set, kTncPort, out), 0);
+  EXPECT_EQ(pty.Receive(out.size()), out);
+
+  std::string in = "N0CALL>VELK:!3859.00N/07700.00W-\r\n\x11\x13";
+  pty.Send(in);
+  ASSERT_EQ(WaitFor(set, kTncPort, (int)in.size()), (int)in.size());
+  std::string got;
+  ASSERT_EQ(PortSetRead(set, kTncPort, got, 10), 0);
+  EXPECT_EQ(got, in.substr(0, 10));
+  ASSERT_EQ(PortSetRead(set, kTncPort, got, 1000), 0);
+  EXPECT_EQ(got, in.substr(10));
+  EXPECT_EQ(PortSetWaiting(set, kTncPort), 0);
+}
+
+// A pseudo-terminal carries no modem lines: the value set is kept and read back, without failing.
+TEST(Serial, ModemControlValueOnPty) {
+  Pty pty;
+  PortSet set;
+  ASSERT_EQ(PortSetOpen(set, kTncPort, pty.path, 4800), 0);
+  EXPECT_EQ(PortSetModemControl(set, kTncPort), kModemDtr | kModemRts);
+  for (int value : {0, kModemDtr, kModemRts, 3, 254 & 3}) {
+    PortSetSetModemControl(set, kTncPort, value);
+    EXPECT_EQ(PortSetModemControl(set, kTncPort), value);
+  }
+  PortSetSetModemControl(set, kTncPort, 255);  // only DTR and RTS are kept
+  EXPECT_EQ(PortSetModemControl(set, kTncPort), 3);
+  EXPECT_TRUE(PortSetIsOpen(set, kTncPort));
+}
+
+TEST(Serial, VanishedDeviceReportsOnceThenReopens) {
+  PortSet set;
+  {
+    Pty pty;
+    ASSERT_EQ(PortSetOpen(set, kTncPort, pty.path, 9600), 0);
+    pty.CloseMaster();  // the other end goes away (like an unplugged adapter)
+    EXPECT_EQ(PortSetWaiting(set, kTncPort), 0);
+    std::string got;
+    EXPECT_EQ(PortSetRead(set, kTncPort, got, 100), kErrDeviceIo);
+    EXPECT_FALSE(PortSetIsOpen(set, kTncPort));
+    // Reported once: the closed port then reads nothing and drops writes.
+    EXPECT_EQ(PortSetRead(set, kTncPort, got, 100), 0);
+    EXPECT_EQ(PortSetWrite(set, kTncPort, "x\r"), 0);
+    EXPECT_EQ(PortSetTakeError(set, kTncPort), 0);
+  }
+  Pty again;
+  ASSERT_EQ(PortSetOpen(set, kTncPort, again.path, 9600), 0);
+  ASSERT_EQ(PortSetWrite(set, kTncPort, "back\r"), 0);
+  EXPECT_EQ(again.Receive(5), "back\r");
+}
+
+TEST(Serial, VanishedDeviceNoticedWithoutReading) {
+  PortSet set;
+  Pty pty;
+  ASSERT_EQ(PortSetOpen(set, kSecondPort, pty.path, 9600), 0);
+  EXPECT_EQ(PortSetTakeError(set, kSecondPort), 0);
+  pty.CloseMaster();
+  EXPECT_EQ(PortSetTakeError(set, kSecondPort), kErrDeviceIo);
+  EXPECT_FALSE(PortSetIsOpen(set, kSecondPort));
+  EXPECT_EQ(PortSetTakeError(set, kSecondPort), 0);
+}
+
+TEST(Serial, WriteToVanishedDeviceReportsOnce) {
+  PortSet set;
+  Pty pty;
+  ASSERT_EQ(PortSetOpen(set, kTncPort, pty.path, 9600), 0);
+  pty.CloseMaster();
+  EXPECT_EQ(PortSetWrite(set, kTncPort, "beacon\r"), kErrDeviceIo);
+  EXPECT_EQ(PortSetWrite(set, kTncPort, "beacon\r"), 0);  // a retry does not fail again
+  EXPECT_FALSE(PortSetIsOpen(set, kTncPort));
+}
+
+TEST(Serial, NamesAndTheirFailures) {
+  Pty pty;
+  std::string plain_file = std::filesystem::temp_directory_path() / ("velk_notatty_" + std::to_string(::getpid()));
+  { FILE* f = std::fopen(plain_file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+
+  PortSet set;
+  set.com_devices = {"/dev/velk-missing0", pty.path, "/dev/velk-missing2", plain_file};
+  struct Case { const char* name; int baud; int want; };
+  const Case cases[] = {
+      {"COM2:", 9600, 0},              // mapped through the settings
+      {"com2", 1200, 0},
+      {"COM1:", 9600, kErrNotFound},   // the device is not there
+      {"COM4:", 9600, kErrDeviceIo},   // there, but not a serial line
+      {"COM2:", 12345, kErrDeviceIo},  // a baud rate the line cannot take
+      {"COM5:", 9600, kErrBadName},
+      {"NONE", 9600, kErrBadName},
+      {"", 9600, kErrBadName},
+      {"ttyS0", 9600, kErrBadName},
+      {"/dev/velk-missing9", 9600, kErrNotFound},
+      {"localhost:notaport", 9600, kErrBadName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PortSetOpen(set, kTncPort, c.name, c.baud), c.want) << c.name;
+    EXPECT_EQ(PortSetIsOpen(set, kTncPort), c.want == 0) << c.name;
+    PortSetClose(set, kTncPort);
+  }
+  // The device path itself works as a name.
+  EXPECT_EQ(PortSetOpen(set, kTncPort, pty.path, 9600), 0);
+  std::filesystem::remove(plain_file);
+}
+
+TEST(Serial, RegisteredDeviceIsFoundFirst) {
+  auto sim = std::make_shared<MemoryPort>();
+  PortSet set;
+  set.com_devices[0] = "/dev/velk-missing0";
+  RegisterPort(set.registry, "SIM", MemoryPortFactory(sim));
+  RegisterPort(set.registry, "COM1:", MemoryPortFactory(sim));  // a registered name wins
+  ASSERT_EQ(PortSetOpen(set, kTncPort, "sim", 1200), 0);
+  EXPECT_EQ(sim->baud, 1200);
+  ASSERT_EQ(PortSetOpen(set, kSecondPort, "COM1:", 4800), 0);
+  EXPECT_EQ(sim->opens, 2);
+  PortSetWrite(set, kTncPort, "\x03");
+  EXPECT_EQ(sim->written, "\x03");
+}
+
+// A device that fails still gives what it had received, then reports the failure once.
+TEST(Serial, FailedDeviceKeepsReceivedCharacters) {
+  auto mem = std::make_shared<MemoryPort>();
+  PortSet set;
+  RegisterPort(set.registry, "MEM", MemoryPortFactory(mem));
+  ASSERT_EQ(PortSetOpen(set, kTncPort, "MEM", 9600), 0);
+  mem->incoming = "last words\r";
+  mem->fail = true;
+  EXPECT_EQ(PortSetWrite(set, kTncPort, "x"), 0);  // the read will report it
+  EXPECT_EQ(PortSetTakeError(set, kTncPort), 0);
+  EXPECT_EQ(PortSetWaiting(set, kTncPort), 11);
+  std::string got;
+  EXPECT_EQ(PortSetRead(set, kTncPort, got, 100), 0);
+  EXPECT_EQ(got, "last words\r");
+  EXPECT_EQ(PortSetRead(set, kTncPort, got, 100), kErrDeviceIo);
+  EXPECT_FALSE(PortSetIsOpen(set, kTncPort));
+  // While the device stays away, opening fails; once back it opens again.
+  EXPECT_EQ(PortSetOpen(set, kTncPort, "MEM", 9600), kErrDeviceIo);
+  mem->fail = false;
+  EXPECT_EQ(PortSetOpen(set, kTncPort, "MEM", 9600), 0);
+}
+
+TEST(Serial, OverrunReportedOnceWithoutLosingTheRest) {
+  auto mem = std::make_shared<MemoryPort>();
+  PortSet set;
+  RegisterPort(set.registry, "MEM", MemoryPortFactory(mem));
+  ASSERT_EQ(PortSetOpen(set, kTncPort, "MEM", 9600), 0);
+  mem->incoming = "abc";
+  mem->overrun = true;
+  std::string got;
+  EXPECT_EQ(PortSetRead(set, kTncPort, got, 10), kErrOverflow);
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(PortSetRead(set, kTncPort, got, 10), 0);
+  EXPECT_EQ(got, "abc");
+  EXPECT_TRUE(PortSetIsOpen(set, kTncPort));
+}
+
+TEST(Serial, ClosedPortIsQuiet) {
+  PortSet set;
+  std::string got = "stale";
+  EXPECT_FALSE(PortSetIsOpen(set, kTncPort));
+  EXPECT_EQ(PortSetWaiting(set, kTncPort), 0);
+  EXPECT_EQ(PortSetRead(set, kTncPort, got, 5), 0);
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(PortSetWrite(set, kTncPort, "x"), 0);
+  EXPECT_EQ(PortSetModemControl(set, kTncPort), 0);
+  EXPECT_EQ(PortSetOpen(set, 7, "COM1:", 9600), kErrBadFileName);
+  EXPECT_EQ(PortSetWaiting(set, -1), 0);
+}
+
+}  // namespace
+}  // namespace velk
