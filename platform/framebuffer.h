@@ -9,9 +9,14 @@
 
 namespace velk {
 
-// The 16 EGA colours as 0xRRGGBB.
-extern const std::array<uint32_t, 64> kEgaColours;   // the 64 colours a palette entry may take
-extern const std::array<int, 16> kDefaultPalette;     // palette entry -> index into kEgaColours
+// The 64 EGA colours as 0xRRGGBB: a palette entry may take any of them.
+extern const std::array<uint32_t, 64> kEgaColours;
+// Palette entry -> index into kEgaColours: black, blue, green, cyan, red, magenta, brown,
+// light grey, dark grey, light blue, light green, light cyan, light red, light magenta, yellow,
+// white.
+extern const std::array<int, 16> kDefaultPalette;
+
+constexpr int kMaxTextRows = 43;  // the tallest text layout
 
 struct Framebuffer {
   int width = 640;
@@ -32,15 +37,24 @@ struct Framebuffer {
   // Pen of the drawing primitives: the last point referenced.
   double pen_x = 0;
   double pen_y = 0;
+  int pen_colour = 15;  // the colour last named by a drawing primitive
   bool dirty = true;    // changed since last shown
 };
 
-// Sets the geometry (pixels cleared) for a graphics mode.
+// Sets the geometry for a graphics mode: pixels and text cleared, default palette, cursor
+// home, pen at the centre.
 void ResetFramebuffer(Framebuffer& fb, int width, int height);
-// Sets the text layout: rows (25 or 43) and the cell height in pixels.
+// Sets the text layout: rows (25 or 43, at most kMaxTextRows) and the cell height in pixels.
+// Clears the screen as a change of text layout does.
 void SetTextLayout(Framebuffer& fb, int rows, int cell_height);
+// The 0xRRGGBB shown for a colour index: its palette colour, or white for any non-zero index
+// in the two-colour mode.
+uint32_t PixelRgb(const Framebuffer& fb, int colour);
 
 // --- Drawing primitives. Coordinates outside the raster are clipped, never written. ---
+// Colours are taken modulo 16. Each primitive sets the pen to the last point it referenced
+// (the pixel, the line's end, the box's second corner, the circle's centre, the fill's seed)
+// and pen_colour to its colour.
 void PSet(Framebuffer& fb, int x, int y, int colour);
 int Point(const Framebuffer& fb, int x, int y);  // -1 outside the raster
 // Line from (x1,y1) to (x2,y2); pattern is a 16-bit dash pattern, a set bit draws (bit 15 first).
@@ -50,7 +64,8 @@ void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour);
 // Circle of radius r; aspect <= 0 means the default aspect of the raster (187/256 at 350
 // lines, 107/256 at 200). Aspect < 1: vertical radius r*aspect; > 1: horizontal r/aspect.
 void Circle(Framebuffer& fb, int cx, int cy, double r, int colour, double aspect = 0);
-// Arc counter-clockwise from start to end (radians, 0 = +x, pi/2 = up the screen).
+// Arc counter-clockwise from start to end (radians, 0 = +x, pi/2 = up the screen); angles
+// are taken modulo 2 pi, and end - start of 2 pi or more draws the whole circle.
 void Arc(Framebuffer& fb, int cx, int cy, double r, int colour, double start, double end,
          double aspect = 0);
 // Flood fill from the seed up to pixels of the border colour (border < 0: the fill colour).
@@ -63,20 +78,25 @@ struct Image {
   int height = 0;
   std::vector<uint8_t> pixels;
 };
+// The block with corners (x1,y1) and (x2,y2) inclusive; pixels outside the raster read 0.
+// A block larger than the raster is cut to its size.
 Image GetImage(const Framebuffer& fb, int x1, int y1, int x2, int y2);
+// Exclusive-ors the image into the raster with its top-left corner at (x, y); twice restores.
 void PutImageXor(Framebuffer& fb, int x, int y, const Image& image);
 
 // --- Text cells, drawn opaque into the framebuffer. ---
 void Locate(Framebuffer& fb, int row, int col);
 void SetTextColour(Framebuffer& fb, int fg, int bg);
 // Writes text at the cursor in the current colours and moves the cursor. Code 29 moves the
-// cursor one cell left; 13 and 10 end the line. Writing past column 80 wraps, past the last
-// row scrolls the text rows up.
+// cursor one cell left (from column 1 to column 80 of the row above); 13 and 10 end the line
+// (13 followed by 10 ends it once). Writing past column 80 wraps, past the last row scrolls
+// the text rows (pixels and characters) up. Every other code is drawn as its glyph.
 void PrintText(Framebuffer& fb, std::string_view text);
-// Writes text from row,col without moving the cursor past it and without wrapping.
+// Writes text from row,col without moving the cursor and without wrapping (cut at column 80).
 void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, int bg);
 void ClearScreen(Framebuffer& fb);  // pixels to 0, text cells blank, cursor home
-// The text grid: rows lines of at most 80 characters, blanks on the right removed.
+// The text grid: rows lines of at most 80 characters, blanks on the right removed, each
+// ended by a line feed.
 std::string TextGrid(const Framebuffer& fb);
 // Writes the framebuffer as a PNG in its palette colours; false when the file cannot be written.
 bool WritePng(const Framebuffer& fb, const std::string& path);

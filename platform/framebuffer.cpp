@@ -1,0 +1,531 @@
+// The indexed framebuffer: EGA colours, drawing primitives, text cells and the PNG writer.
+#include "platform/framebuffer.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "core/limits.h"
+#include "platform/font_data.h"
+
+namespace velk {
+
+namespace {
+
+// EGA colour bits: 0/1/2 blue/green/red at two thirds, 3/4/5 blue/green/red at one third.
+constexpr std::array<uint32_t, 64> MakeEgaColours() {
+  std::array<uint32_t, 64> colours{};
+  for (int i = 0; i < 64; ++i) {
+    uint32_t b = ((i & 1) ? 0xAA : 0) + ((i & 8) ? 0x55 : 0);
+    uint32_t g = ((i & 2) ? 0xAA : 0) + ((i & 16) ? 0x55 : 0);
+    uint32_t r = ((i & 4) ? 0xAA : 0) + ((i & 32) ? 0x55 : 0);
+    colours[i] = (r << 16) | (g << 8) | b;
+  }
+  return colours;
+}
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+inline uint8_t Ink(int colour) { return static_cast<uint8_t>(colour & 15); }
+
+inline bool Inside(const Framebuffer& fb, int64_t x, int64_t y) {
+  return x >= 0 && y >= 0 && x < fb.width && y < fb.height;
+}
+
+inline void Plot(Framebuffer& fb, int64_t x, int64_t y, uint8_t ink) {
+  if (Inside(fb, x, y)) fb.pixels[static_cast<size_t>(y * fb.width + x)] = ink;
+}
+
+// Keeps the buffers consistent with the geometry fields, which callers may have set directly.
+void Fit(Framebuffer& fb) {
+  fb.width = std::max(fb.width, 1);
+  fb.height = std::max(fb.height, 1);
+  const size_t size = static_cast<size_t>(fb.width) * fb.height;
+  if (fb.pixels.size() != size) fb.pixels.resize(size, 0);
+  fb.rows = std::clamp(fb.rows, 1, kMaxTextRows);
+  fb.cell_height = std::max(fb.cell_height, 1);
+  const size_t cells = static_cast<size_t>(kTextColumns) * kMaxTextRows;
+  if (fb.text_chars.size() != cells) fb.text_chars.resize(cells, ' ');
+}
+
+void SetPen(Framebuffer& fb, double x, double y, int colour) {
+  fb.pen_x = x;
+  fb.pen_y = y;
+  fb.pen_colour = colour & 15;
+  fb.dirty = true;
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+inline int64_t FloorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return static_cast<int64_t>(q);
+}
+inline int64_t CeilDiv(__int128 a, __int128 b) { return -FloorDiv(-a, b); }
+
+// The range of steps i whose coordinate start + dir * i lies in [0, size - 1].
+void StepRange(int64_t start, int dir, int64_t size, int64_t& lo, int64_t& hi) {
+  if (dir > 0) {
+    lo = -start;
+    hi = size - 1 - start;
+  } else {
+    lo = start - (size - 1);
+    hi = start;
+  }
+}
+
+// Draws the line without touching the pen. Step i (0 at the start point) moves one pixel along
+// the major axis and the minor coordinate is the start's plus round(i * minor / major); only
+// the steps inside the raster are visited, so a far-off line costs no more than its visible
+// part. Bit 15 - i % 16 of the pattern decides whether step i is drawn.
+void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint16_t pattern) {
+  if (pattern == 0) return;
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const bool x_major = std::llabs(dx) >= std::llabs(dy);
+  const int64_t major = x_major ? std::llabs(dx) : std::llabs(dy);
+  const int64_t minor = x_major ? std::llabs(dy) : std::llabs(dx);
+  const int smaj = (x_major ? dx : dy) < 0 ? -1 : 1;
+  const int smin = (x_major ? dy : dx) < 0 ? -1 : 1;
+  const int64_t m0 = x_major ? x1 : y1, n0 = x_major ? y1 : x1;
+  const int64_t msize = x_major ? fb.width : fb.height, nsize = x_major ? fb.height : fb.width;
+
+  int64_t lo = 0, hi = major, a, b;
+  StepRange(m0, smaj, msize, a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+  // The minor offset t must stay in [tlo, thi].
+  int64_t tlo, thi;
+  StepRange(n0, smin, nsize, tlo, thi);
+  if (minor == 0) {
+    if (tlo > 0 || thi < 0) return;
+  } else {
+    // t(i) = floor((2 i minor + major) / (2 major)).
+    const __int128 two_major = 2 * static_cast<__int128>(major);
+    const __int128 two_minor = 2 * static_cast<__int128>(minor);
+    lo = std::max(lo, CeilDiv(two_major * tlo - major, two_minor));
+    hi = std::min(hi, FloorDiv(two_major * (thi + 1) - major - 1, two_minor));
+  }
+  if (lo > hi) return;
+
+  int64_t t = 0, rem = major;  // rem = (2 i minor + major) mod 2 major
+  const int64_t two_major = 2 * major;
+  if (major > 0) {
+    const __int128 n = 2 * static_cast<__int128>(lo) * minor + major;
+    t = static_cast<int64_t>(n / two_major);
+    rem = static_cast<int64_t>(n % two_major);
+  }
+  const int64_t step_m = x_major ? smaj : int64_t{smaj} * fb.width;
+  const int64_t step_n = x_major ? int64_t{smin} * fb.width : smin;
+  int64_t m = m0 + smaj * lo, n = n0 + smin * t;
+  int64_t index = x_major ? n * fb.width + m : m * fb.width + n;
+  uint8_t* pixels = fb.pixels.data();
+  for (int64_t i = lo; i <= hi; ++i) {
+    if (pattern & (0x8000u >> (i & 15))) pixels[index] = ink;
+    index += step_m;
+    rem += 2 * minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      index += step_n;
+    }
+  }
+}
+
+// The aspect actually used and the two radii in pixels.
+bool EllipseRadii(const Framebuffer& fb, double r, double aspect, int64_t& rx, int64_t& ry) {
+  if (!std::isfinite(r) || r < 0 || !std::isfinite(aspect)) return false;
+  if (aspect <= 0) aspect = DefaultAspect(fb);
+  double hx = r, vy = r;
+  if (aspect < 1) vy = r * aspect;
+  if (aspect > 1) hx = r / aspect;
+  if (hx > 1e9 || vy > 1e9) return false;  // nothing of such a circle shows
+  rx = std::llround(hx);
+  ry = std::llround(vy);
+  return true;
+}
+
+double NormalAngle(double a) {
+  a = std::fmod(a, kTwoPi);
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
+// Which angles of the ellipse are drawn.
+struct Sweep {
+  bool full = true;
+  double start = 0;
+  double end = 0;
+  bool Holds(double angle) const {
+    if (full) return true;
+    if (start <= end) return angle >= start && angle <= end;
+    return angle >= start || angle <= end;
+  }
+};
+
+// Plots the pixels of the ellipse with radii rx, ry around (cx, cy) whose angle is in the
+// sweep. Every visible column gets the curve's point above and below the centre and every
+// visible row its point left and right, which keeps the outline closed at any radius while
+// visiting no more than the raster's width and height.
+void DrawEllipse(Framebuffer& fb, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint8_t ink,
+                 const Sweep& sweep) {
+  auto put = [&](int64_t dx, int64_t dy) {
+    if (!sweep.full) {
+      double angle = (rx == 0 || ry == 0)
+                         ? std::atan2(static_cast<double>(-dy), static_cast<double>(dx))
+                         : std::atan2(static_cast<double>(-dy) * rx, static_cast<double>(dx) * ry);
+      if (!sweep.Holds(NormalAngle(angle))) return;
+    }
+    Plot(fb, cx + dx, cy + dy, ink);
+  };
+  int64_t x_from = std::max<int64_t>(cx - rx, 0), x_to = std::min<int64_t>(cx + rx, fb.width - 1);
+  for (int64_t x = x_from; x <= x_to; ++x) {
+    int64_t dx = x - cx;
+    double q = rx == 0 ? 0 : static_cast<double>(dx) / rx;
+    int64_t off = std::llround(ry * std::sqrt(std::max(0.0, 1 - q * q)));
+    put(dx, -off);
+    put(dx, off);
+  }
+  int64_t y_from = std::max<int64_t>(cy - ry, 0), y_to = std::min<int64_t>(cy + ry, fb.height - 1);
+  for (int64_t y = y_from; y <= y_to; ++y) {
+    int64_t dy = y - cy;
+    double q = ry == 0 ? 0 : static_cast<double>(dy) / ry;
+    int64_t off = std::llround(rx * std::sqrt(std::max(0.0, 1 - q * q)));
+    put(-off, dy);
+    put(off, dy);
+  }
+}
+
+// One text cell drawn opaque; the cell's glyph rows come from the 8x14 font for cells of 14
+// pixels or more, else from the 8x8 font (squeezed into cells lower than 8).
+void DrawCell(Framebuffer& fb, int row, int col, uint8_t code, int fg, int bg) {
+  if (row < 1 || row > fb.rows || col < 1 || col > kTextColumns) return;
+  fb.text_chars[static_cast<size_t>((row - 1) * kTextColumns + col - 1)] = code;
+  const int h = std::max(fb.cell_height, 1);
+  const bool tall = h >= 14;
+  const int font_h = tall ? 14 : 8;
+  const uint8_t* glyph = tall ? &kFont8x14[code * 14] : &kFont8x8[code * 8];
+  const uint8_t fore = Ink(fg), back = Ink(bg);
+  const int left = (col - 1) * 8, top = (row - 1) * h;
+  for (int r = 0; r < h; ++r) {
+    int y = top + r;
+    if (y < 0 || y >= fb.height) continue;
+    int glyph_row = h >= font_h ? r : r * font_h / h;
+    uint8_t bits = glyph_row < font_h ? glyph[glyph_row] : 0;
+    uint8_t* out = &fb.pixels[static_cast<size_t>(y * fb.width)];
+    for (int c = 0; c < 8 && left + c < fb.width; ++c) out[left + c] = (bits & (0x80 >> c)) ? fore : back;
+  }
+  fb.dirty = true;
+}
+
+// Moves the text rows (pixels and characters) up by one row; the last row becomes blank.
+void ScrollText(Framebuffer& fb) {
+  const int h = fb.cell_height;
+  const int bottom = std::min(fb.rows * h, fb.height);
+  if (h > 0 && bottom > h) {
+    std::memmove(fb.pixels.data(), fb.pixels.data() + static_cast<size_t>(h) * fb.width,
+                 static_cast<size_t>(bottom - h) * fb.width);
+  }
+  const int clear_from = std::max(bottom - h, 0);
+  std::fill(fb.pixels.begin() + static_cast<ptrdiff_t>(clear_from) * fb.width,
+            fb.pixels.begin() + static_cast<ptrdiff_t>(bottom) * fb.width, Ink(fb.bg));
+  auto chars = fb.text_chars.begin();
+  std::copy(chars + kTextColumns, chars + fb.rows * kTextColumns, chars);
+  std::fill(chars + (fb.rows - 1) * kTextColumns, chars + fb.rows * kTextColumns, ' ');
+  fb.dirty = true;
+}
+
+void NewLine(Framebuffer& fb) {
+  fb.cursor_col = 1;
+  if (fb.cursor_row < fb.rows) {
+    ++fb.cursor_row;
+  } else {
+    fb.cursor_row = fb.rows;
+    ScrollText(fb);
+  }
+}
+
+}  // namespace
+
+const std::array<uint32_t, 64> kEgaColours = MakeEgaColours();
+const std::array<int, 16> kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+void ResetFramebuffer(Framebuffer& fb, int width, int height) {
+  fb.width = std::max(width, 1);
+  fb.height = std::max(height, 1);
+  fb.pixels.assign(static_cast<size_t>(fb.width) * fb.height, 0);
+  fb.palette = kDefaultPalette;
+  fb.text_chars.assign(static_cast<size_t>(kTextColumns) * kMaxTextRows, ' ');
+  fb.cursor_row = 1;
+  fb.cursor_col = 1;
+  fb.pen_x = fb.width / 2;
+  fb.pen_y = fb.height / 2;
+  fb.dirty = true;
+  Fit(fb);
+}
+
+void SetTextLayout(Framebuffer& fb, int rows, int cell_height) {
+  fb.rows = rows;
+  fb.cell_height = cell_height;
+  ClearScreen(fb);
+}
+
+uint32_t PixelRgb(const Framebuffer& fb, int colour) {
+  colour &= 15;
+  if (fb.two_colour) return colour ? 0xFFFFFF : 0x000000;
+  return kEgaColours[fb.palette[colour] & 63];
+}
+
+double DefaultAspect(const Framebuffer& fb) { return fb.height <= 200 ? 107.0 / 256 : 187.0 / 256; }
+
+void PSet(Framebuffer& fb, int x, int y, int colour) {
+  Fit(fb);
+  Plot(fb, x, y, Ink(colour));
+  SetPen(fb, x, y, colour);
+}
+
+int Point(const Framebuffer& fb, int x, int y) {
+  if (!Inside(fb, x, y)) return -1;
+  const size_t i = static_cast<size_t>(y) * fb.width + x;
+  return i < fb.pixels.size() ? fb.pixels[i] : -1;
+}
+
+void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  Fit(fb);
+  DrawLine(fb, x1, y1, x2, y2, Ink(colour), pattern);
+  SetPen(fb, x2, y2, colour);
+}
+
+void Box(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  Fit(fb);
+  const uint8_t ink = Ink(colour);
+  DrawLine(fb, x1, y1, x2, y1, ink, pattern);
+  DrawLine(fb, x2, y1, x2, y2, ink, pattern);
+  DrawLine(fb, x2, y2, x1, y2, ink, pattern);
+  DrawLine(fb, x1, y2, x1, y1, ink, pattern);
+  SetPen(fb, x2, y2, colour);
+}
+
+void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
+  Fit(fb);
+  SetPen(fb, x2, y2, colour);
+  int64_t left = std::max<int64_t>(std::min(x1, x2), 0);
+  int64_t right = std::min<int64_t>(std::max(x1, x2), fb.width - 1);
+  int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
+  int64_t bottom = std::min<int64_t>(std::max(y1, y2), fb.height - 1);
+  if (left > right || top > bottom) return;
+  for (int64_t y = top; y <= bottom; ++y) {
+    uint8_t* row = &fb.pixels[static_cast<size_t>(y * fb.width)];
+    std::memset(row + left, Ink(colour), static_cast<size_t>(right - left + 1));
+  }
+}
+
+void Circle(Framebuffer& fb, int cx, int cy, double r, int colour, double aspect) {
+  Fit(fb);
+  SetPen(fb, cx, cy, colour);
+  int64_t rx, ry;
+  if (EllipseRadii(fb, r, aspect, rx, ry)) DrawEllipse(fb, cx, cy, rx, ry, Ink(colour), Sweep{});
+}
+
+void Arc(Framebuffer& fb, int cx, int cy, double r, int colour, double start, double end,
+         double aspect) {
+  Fit(fb);
+  SetPen(fb, cx, cy, colour);
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  Sweep sweep;
+  sweep.full = std::fabs(end - start) >= kTwoPi;
+  sweep.start = NormalAngle(start);
+  sweep.end = NormalAngle(end);
+  int64_t rx, ry;
+  if (EllipseRadii(fb, r, aspect, rx, ry)) DrawEllipse(fb, cx, cy, rx, ry, Ink(colour), sweep);
+}
+
+// Span fill: each popped seed grows into the run of its row, which is painted; the runs of
+// fillable pixels touching it in the rows above and below are pushed. When the fill colour
+// differs from the border a visited map keeps painted pixels from being taken again. The
+// stack holds at most two seeds per pixel, so memory is bounded by the raster.
+void Paint(Framebuffer& fb, int x, int y, int colour, int border) {
+  Fit(fb);
+  SetPen(fb, x, y, colour);
+  if (!Inside(fb, x, y)) return;
+  const uint8_t ink = Ink(colour);
+  const uint8_t edge = border < 0 ? ink : Ink(border);
+  const int w = fb.width, h = fb.height;
+  uint8_t* px = fb.pixels.data();
+  std::vector<uint64_t> visited;
+  if (edge != ink) visited.assign((static_cast<size_t>(w) * h + 63) / 64, 0);
+  auto fillable = [&](int fx, int fy) {
+    size_t i = static_cast<size_t>(fy) * w + fx;
+    if (px[i] == edge) return false;
+    return visited.empty() || !(visited[i >> 6] & (uint64_t{1} << (i & 63)));
+  };
+  std::vector<uint32_t> stack;
+  stack.push_back(static_cast<uint32_t>(y) * w + x);
+  while (!stack.empty()) {
+    uint32_t seed = stack.back();
+    stack.pop_back();
+    int sx = static_cast<int>(seed % w), sy = static_cast<int>(seed / w);
+    if (!fillable(sx, sy)) continue;
+    int l = sx, r = sx;
+    while (l > 0 && fillable(l - 1, sy)) --l;
+    while (r < w - 1 && fillable(r + 1, sy)) ++r;
+    for (int i = l; i <= r; ++i) {
+      size_t k = static_cast<size_t>(sy) * w + i;
+      px[k] = ink;
+      if (!visited.empty()) visited[k >> 6] |= uint64_t{1} << (k & 63);
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      bool in_run = false;
+      for (int i = l; i <= r; ++i) {
+        bool f = fillable(i, ny);
+        if (f && !in_run) stack.push_back(static_cast<uint32_t>(ny) * w + i);
+        in_run = f;
+      }
+    }
+  }
+}
+
+Image GetImage(const Framebuffer& fb, int x1, int y1, int x2, int y2) {
+  Image image;
+  const int64_t left = std::min(x1, x2), top = std::min(y1, y2);
+  image.width = static_cast<int>(std::min<int64_t>(std::llabs(int64_t{x2} - x1) + 1, fb.width));
+  image.height = static_cast<int>(std::min<int64_t>(std::llabs(int64_t{y2} - y1) + 1, fb.height));
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+  for (int r = 0; r < image.height; ++r) {
+    for (int c = 0; c < image.width; ++c) {
+      if (Inside(fb, left + c, top + r)) {
+        image.pixels[static_cast<size_t>(r) * image.width + c] =
+            fb.pixels[static_cast<size_t>((top + r) * fb.width + left + c)];
+      }
+    }
+  }
+  return image;
+}
+
+void PutImageXor(Framebuffer& fb, int x, int y, const Image& image) {
+  Fit(fb);
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  for (int r = 0; r < image.height; ++r) {
+    for (int c = 0; c < image.width; ++c) {
+      int64_t px = int64_t{x} + c, py = int64_t{y} + r;
+      if (!Inside(fb, px, py)) continue;
+      uint8_t& p = fb.pixels[static_cast<size_t>(py * fb.width + px)];
+      p = (p ^ image.pixels[static_cast<size_t>(r) * image.width + c]) & 15;
+    }
+  }
+  fb.dirty = true;
+}
+
+void Locate(Framebuffer& fb, int row, int col) {
+  Fit(fb);
+  fb.cursor_row = std::clamp(row, 1, fb.rows);
+  fb.cursor_col = std::clamp(col, 1, kTextColumns);
+}
+
+void SetTextColour(Framebuffer& fb, int fg, int bg) {
+  fb.fg = fg & 15;
+  fb.bg = bg & 15;
+}
+
+// A character written in column 80 leaves the cursor past the edge; the next character wraps
+// first, while a line end there moves down just once.
+void PrintText(Framebuffer& fb, std::string_view text) {
+  Fit(fb);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c == 13 || c == 10) {
+      if (c == 13 && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      NewLine(fb);
+    } else if (c == 29) {
+      if (fb.cursor_col > 1) {
+        fb.cursor_col = std::min(fb.cursor_col - 1, kTextColumns);
+      } else if (fb.cursor_row > 1) {
+        --fb.cursor_row;
+        fb.cursor_col = kTextColumns;
+      }
+    } else {
+      if (fb.cursor_col > kTextColumns) NewLine(fb);
+      DrawCell(fb, fb.cursor_row, fb.cursor_col, c, fb.fg, fb.bg);
+      ++fb.cursor_col;
+    }
+  }
+}
+
+void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, int bg) {
+  Fit(fb);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int64_t at = int64_t{col} + static_cast<int64_t>(i);
+    if (at > kTextColumns) break;
+    if (at >= 1) DrawCell(fb, row, static_cast<int>(at), static_cast<uint8_t>(text[i]), fg, bg);
+  }
+}
+
+void ClearScreen(Framebuffer& fb) {
+  Fit(fb);
+  std::fill(fb.pixels.begin(), fb.pixels.end(), 0);
+  std::fill(fb.text_chars.begin(), fb.text_chars.end(), ' ');
+  fb.cursor_row = 1;
+  fb.cursor_col = 1;
+  fb.dirty = true;
+}
+
+std::string TextGrid(const Framebuffer& fb) {
+  std::string out;
+  const int rows = std::min<int>(fb.rows, static_cast<int>(fb.text_chars.size() / kTextColumns));
+  for (int row = 0; row < rows; ++row) {
+    std::string_view line(reinterpret_cast<const char*>(&fb.text_chars[static_cast<size_t>(row) * kTextColumns]),
+                          kTextColumns);
+    size_t end = line.find_last_not_of(' ');
+    if (end != std::string_view::npos) out.append(line.substr(0, end + 1));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+// Writes a 4-bit palette image; libpng reports failures through its jump buffer.
+bool WritePng(const Framebuffer& fb, const std::string& path) {
+  if (fb.width < 1 || fb.height < 1 ||
+      fb.pixels.size() < static_cast<size_t>(fb.width) * fb.height) {
+    return false;
+  }
+  std::vector<uint8_t> row(static_cast<size_t>(fb.width));  // made before the jump point
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(file);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width), static_cast<png_uint_32>(fb.height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) {
+    uint32_t rgb = PixelRgb(fb, i);
+    colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                  static_cast<png_byte>(rgb)};
+  }
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  png_set_packing(png);
+  for (int y = 0; y < fb.height; ++y) {
+    for (int x = 0; x < fb.width; ++x) row[x] = fb.pixels[static_cast<size_t>(y) * fb.width + x] & 15;
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace velk
