@@ -33,6 +33,8 @@ FONTS = {
     "kFont8x14": [("cp865-8x14.psf.gz", "cp865"), ("Uni2-VGA14.psf.gz", None)],
     "kFont8x8": [("cp865-8x8.psf.gz", "cp865"), ("Uni2-VGA8.psf.gz", None)],
 }
+PACKAGES = {"cp865-8x14.psf.gz": "console-data", "cp865-8x8.psf.gz": "console-data",
+            "Uni2-VGA14.psf.gz": "console-setup-linux", "Uni2-VGA8.psf.gz": "console-setup-linux"}
 
 
 def load_psf(path):
@@ -105,7 +107,7 @@ def main():
     for name, sources in FONTS.items():
         height, glyphs, used = build(font_dir, sources)
         print("// " + name + ": " + ", ".join(
-            f"{n} ({used.count(n)} codes)" for n, _ in sources if n in used))
+            f"{n} of {PACKAGES.get(n, '?')} ({used.count(n)} codes)" for n, _ in sources if n in used))
     print('#include "platform/font_data.h"\n')
     print("namespace velk {")
     for name, sources in FONTS.items():
