@@ -64,6 +64,20 @@ struct Lists {
   // Track memory 1..count (the track history keeps its rows here).
   std::array<std::string, kTrackRows> track;
   int track_count = 0;
+
+  // Flags the list operations raise or clear for the steps around them.
+  bool commit_now = false;          // the record just decoded waits to be committed
+  std::string status_word;          // status word of the packet being handled ("Add:", "Pos:"...)
+  bool alarm_sounding = false;      // the alarm station moved
+  bool log_due = false;             // unlogged ALL rows are about to be lost
+  std::string beacon_log_marker;    // ALL record noted at the last beacon log; empty at start
+  double beam_time_s = 0;           // when the own beam heading was set; 0 = none
+
+  // First rows shown on the list screens, and the list a redraw shows.
+  int latest_first = 0;
+  int posits_first = 0;
+  int all_first = 0;
+  std::string list_letter = "L";
 };
 
 // The current time strings kept for every writer of the lists.
@@ -99,5 +113,13 @@ void OrderLists(Station& st);
 void ClearAllLists(Station& st);
 void HourlyTick(Station& st);
 void CountHeard(Station& st);
+
+// Fills every record row with blanks at its width (start-up allocation).
+void AllocateLists(Lists& lists);
+// Whether a new record changes the stored row: moved more than the position filter, another
+// text from column 52, or (fine filter) a weather or backslash symbol code.
+bool PositionChanged(const std::string& record, const std::string& stored, bool fine_filter);
+// Copies a P-List row into the track memory (saved first when nearly full).
+void AddToTrack(Station& st, int row);
 
 }  // namespace velk

@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/hooks.h"
+#include "core/layout.h"
 #include "core/lists.h"
+#include "core/mainloop.h"
 #include "core/settings.h"
+#include "core/trap.h"
 #include "link/schedule.h"
 #include "map/view.h"
 
@@ -35,6 +39,10 @@ struct Station {
   TimeStamps stamps;
   Settings settings;
   DisplayState display;
+  ScreenLayout layout;                 // pixel metrics of the text bands
+  LoopState loop;                      // main-loop timers and flags
+  TrapState trap;                      // what the error trap's report shows
+  Hooks hooks;                         // subsystem calls wired at start-up
   TransmitSchedule schedule;           // own transmission timers
   MapView map;
 

@@ -1,0 +1,349 @@
+// The station list operations: find, add, append, delete, commit, order, clear and the HEARD log.
+#include "core/lists.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/hooks.h"
+#include "core/mainloop.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/tones.h"
+#include "platform/platform.h"
+#include "screens/notices.h"
+
+namespace velk {
+
+namespace {
+
+// The 34 characters after the receive stamp of a new P-List row.
+constexpr const char* kNewPositionText = "@******/0000.00N/00000.00W/000/000";
+constexpr const char* kOwnObjectRefused =
+    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
+constexpr double kBeamHeadingLife_s = 10800;
+
+bool InRows(int row) { return row >= 0 && row < kListRows; }
+
+bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
+
+// Moves the HEARD counts of station column from to column to, in slots 1..last.
+void MoveHeard(Lists& l, int to, int from, int last_slot) {
+  if (to < 1 || to >= kHeardStations) return;
+  for (int s = 1; s <= last_slot && s < kHeardSlots; ++s)
+    l.heard[s][to] = (from >= 0 && from < kHeardStations) ? l.heard[s][from] : 0;
+}
+
+void SwapHeard(Lists& l, int a, int b, int last_slot) {
+  if (a < 0 || b < 0 || a >= kHeardStations || b >= kHeardStations) return;
+  for (int s = 0; s <= last_slot && s < kHeardSlots; ++s) std::swap(l.heard[s][a], l.heard[s][b]);
+}
+
+double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
+
+// A pointer that follows its station when rows a and b are exchanged.
+void FollowSwap(int& pointer, int a, int b) {
+  if (pointer == a) pointer = b;
+  else if (pointer == b) pointer = a;
+}
+
+}  // namespace
+
+void AllocateLists(Lists& l) {
+  for (auto& r : l.plist) r = Spaces(kPListWidth);
+  for (auto& r : l.latest) r = Spaces(kLatestWidth);
+  for (auto& r : l.all) r = Spaces(kLatestWidth);
+  for (auto& r : l.digis) r = Spaces(kDigisWidth);
+  for (auto& r : l.bulletins) r = Spaces(kPListWidth);
+  for (auto& r : l.mail) r = Spaces(kMailWidth);
+  for (auto& r : l.track) r = Spaces(kPListWidth);
+}
+
+int FindPList(Station& st, const std::string& call10) {
+  Lists& l = st.lists;
+  const std::string key = Fit(call10, 10);
+  l.current = -1;
+  for (int i = 0; i <= l.plist_count && i < kListRows; ++i) {
+    if (Fit(l.plist[i], 10) == key) {
+      l.current = i;
+      break;
+    }
+  }
+  return l.current;
+}
+
+int FindLatest(Station& st, const std::string& call10) {
+  Lists& l = st.lists;
+  const std::string key = Fit(call10, 10);
+  l.current_latest = -1;
+  for (int i = 0; i <= l.latest_count && i < kListRows; ++i) {
+    if (Fit(l.latest[i], 10) == key) {
+      l.current_latest = i;
+      break;
+    }
+  }
+  return l.current_latest;
+}
+
+int AddPList(Station& st, const std::string& call10) {
+  Lists& l = st.lists;
+  l.plist_count++;
+  if (l.plist_count >= kListMaxEntries + 1) {
+    l.plist_count = kListMaxEntries + 1;
+    DeletePList(st, 1);  // row 1 goes even when it is an own object
+  }
+  const int row = l.plist_count;
+  l.plist[row] = Fit(Fit(call10, 10) + Fit(st.stamps.receive_stamp, 7) + kNewPositionText,
+                     kPListWidth);
+  if (row < kObjectRows) {
+    l.object_interval_s[row] = 8;
+    l.object_next_s[row] = 0;
+  }
+  l.current = row;
+  return row;
+}
+
+int AddLatest(Station& st, const std::string& call10, bool dx_line) {
+  Lists& l = st.lists;
+  const bool digis = !DxMode(st);
+  l.latest_count++;
+  if (l.latest_count >= kListMaxEntries + 1) {
+    l.latest_count = kListMaxEntries;
+    for (int i = 1; i <= kListMaxEntries; ++i) {
+      l.latest[i] = l.latest[i + 1];
+      if (digis) l.digis[i] = l.digis[i + 1];
+      MoveHeard(l, i, i + 1, l.heard_slots);
+    }
+  }
+  const int row = l.latest_count;
+  l.latest[row] = Fit(Fit(call10, 10) + Fit(st.stamps.receive_stamp, 7) +
+                          (dx_line ? "DXcluster user" : "NEW"),
+                      kLatestWidth);
+  if (digis) l.digis[row] = Spaces(kDigisWidth);
+  // A new station has heard nothing yet, whatever a removed row left in its columns.
+  if (row < kHeardStations)
+    for (int s = 1; s < kHeardSlots; ++s) l.heard[s][row] = 0;
+  if (!dx_line) l.status_word = "Add:";
+  l.current_latest = row;
+  return row;
+}
+
+void AppendAll(Station& st, const std::string& text) {
+  Lists& l = st.lists;
+  l.all_count++;
+  if (l.all_count >= kListMaxEntries + 1) {
+    const std::string& m = l.beacon_log_marker;
+    if (m.empty() || m == l.all[1] || m == l.all[2]) l.log_due = true;
+    l.all_count = kListMaxEntries;
+    for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = l.all[i + 1];
+  }
+  l.all[l.all_count] = Fit(text, kLatestWidth);
+}
+
+bool DeletePList(Station& st, int k) {
+  Lists& l = st.lists;
+  if (k < 1 || k > l.plist_count) return false;
+  if (Mid(l.plist[k], 18, 1) == "+" && k != 1) {
+    BandNotice(st, kOwnObjectRefused, 12);
+    Beep(st);
+    return false;
+  }
+  l.plist_count--;
+  for (int i = k; i <= l.plist_count && i + 1 < kListRows; ++i) {
+    l.plist[i] = l.plist[i + 1];
+    l.mark[i] = l.mark[i + 1];
+    if (i + 1 < kObjectRows) {
+      l.object_next_s[i] = l.object_next_s[i + 1];
+      l.object_interval_s[i] = l.object_interval_s[i + 1];
+    }
+  }
+  const int vacated = l.plist_count + 1;
+  l.plist[vacated] = Spaces(kPListWidth);
+  l.mark[vacated] = 0;
+
+  for (int* p : {&l.tracked, &l.alarm}) {
+    if (*p == k) *p = -1;
+    else if (*p > k) (*p)--;
+  }
+  // A fix waiting for the deleted station must not land on the station that took its row.
+  if (l.pending_fix_station == k) {
+    l.pending_fix_station = -1;
+  } else if (l.pending_fix_station > k) {
+    l.pending_fix_station--;
+    if (l.pending_fix_station == 0) l.pending_fix_station = -1;
+  }
+  l.hooked = -1;
+  return true;
+}
+
+void DeleteLatest(Station& st, int k) {
+  Lists& l = st.lists;
+  if (k < 1 || k > l.latest_count) return;
+  const bool digis = !DxMode(st);
+  l.latest_count--;
+  if (l.latest_first > l.latest_count) l.latest_first = l.latest_count;
+  for (int i = k; i <= l.latest_count && i + 1 < kListRows; ++i) {
+    l.latest[i] = l.latest[i + 1];
+    if (digis) l.digis[i] = l.digis[i + 1];
+    for (int s = 1; s <= l.heard_slots && s < kHeardSlots; ++s)
+      if (i + 1 < kHeardStations) l.heard[s][i] = l.heard[s][i + 1];
+  }
+  const int vacated = l.latest_count + 1;
+  l.latest[vacated] = Spaces(kLatestWidth);
+  if (digis) l.digis[vacated] = Spaces(kDigisWidth);
+  if (vacated < kHeardStations)
+    for (int s = 1; s < kHeardSlots; ++s) l.heard[s][vacated] = 0;
+}
+
+bool PositionChanged(const std::string& record, const std::string& stored, bool fine_filter) {
+  const double threshold = fine_filter ? 0.005 : 0.04;
+  if (std::fabs(Val(Mid(record, 26, 7)) - Val(Mid(stored, 26, 7))) > threshold) return true;
+  if (std::fabs(Val(Mid(record, 35, 8)) - Val(Mid(stored, 35, 8))) > threshold) return true;
+  if (RTrim(Mid(record, 52)) != RTrim(Mid(stored, 52))) return true;
+  if (fine_filter) {
+    const std::string symbol = Mid(record, 44, 1);
+    if (symbol == "_" || symbol == "\\") return true;
+  }
+  return false;
+}
+
+void AddToTrack(Station& st, int row) {
+  Lists& l = st.lists;
+  if (!InRows(row)) return;
+  if (l.track_count >= kTrackRows - 2) CallHook(st.hooks.save_track_history, st);
+  if (l.track_count >= kTrackRows - 1) return;  // nowhere to keep it until the memory is saved
+  l.track_count++;
+  l.track[l.track_count] = Fit(l.plist[row], kPListWidth);
+}
+
+void CommitPosition(Station& st) {
+  Lists& l = st.lists;
+  const int row = l.current;
+  if (row == -1) return;
+  l.commit_now = false;
+  if (!InRows(row)) return;
+  const std::string record = Fit(st.commit_record, kPListWidth);
+  const std::string garble_zone = Mid(record, 18, 26);
+  if (Instr(garble_zone, "%") > 0 || Instr(garble_zone, "&") > 0) return;
+
+  const bool changed =
+      PositionChanged(record, l.plist[row], st.settings.fine_position_filter != 0);
+  if (changed && row == l.alarm) l.alarm_sounding = true;
+
+  const bool map_held = st.screen_name == "MAP" || st.display.second_page != 0;
+  if (map_held) CallHook(st.hooks.draw_unit, st, row, 2);
+
+  const std::string stored_mark = Mid(l.plist[row], 18, 1);
+  const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
+  if (!(master_or_slave && (stored_mark == "+" || stored_mark == "_"))) l.plist[row] = record;
+
+  if (changed) AddToTrack(st, row);
+
+  if (map_held) {
+    CallHook(st.hooks.keep_in_view, st, row);
+    CallHook(st.hooks.draw_unit, st, row, 1);
+  }
+  if (st.screen_name == "POSITS" || st.display.second_page != 0)
+    CallHook(st.hooks.show_posits_row, st, row);
+  if (st.settings.streets_mode != 0) CallHook(st.hooks.write_streets, st);
+}
+
+void OrderLists(Station& st) {
+  Lists& l = st.lists;
+  BandNotice(st, "Ordering LATEST list with latest last.", 11);
+  const bool digis = !DxMode(st);
+  for (int i = 1; i <= l.latest_count; ++i) {
+    for (int j = i + 1; j <= l.latest_count; ++j) {
+      if (Mid(l.latest[j], 11, 6) < Mid(l.latest[i], 11, 6)) {
+        std::swap(l.latest[i], l.latest[j]);
+        if (digis) std::swap(l.digis[i], l.digis[j]);
+        SwapHeard(l, i, j, l.heard_slots);
+      }
+    }
+  }
+  BandNotice(st, "Now ordering POSITS list with latest last...", 11);
+  for (int i = 1; i <= l.plist_count; ++i) {
+    for (int j = i + 1; j <= l.plist_count; ++j) {
+      if (Mid(l.plist[j], 11, 6) < Mid(l.plist[i], 11, 6)) {
+        std::swap(l.plist[i], l.plist[j]);
+        std::swap(l.mark[i], l.mark[j]);
+        if (j < kObjectRows) {
+          std::swap(l.object_next_s[i], l.object_next_s[j]);
+          std::swap(l.object_interval_s[i], l.object_interval_s[j]);
+        }
+        FollowSwap(l.tracked, i, j);
+        FollowSwap(l.alarm, i, j);
+        FollowSwap(l.hooked, i, j);
+        FollowSwap(l.pending_fix_station, i, j);
+      }
+    }
+  }
+}
+
+void ClearAllLists(Station& st) {
+  Lists& l = st.lists;
+  for (int i = 1; i <= l.latest_count && i < kListRows; ++i) {
+    l.latest[i] = Spaces(kLatestWidth);
+    if (i < kHeardStations)
+      for (int s = 0; s < kHeardSlots; ++s) l.heard[s][i] = 0;
+  }
+  for (int i = 1; i <= l.plist_count && i < kListRows; ++i) {
+    l.plist[i] = Spaces(kPListWidth);
+    l.mark[i] = 0;
+  }
+  for (int i = 1; i <= kMailRing; ++i) l.mail[i] = Spaces(kMailWidth);
+  l.plist_count = 0;
+  l.latest_count = 0;
+  l.all_count = 0;
+  l.bulletin_count = 0;
+  l.incoming_count = 0;
+  l.outgoing_count = 0;
+  l.dx_count = 0;
+  l.mail_index = 0;
+  l.heard_slots = 0;
+  l.tracked = -1;
+  l.alarm = -1;
+  l.hooked = -1;  // the hooked row no longer exists
+  l.list_letter = "L";
+}
+
+void HourlyTick(Station& st) {
+  Lists& l = st.lists;
+  const std::string time_text = st.platform ? st.platform->TimeText() : "00:00:00";
+  const std::string date_text = st.platform ? st.platform->DateText() : "01-01-2000";
+
+  l.heard_slots++;
+  if (l.heard_slots >= kHeardSlots) l.heard_slots = kHeardSlots - 1;
+  for (int i = 1; i < kHeardStations; ++i) l.heard[l.heard_slots][i] = 0;
+  l.heard[l.heard_slots][0] = static_cast<int16_t>(Val(Left(time_text, 2)));
+  if (l.heard_slots > kHeardHours) {
+    for (int s = 1; s <= kHeardHours; ++s)
+      for (int i = 0; i <= l.latest_count && i < kHeardStations; ++i)
+        l.heard[s][i] = l.heard[s + 1][i];
+    l.heard_slots = kHeardHours;
+  }
+
+  // Time tick in the MAIL ring; a tick right after a tick overwrites it.
+  auto previous = [](int index) { return index <= 1 ? kMailRing : index - 1; };
+  const bool two_ticks = l.mail_index >= 1 && Mid(l.mail[l.mail_index], 6, 1) == "*" &&
+                         Mid(l.mail[previous(l.mail_index)], 6, 1) == "*";
+  if (!two_ticks) l.mail_index = l.mail_index >= kMailRing ? 1 : l.mail_index + 1;
+  l.mail[l.mail_index] =
+      Fit("TIME * TICK:" + Fit(date_text, 10) + " " + time_text, kMailWidth);
+
+  if (l.beam_time_s != 0 && Elapsed(Now(st), l.beam_time_s, kBeamHeadingLife_s)) {
+    l.plist[0] = Fit(Left(Fit(l.plist[0], 44), 44) + "Beam heading canceled after 3 hours",
+                     kPListWidth);
+    l.beam_time_s = 0;
+  }
+}
+
+void CountHeard(Station& st) {
+  Lists& l = st.lists;
+  const int i = l.current_latest;
+  if (i <= 0 || i >= kHeardStations) return;
+  if (l.heard_slots < 1 || l.heard_slots >= kHeardSlots) return;
+  int16_t& n = l.heard[l.heard_slots][i];
+  n = static_cast<int16_t>(n + 1 > kHeardMaxCount ? kHeardMaxCount : n + 1);
+}
+
+}  // namespace velk
