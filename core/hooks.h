@@ -12,6 +12,10 @@ struct Station;
 // Start-up, the main loop and CommitPosition call them in their fixed order.
 struct Hooks {
   // --- Start-up ---
+  std::function<void(Station&, const std::string& config_switch)> config_name;
+  std::function<void(Station&)> apply_defaults;         // settings reset at every start
+  std::function<void(Station&)> read_config;            // sets last_error 53 when missing
+  std::function<void(Station&)> first_run_setup;        // the first questions, own records
   std::function<void(Station&)> make_stamps;            // the current time strings
   std::function<void(Station&)> load_glyphs;            // glyph stroke table
   // Loads the map list and draws the first map; returns 0 or kErrNotFound for a missing list.
@@ -21,7 +25,7 @@ struct Hooks {
   std::function<void(Station&)> flush_tnc;              // empty the TNC port's input
 
   // --- Main loop steps ---
-  std::function<void(Station&)> housekeeping;           // the five-second step (sets its time)
+  std::function<void(Station&)> housekeeping;           // the five-second step, when it is due
   std::function<void(Station&)> tnc_drain;              // reads and processes monitor lines
   std::function<void(Station&)> mouse_reader;           // serial mouse; may leave a key in input
   std::function<void(Station&)> key_step;               // one keyboard poll and its command

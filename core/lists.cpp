@@ -330,7 +330,7 @@ void HourlyTick(Station& st) {
   l.mail[l.mail_index] =
       Fit("TIME * TICK:" + Fit(date_text, 10) + " " + time_text, kMailWidth);
 
-  if (l.beam_time_s != 0 && Elapsed(Now(st), l.beam_time_s, kBeamHeadingLife_s)) {
+  if (l.beam_time_s != 0 && TimerElapsed(Now(st), l.beam_time_s, kBeamHeadingLife_s)) {
     l.plist[0] = Fit(Left(Fit(l.plist[0], 44), 44) + "Beam heading canceled after 3 hours",
                      kPListWidth);
     l.beam_time_s = 0;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
 
 namespace velk {
 
@@ -11,7 +10,6 @@ struct Station;
 
 // Loop timers are seconds since midnight; 0 means not set where stated.
 struct LoopState {
-  double housekeeping_s = 0;        // when the five-second step last started (it sets this)
   double pending_fix_time_s = 0;    // pending own GPS fix; 0 = none pending
   std::string pending_fix;          // its record (the station is Lists::pending_fix_station)
   bool position_taken = false;      // a fix was taken in the current acquisition
@@ -28,13 +26,12 @@ struct LoopState {
 // How long a pending fix waits before it is committed, and the HSP time-out.
 constexpr double kPendingFixAge_s = 2.3;
 constexpr double kHspTimeout_s = 2.2;
-constexpr double kHousekeepingPeriod_s = 5;
 // The TNC port is drained once more than this many characters wait.
 constexpr int kDrainThreshold = 9;
 
 // An interval has elapsed when the absolute difference of the readings exceeds it, so a
 // midnight wrap counts as elapsed at once.
-bool Elapsed(double now_s, double since_s, double interval_s);
+bool TimerElapsed(double now_s, double since_s, double interval_s);
 
 // One pass of the main loop; returns true when it found work (a key, port data, a due step).
 bool LoopPass(Station& st);

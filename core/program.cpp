@@ -1,0 +1,65 @@
+// The whole program run: start-up, then the main loop until quit, with the trap's last resort.
+#include "core/program.h"
+
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "core/mainloop.h"
+#include "core/startup.h"
+#include "core/station.h"
+#include "core/trap.h"
+
+namespace velk {
+
+namespace {
+
+// Sanitizer builds keep their own fatal-signal reports.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSignalReport = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSignalReport = false;
+#else
+constexpr bool kSignalReport = true;
+#endif
+#else
+constexpr bool kSignalReport = true;
+#endif
+
+// Removes the signal report on every way out of RunProgram.
+struct SignalReportScope {
+  explicit SignalReportScope(const Station& st) {
+    if (kSignalReport) InstallSignalReport(st);
+  }
+  ~SignalReportScope() {
+    if (kSignalReport) RemoveSignalReport();
+  }
+};
+
+}  // namespace
+
+int RunProgram(Station& st, const RunOptions& options) {
+  if (!st.platform) {
+    std::cerr << "velk: no platform to run on\n";
+    return 1;
+  }
+  SignalReportScope signals(st);
+  try {
+    WireSubsystems(st);
+    Startup(st, options);
+    MainLoop(st);
+    return st.loop.exit_code;
+  } catch (const ProgramEnd& end) {
+    return end.exit_code;
+  } catch (const std::bad_alloc&) {
+    FinalReport(st, kErrOutOfMemory);
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "velk: " << e.what() << "\n";
+    FinalReport(st, kErrInternal);
+    return 1;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,69 @@
+// Screen notices: the top-right notice, the foot-band notice and the display of a stored record.
+#include "screens/notices.h"
+
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kNoticeColumn = 60;
+constexpr int kNoticeWidth = 20;
+constexpr int kNoticeLeftPixel = 404;
+constexpr int kBandWidth = 80;
+constexpr int kBandRecordChars = 74;
+constexpr int kFirstListRow = 6;   // screen row of the first list row
+constexpr int kLastListRow = 22;
+constexpr int kMessageWindowBase = 24;
+
+int TagColour(const std::string& tag) { return tag == " Bcn" ? 10 : 11; }
+
+}  // namespace
+
+void StatusNotice(Station& st, std::string_view text, int colour) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  PutText(fb, 1, kNoticeColumn, Fit(text, kNoticeWidth), fb.fg, fb.bg);
+  Box(fb, kNoticeLeftPixel, 0, kScreenWidth - 1, st.layout.h1, colour);
+}
+
+void BandNotice(Station& st, std::string_view text, int colour) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int row = st.display.bottom_row - 1;
+  PutText(fb, row, 1, Spaces(kBandWidth), fb.fg, fb.bg);
+  PutText(fb, row, 1, Left(text, kBandWidth), fb.fg, fb.bg);
+  Box(fb, 0, st.layout.r2, kScreenWidth - 1, st.layout.r1_less1, colour);
+}
+
+void PacketDisplay(Station& st, const std::string& record, const std::string& tag, int first) {
+  if (!st.platform) return;
+  const int colour = TagColour(tag);
+  const bool beacon_in_place = tag == " Bcn" && st.screen_name == "LSL";
+  const bool position_in_place = tag == " Pos" && st.screen_name == "POSITS";
+  if (beacon_in_place || position_in_place) {
+    const int index = beacon_in_place ? st.lists.current_latest : st.lists.current;
+    const int row = index - first + kFirstListRow;
+    const int window_top =
+        kMessageWindowBase - (st.lists.incoming_count + st.lists.outgoing_count);
+    if (index >= 0 && row >= 1 && row <= kLastListRow && row < window_top) {
+      Framebuffer& fb = st.platform->Screen();
+      PutText(fb, row, 1, Fit(Left(record, kBandWidth), kBandWidth), fb.fg, fb.bg);
+      return;
+    }
+  }
+  if (st.screen_name != "VIEW") {
+    BandNotice(st, tag + ":" + Left(record, kBandRecordChars), colour);
+    return;
+  }
+  Framebuffer& fb = st.platform->Screen();
+  if (tag == " Pos")
+    Box(fb, 0, st.layout.r2 - 2, kScreenWidth - 1, st.layout.r1_less1 + 1, colour);
+  else
+    Box(fb, 4, st.layout.r2, kScreenWidth - 5, st.layout.r1_less1 - 1, colour);
+}
+
+}  // namespace velk
