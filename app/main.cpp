@@ -1,2 +1,68 @@
 // velk: the station program's entry point.
-int main() { return 0; }
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "core/program.h"
+#include "core/station.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+
+using namespace velk;
+
+namespace {
+
+int RunHeadless(Station& st, const RunOptions& options) {
+  std::ifstream in(options.script, std::ios::binary);
+  if (!in) {
+    std::cerr << "velk: cannot read script " << options.script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptCommand> script;
+  std::string error;
+  if (!ParseScript(text.str(), script, error)) {
+    std::cerr << "velk: " << options.script << ": " << error << "\n";
+    return 2;
+  }
+  long days = 0;
+  double seconds = 0;
+  if (!ParseStartTime(options.start.empty() ? "2026-01-15 12:00:00" : options.start, days, seconds)) {
+    std::cerr << "velk: --start wants \"YYYY-MM-DD HH:MM:SS\"\n";
+    return 2;
+  }
+  HeadlessPlatform platform(std::move(script), days, seconds, options.force_display);
+  st.platform = &platform;
+  try {
+    return RunProgram(st, options);
+  } catch (const HeadlessRunEnd& end) {
+    if (!end.message.empty()) std::cerr << "velk: " << end.message << "\n";
+    return end.exit_code;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions options;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << "velk: " << error << "\n" << UsageText();
+    return 2;
+  }
+  auto st = std::make_unique<Station>();
+  st->home = ChooseStationDir(options.home);
+  std::string message;
+  if (!PrepareStationDir(st->home, DistributedDataDir(), message)) {
+    std::cerr << "velk: " << message << "\n";
+    return 1;
+  }
+  std::cerr << "velk: station directory " << st->home.string() << "\n";
+  if (options.headless) return RunHeadless(*st, options);
+  std::cerr << "velk: the desktop window is not available in this build yet\n";
+  return 1;
+}

@@ -141,6 +141,14 @@ std::string NumText(double v) {
 
 std::string NumField(double v) { return NumText(v) + " "; }
 
+std::string PlainNumber(double v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7g", v);
+  std::string t = buf;
+  return t == "-0" ? "0" : t;
+}
+
 std::string IntText(long v) { return std::to_string(v); }
 
 std::string Digits2(int v) {

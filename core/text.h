@@ -46,6 +46,8 @@ double Val(std::string_view s);
 std::string NumText(double v);
 // The form numbers take in files: NumText followed by a blank (" 30 ", "-1 ").
 std::string NumField(double v);
+// A number written plainly, as dumps and logs show it: "38.98", "-1", "8192", "0.5".
+std::string PlainNumber(double v);
 // Whole number as text with no blank (LTRIM$(STR$(n))).
 std::string IntText(long v);
 // Two-digit zero-padded number (for DDHHMM stamps).

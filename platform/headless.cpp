@@ -1,0 +1,330 @@
+// The headless platform and the script it runs.
+#include "platform/headless.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/civil_time.h"
+#include "core/text.h"
+#include "platform/keys.h"
+
+namespace velk {
+
+namespace {
+
+// A key the program does not read within this much virtual time means it is stuck.
+constexpr double kKeyStallLimit_s = 3600;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool WriteWhole(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool DecodeScriptText(const std::string& text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '\\') {
+      out += '\\';
+      ++i;
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+               HexDigit(text[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(line_no) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    size_t first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    std::string line = raw.substr(first);
+    size_t blank = line.find(' ');
+    std::string word = line.substr(0, blank);
+    // Everything after the first blank; for output files and waits, trimmed.
+    std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+    std::string trimmed = rest;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+    ScriptCommand c{ScriptCommand::Quit, "", 0, line_no};
+    if (word == "key") {
+      std::string key = KeyFromName(trimmed);
+      if (key.empty()) return fail("unknown key name \"" + trimmed + "\"");
+      c.kind = ScriptCommand::Key;
+      c.arg = key;
+      out.push_back(c);
+    } else if (word == "type" || word == "line") {
+      std::string decoded;
+      if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+      for (char ch : decoded) out.push_back({ScriptCommand::Key, std::string(1, ch), 0, line_no});
+      if (word == "line") out.push_back({ScriptCommand::Key, "\r", 0, line_no});
+    } else if (word == "tnc" || word == "port2") {
+      std::string decoded;
+      if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+      c.kind = word == "tnc" ? ScriptCommand::Tnc : ScriptCommand::Port2;
+      c.arg = word == "tnc" ? decoded + "\r\n" : decoded;
+      out.push_back(c);
+    } else if (word == "wait") {
+      char* end = nullptr;
+      double s = std::strtod(trimmed.c_str(), &end);
+      if (trimmed.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s))
+        return fail("wait needs a number of seconds");
+      c.kind = ScriptCommand::Wait;
+      c.seconds = s;
+      out.push_back(c);
+    } else if (word == "screen" || word == "text" || word == "lists" || word == "tncout" ||
+               word == "tones") {
+      if (trimmed.empty()) return fail(word + " needs a file name");
+      c.kind = word == "screen"   ? ScriptCommand::Screen
+               : word == "text"   ? ScriptCommand::Text
+               : word == "lists"  ? ScriptCommand::Lists
+               : word == "tncout" ? ScriptCommand::TncOut
+                                  : ScriptCommand::Tones;
+      c.arg = trimmed;
+      out.push_back(c);
+    } else if (word == "quit") {
+      out.push_back(c);
+    } else {
+      return fail("unknown command \"" + word + "\"");
+    }
+  }
+  return true;
+}
+
+bool ParseStartTime(const std::string& text, long& days, double& seconds) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+    return false;
+  days = DaysFromCivil(y, mo, d);
+  seconds = h * 3600.0 + mi * 60.0 + s;
+  return true;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScriptCommand> script, long start_days,
+                                   double start_seconds, std::string forced_display)
+    : script_(script.begin(), script.end()),
+      now_(start_days * 86400.0 + start_seconds),
+      forced_display_(std::move(forced_display)) {}
+
+// --- Clock ---
+
+double HeadlessPlatform::Seconds() {
+  double t = now_ + offset_;
+  return t - std::floor(t / 86400.0) * 86400.0;
+}
+
+std::string HeadlessPlatform::DateText() {
+  return DateTextOf(CivilFromDays(static_cast<long>(std::floor((now_ + offset_) / 86400.0))));
+}
+
+std::string HeadlessPlatform::TimeText() { return TimeTextOf(Seconds()); }
+
+int HeadlessPlatform::DayOfMonth() {
+  return CivilFromDays(static_cast<long>(std::floor((now_ + offset_) / 86400.0))).day;
+}
+
+void HeadlessPlatform::SetClock(int year, int month, int day, double seconds_of_day) {
+  double t = now_ + offset_;
+  double days = std::floor(t / 86400.0);
+  if (year > 0) days = static_cast<double>(DaysFromCivil(year, month, day));
+  offset_ = days * 86400.0 + seconds_of_day - now_;
+}
+
+void HeadlessPlatform::Wait(double max_s) {
+  if (!(max_s > 0)) max_s = 0.001;
+  Advance();
+  // Sleep no further than the end of a scripted wait, so the script runs on time.
+  double step = max_s;
+  if (wait_until_ > now_ && wait_until_ - now_ < step) step = wait_until_ - now_;
+  now_ += step;
+  Advance();
+}
+
+// --- Script ---
+
+void HeadlessPlatform::Advance() {
+  while (true) {
+    if (wait_until_ >= 0) {
+      if (now_ + 1e-9 < wait_until_) return;
+      wait_until_ = -1;
+    }
+    if (script_.empty()) throw HeadlessRunEnd{0, ""};
+    ScriptCommand& c = script_.front();
+    switch (c.kind) {
+      case ScriptCommand::Key:
+        // Taken when the program polls the keyboard.
+        if (key_since_ < 0) key_since_ = now_;
+        if (now_ - key_since_ > kKeyStallLimit_s)
+          throw HeadlessRunEnd{3, "script line " + std::to_string(c.line) +
+                                      ": the program did not read this key"};
+        return;
+      case ScriptCommand::Tnc:
+        ports_[kTncPort].rx += c.arg;
+        break;
+      case ScriptCommand::Port2:
+        ports_[kSecondPort].rx += c.arg;
+        break;
+      case ScriptCommand::Wait:
+        wait_until_ = now_ + c.seconds;
+        break;
+      case ScriptCommand::Quit:
+        script_.clear();
+        throw HeadlessRunEnd{0, ""};
+      default:
+        RunOutput(c);
+        break;
+    }
+    script_.pop_front();
+  }
+}
+
+void HeadlessPlatform::RunOutput(const ScriptCommand& c) {
+  bool ok = true;
+  switch (c.kind) {
+    case ScriptCommand::Screen: ok = WritePng(screen_, c.arg); break;
+    case ScriptCommand::Text: ok = WriteWhole(c.arg, TextGrid(screen_)); break;
+    case ScriptCommand::Lists: ok = WriteWhole(c.arg, lists_dumper ? lists_dumper() : ""); break;
+    case ScriptCommand::TncOut: ok = WriteWhole(c.arg, tnc_out_); break;
+    case ScriptCommand::Tones: ok = WriteWhole(c.arg, tones_); break;
+    default: break;
+  }
+  if (!ok)
+    throw HeadlessRunEnd{2, "script line " + std::to_string(c.line) + ": cannot write " + c.arg};
+}
+
+std::string HeadlessPlatform::PollKey() {
+  Advance();
+  if (script_.empty() || script_.front().kind != ScriptCommand::Key) return {};
+  std::string key = script_.front().arg;
+  script_.pop_front();
+  key_since_ = -1;
+  return key;
+}
+
+// --- Ports: in-memory, fed by the script. ---
+
+int HeadlessPlatform::OpenPort(int port, const std::string& name, int baud) {
+  (void)baud;
+  if (port < 0 || port > 1) return kErrBadFileName;
+  if (name.empty() || name == "NONE") return kErrNotFound;
+  ports_[port].open = true;
+  return 0;
+}
+
+void HeadlessPlatform::ClosePort(int port) {
+  if (port >= 0 && port <= 1) ports_[port].open = false;
+}
+
+bool HeadlessPlatform::PortOpen(int port) { return port >= 0 && port <= 1 && ports_[port].open; }
+
+int HeadlessPlatform::PortWaiting(int port) {
+  Advance();
+  if (!PortOpen(port)) return 0;
+  return static_cast<int>(ports_[port].rx.size());
+}
+
+int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
+  out.clear();
+  if (!PortOpen(port)) return kErrDeviceIo;
+  Port& p = ports_[port];
+  size_t n = std::min<size_t>(max < 0 ? 0 : max, p.rx.size());
+  out.assign(p.rx, 0, n);
+  p.rx.erase(0, n);
+  return 0;
+}
+
+int HeadlessPlatform::PortWrite(int port, std::string_view bytes) {
+  if (!PortOpen(port)) return kErrDeviceIo;
+  if (port == kTncPort) tnc_out_.append(bytes);
+  return 0;
+}
+
+int HeadlessPlatform::ModemControl(int port) { return port >= 0 && port <= 1 ? ports_[port].modem : 0; }
+
+void HeadlessPlatform::SetModemControl(int port, int value) {
+  if (port >= 0 && port <= 1) ports_[port].modem = value & 3;
+}
+
+// --- Display ---
+
+bool HeadlessPlatform::SetGraphicsMode(GraphicsMode mode) {
+  switch (mode) {
+    case GraphicsMode::Ega350:
+      ++ega350_attempts_;
+      if (forced_display_ == "CGA" || forced_display_ == "CGA2") return false;
+      ResetFramebuffer(screen_, 640, 350);
+      return true;
+    case GraphicsMode::Ega200:
+      ++ega200_attempts_;
+      if (forced_display_ == "CGA2") return false;
+      if (forced_display_ == "CGA" && ega200_attempts_ == 1) return false;
+      ResetFramebuffer(screen_, 640, 200);
+      return true;
+    case GraphicsMode::Cga2:
+      ResetFramebuffer(screen_, 640, 200);
+      screen_.two_colour = true;
+      return true;
+  }
+  return false;
+}
+
+bool HeadlessPlatform::SetPalette(int entry, int colour) {
+  if (entry < 0 || entry > 15 || colour < 0 || colour > 63) return false;
+  // The EGA fall-back: an adapter that shows 640x350 but refuses palette entry 6.
+  if (forced_display_ == "EGA" && entry == 6 && screen_.height == 350) return false;
+  screen_.palette[entry] = colour;
+  screen_.dirty = true;
+  return true;
+}
+
+bool HeadlessPlatform::SetTextRows(int rows) {
+  if (rows != 25 && rows != 43) return false;
+  if (rows == 43 && forced_display_ == "CGA2") return false;
+  return true;
+}
+
+bool HeadlessPlatform::SetPage(int drawn, int shown) {
+  return drawn >= 0 && drawn <= 1 && shown >= 0 && shown <= 1;
+}
+
+// --- Tones ---
+
+void HeadlessPlatform::Tone(double frequency, double ticks) {
+  tones_ += PlainNumber(frequency) + " " + PlainNumber(ticks) + "\n";
+}
+
+void HeadlessPlatform::Beep() { tones_ += "BEEP\n"; }
+
+}  // namespace velk

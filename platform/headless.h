@@ -1,0 +1,102 @@
+// The headless platform: virtual clock, scripted keys and port input, captured output.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velk {
+
+// One command of a headless script.
+struct ScriptCommand {
+  enum Kind { Key, Tnc, Port2, Wait, Screen, Text, Lists, TncOut, Tones, Quit } kind;
+  std::string arg;     // key identity, port text or file name
+  double seconds = 0;  // for Wait
+  int line = 0;        // script line, for messages
+};
+
+// Parses a script. Returns false with "line N: reason" in error when malformed.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// Decodes "\xNN" and "\\" in script text.
+bool DecodeScriptText(const std::string& text, std::string& out);
+
+// Thrown when the script ends or says quit; the program unwinds and exits with the code.
+struct HeadlessRunEnd {
+  int exit_code = 0;
+  std::string message;
+};
+
+// Parses "YYYY-MM-DD HH:MM:SS" into days since 1970-01-01 and seconds of the day.
+bool ParseStartTime(const std::string& text, long& days, double& seconds);
+
+class HeadlessPlatform : public Platform {
+ public:
+  // forced_display: "" accepts every mode; "EGA", "CGA" or "CGA2" refuse modes as those adapters did.
+  HeadlessPlatform(std::vector<ScriptCommand> script, long start_days, double start_seconds,
+                   std::string forced_display = "");
+
+  // Writes the station lists for the `lists` command.
+  std::function<std::string()> lists_dumper;
+
+  double Seconds() override;
+  std::string DateText() override;
+  std::string TimeText() override;
+  int DayOfMonth() override;
+  void SetClock(int year, int month, int day, double seconds_of_day) override;
+  void Wait(double max_s = 0.01) override;
+
+  int OpenPort(int port, const std::string& name, int baud) override;
+  void ClosePort(int port) override;
+  bool PortOpen(int port) override;
+  int PortWaiting(int port) override;
+  int PortRead(int port, std::string& out, int max) override;
+  int PortWrite(int port, std::string_view bytes) override;
+  int ModemControl(int port) override;
+  void SetModemControl(int port, int value) override;
+
+  std::string PollKey() override;
+
+  bool SetGraphicsMode(GraphicsMode mode) override;
+  bool SetPalette(int entry, int colour) override;
+  bool SetTextRows(int rows) override;
+  bool SetPage(int drawn, int shown) override;
+  Framebuffer& Screen() override { return screen_; }
+  void Present() override {}
+
+  void Tone(double frequency, double ticks) override;
+  void Beep() override;
+  int RunShell() override { return 0; }
+
+  // What the program wrote to the TNC port since start.
+  const std::string& TncOutput() const { return tnc_out_; }
+  // Virtual time: seconds since 1970-01-01 00:00 of the PC's local clock.
+  double VirtualTime() const { return now_; }
+
+ private:
+  struct Port {
+    bool open = false;
+    std::string rx;          // bytes waiting to be read
+    int modem = 3;           // DTR and RTS high
+  };
+  // Runs the script commands that are due; throws HeadlessRunEnd at its end.
+  void Advance();
+  void RunOutput(const ScriptCommand& c);
+
+  std::deque<ScriptCommand> script_;
+  double now_;               // virtual clock
+  double offset_ = 0;        // program's own clock offset
+  double wait_until_ = -1;   // a `wait` in progress
+  double key_since_ = -1;    // when the key at the head of the script became due
+  std::string forced_display_;
+  int ega350_attempts_ = 0;
+  int ega200_attempts_ = 0;
+  Port ports_[2];
+  std::string tnc_out_;
+  std::string tones_;
+  Framebuffer screen_;
+};
+
+}  // namespace velk
