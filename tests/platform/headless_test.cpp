@@ -1,0 +1,111 @@
+// The headless platform: script parsing, virtual time, scripted keys and ports.
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+
+namespace velk {
+namespace {
+
+std::vector<ScriptCommand> Parse(const std::string& text) {
+  std::vector<ScriptCommand> out;
+  std::string error;
+  EXPECT_TRUE(ParseScript(text, out, error)) << error;
+  return out;
+}
+
+TEST(HeadlessScript, ParsesEveryCommand) {
+  auto s = Parse("# comment\n\nkey F7\ntype ab\nline x\ntnc N0CALL>VELK:\\x1c\\\\\nport2 $GP\nwait 1.5\n"
+                 "screen a.png\ntext a.txt\nlists l.txt\ntncout t.txt\ntones o.txt\nquit\n");
+  ASSERT_EQ(s.size(), 14u);
+  EXPECT_EQ(s[0].arg, ExtendedKey(65));
+  EXPECT_EQ(s[1].arg, "a");
+  EXPECT_EQ(s[2].arg, "b");
+  EXPECT_EQ(s[4].arg, "\r");
+  EXPECT_EQ(s[5].kind, ScriptCommand::Tnc);
+  EXPECT_EQ(s[5].arg, "N0CALL>VELK:\x1c\\\r\n");
+  EXPECT_EQ(s[6].arg, "$GP");
+  EXPECT_DOUBLE_EQ(s[7].seconds, 1.5);
+  EXPECT_EQ(s[13].kind, ScriptCommand::Quit);
+}
+
+TEST(HeadlessScript, MalformedLinesNameTheirLine) {
+  struct Case { const char* text; const char* error_start; };
+  const Case cases[] = {{"key Enter\nfly away\n", "line 2:"},
+                        {"key Hyper\n", "line 1:"},
+                        {"wait soon\n", "line 1:"},
+                        {"\n\ntnc bad\\q\n", "line 3:"},
+                        {"screen\n", "line 1:"}};
+  for (const auto& c : cases) {
+    std::vector<ScriptCommand> out;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, out, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
+  }
+}
+
+TEST(HeadlessKeys, NamesGiveKeyIdentities) {
+  struct Case { const char* name; std::string key; };
+  const Case cases[] = {{"Enter", "\r"},           {"Alt-B", ExtendedKey(48)}, {"Alt-E", ExtendedKey(18)},
+                        {"Alt-S", ExtendedKey(31)}, {"Alt-X", ExtendedKey(45)}, {"F1", ExtendedKey(59)},
+                        {"F10", ExtendedKey(68)},   {"Ctrl-C", "\x03"},         {"PgDn", ExtendedKey(81)},
+                        {"Ctrl-PgUp", ExtendedKey(132)}, {"q", "q"},            {"F11", ""}};
+  for (const auto& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
+}
+
+TEST(HeadlessPlatform, WaitsRunInVirtualTimeAndPortsFillOnTime) {
+  long days;
+  double secs;
+  ASSERT_TRUE(ParseStartTime("2026-01-31 23:59:58", days, secs));
+  HeadlessPlatform p(Parse("tnc A>B:x\nwait 5\nkey q\n"), days, secs);
+  ASSERT_EQ(p.OpenPort(kTncPort, "COM1:", 9600), 0);
+  EXPECT_EQ(p.PortWaiting(kTncPort), 7);
+  EXPECT_EQ(p.PollKey(), "");  // still inside the wait
+  int polls = 0;
+  std::string key;
+  while ((key = p.PollKey()).empty()) {
+    p.Wait(0.01);
+    ++polls;
+  }
+  EXPECT_EQ(key, "q");
+  EXPECT_NEAR(polls, 500, 2);
+  EXPECT_EQ(p.DateText(), "02-01-2026");  // midnight passed during the wait
+  EXPECT_EQ(p.TimeText(), "00:00:03");
+  EXPECT_THROW(p.Wait(0.01), HeadlessRunEnd);
+}
+
+TEST(HeadlessPlatform, ClockOffsetMovesOnlyTheProgramClock) {
+  HeadlessPlatform p(Parse("wait 100\n"), 0, 3600);
+  p.SetClock(0, 0, 0, 7200);
+  EXPECT_NEAR(p.Seconds(), 7200, 1e-6);
+  p.Wait(0.5);
+  EXPECT_NEAR(p.Seconds(), 7200.5, 1e-6);
+  EXPECT_NEAR(p.VirtualTime(), 3600.5, 1e-6);
+}
+
+TEST(HeadlessPlatform, CapturesTncOutputAndTones) {
+  HeadlessPlatform p(Parse("wait 1\n"), 0, 0);
+  EXPECT_NE(p.PortWrite(kTncPort, "x"), 0);  // not open
+  ASSERT_EQ(p.OpenPort(kTncPort, "/dev/ttyUSB0", 9600), 0);
+  EXPECT_EQ(p.OpenPort(kSecondPort, "NONE", 4800), kErrNotFound);
+  p.PortWrite(kTncPort, "\x03MYCALL N0CALL\r");
+  EXPECT_EQ(p.TncOutput(), "\x03MYCALL N0CALL\r");
+}
+
+TEST(HeadlessPlatform, ForcedFallbacksRefuseModes) {
+  HeadlessPlatform ega(Parse("wait 1\n"), 0, 0, "EGA");
+  EXPECT_TRUE(ega.SetGraphicsMode(GraphicsMode::Ega350));
+  EXPECT_FALSE(ega.SetPalette(6, 6));
+  EXPECT_TRUE(ega.SetGraphicsMode(GraphicsMode::Ega200));
+  HeadlessPlatform cga(Parse("wait 1\n"), 0, 0, "CGA");
+  EXPECT_FALSE(cga.SetGraphicsMode(GraphicsMode::Ega350));
+  EXPECT_FALSE(cga.SetGraphicsMode(GraphicsMode::Ega200));
+  EXPECT_TRUE(cga.SetGraphicsMode(GraphicsMode::Ega200));
+  HeadlessPlatform cga2(Parse("wait 1\n"), 0, 0, "CGA2");
+  EXPECT_FALSE(cga2.SetGraphicsMode(GraphicsMode::Ega200));
+  EXPECT_TRUE(cga2.SetGraphicsMode(GraphicsMode::Cga2));
+}
+
+}  // namespace
+}  // namespace velk
