@@ -176,10 +176,6 @@ void HeadlessPlatform::Wait(double max_s) {
 
 void HeadlessPlatform::Advance() {
   while (true) {
-    if (wait_until_ >= 0) {
-      if (now_ + 1e-9 < wait_until_) return;
-      wait_until_ = -1;
-    }
     if (script_.empty()) throw HeadlessRunEnd{0, ""};
     ScriptCommand& c = script_.front();
     switch (c.kind) {
@@ -197,7 +193,10 @@ void HeadlessPlatform::Advance() {
         ports_[kSecondPort].rx += c.arg;
         break;
       case ScriptCommand::Wait:
-        wait_until_ = now_ + c.seconds;
+        // Stays at the head of the script until its time has passed.
+        if (wait_until_ < 0) wait_until_ = now_ + c.seconds;
+        if (now_ + 1e-9 < wait_until_) return;
+        wait_until_ = -1;
         break;
       case ScriptCommand::Quit:
         script_.clear();
