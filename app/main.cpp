@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "core/lists_dump.h"
 #include "core/program.h"
 #include "core/station.h"
 #include "platform/files.h"
@@ -37,6 +38,7 @@ int RunHeadless(Station& st, const RunOptions& options) {
   }
   HeadlessPlatform platform(std::move(script), days, seconds, options.force_display);
   st.platform = &platform;
+  platform.lists_dumper = [&st] { return ListsDump(st); };
   try {
     return RunProgram(st, options);
   } catch (const HeadlessRunEnd& end) {
