@@ -11,7 +11,10 @@
 namespace velk {
 
 bool TimerElapsed(double now_s, double since_s, double interval_s) {
-  return std::fabs(now_s - since_s) > interval_s;
+  // Clock readings carry binary fractions: a difference equal to the interval up to
+  // rounding has not yet exceeded it.
+  constexpr double kRounding_s = 1e-6;
+  return std::fabs(now_s - since_s) > interval_s + kRounding_s;
 }
 
 namespace {

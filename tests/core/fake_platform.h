@@ -18,10 +18,14 @@ class FakePlatform : public Platform {
   int modem = 3;
   std::vector<std::string> tones;          // "hz ticks" or "BEEP"
   std::set<GraphicsMode> refused_modes;
+  int refuse_ega200_times = 0;             // refuses the first n 640x200 16-colour selections
   bool refuse_palette = false, refuse_43 = false, refuse_page = false;
   std::vector<GraphicsMode> modes_set;
   int waits = 0;
+  int max_waits = -1;                      // throws NoMoreInput after this many waits (-1: never)
   Framebuffer fb;
+
+  struct NoMoreInput {};
 
   double Seconds() override { return now; }
   std::string DateText() override { return "01-15-2026"; }
@@ -34,6 +38,7 @@ class FakePlatform : public Platform {
   int DayOfMonth() override { return 15; }
   void SetClock(int, int, int, double seconds) override { now = seconds; }
   void Wait(double max_s) override {
+    if (max_waits >= 0 && waits >= max_waits) throw NoMoreInput{};
     ++waits;
     now += max_s;
   }
@@ -53,6 +58,10 @@ class FakePlatform : public Platform {
   }
   bool SetGraphicsMode(GraphicsMode mode) override {
     if (refused_modes.count(mode)) return false;
+    if (mode == GraphicsMode::Ega200 && refuse_ega200_times > 0) {
+      --refuse_ega200_times;
+      return false;
+    }
     modes_set.push_back(mode);
     ResetFramebuffer(fb, 640, mode == GraphicsMode::Ega350 ? 350 : 200);
     fb.two_colour = mode == GraphicsMode::Cga2;
