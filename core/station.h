@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/trap.h"
 #include "link/schedule.h"
+#include "link/tnc.h"
 #include "map/view.h"
 
 namespace velk {
@@ -44,6 +45,7 @@ struct Station {
   TrapState trap;                      // what the error trap's report shows
   Hooks hooks;                         // subsystem calls wired at start-up
   TransmitSchedule schedule;           // own transmission timers
+  LinkState link;                      // TNC link: line assembly, port health
   MapView map;
 
   // Shared values.

@@ -1,0 +1,328 @@
+// The TNC link: ports, TNC set-up, timed waits, line assembly and the drain.
+#include "link/tnc.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "link/link_io.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr char kCtrlC = 3;
+constexpr double kReopenEvery_s = 2;
+
+Platform& Plat(Station& st) { return *st.platform; }
+
+bool IsNone(const std::string& name) {
+  std::string n = Upper(Trim(name));
+  return n.empty() || n == "NONE";
+}
+
+// The device behind a port name: "COM1:".."COM4:" are the configured devices; every other
+// name (a device path, host:port, "SIM") is opened as it is.
+std::string DeviceName(const Station& st, const std::string& name) {
+  std::string n = Upper(Trim(name));
+  if (n.size() == 5 && n.compare(0, 3, "COM") == 0 && n[4] == ':' && n[3] >= '1' && n[3] <= '4')
+    return st.settings.com_devices[n[3] - '1'];
+  return Trim(name);
+}
+
+int BaudOf(const std::string& text) {
+  int baud = static_cast<int>(Val(text));
+  return baud > 0 ? baud : 9600;
+}
+
+std::string SecondBaud(const Station& st) {
+  return st.settings.baud600_device != 0 ? "600" : st.settings.second_baud;
+}
+
+// Opens one port; false (reported) when the device is not there.
+bool OpenOne(Station& st, int port, const std::string& name, const std::string& baud) {
+  int rc = Plat(st).OpenPort(port, DeviceName(st, name), BaudOf(baud));
+  if (rc != 0) {
+    LinkTrap(st, rc == kErrNotFound ? kErrNotFound : kErrDeviceIo, Trim(name));
+    return false;
+  }
+  return true;
+}
+
+// The port failed: report it once and close it until the device comes back.
+void MarkDown(Station& st, int port) {
+  bool& down = port == kTncPort ? st.link.tnc_down : st.link.second_down;
+  if (!down) LinkTrap(st, kErrDeviceIo);
+  down = true;
+  Plat(st).ClosePort(port);
+  st.link.reopen_tried_s = Plat(st).Seconds();
+}
+
+// Reads everything waiting on the TNC port onto the partial line. A receive overrun is
+// reported and the read tried again; a failed device is marked down.
+void ReadWaiting(Station& st, std::string& into) {
+  for (int tries = 0; tries < 3; ++tries) {
+    int n = Plat(st).PortWaiting(kTncPort);
+    if (n <= 0) return;
+    std::string got;
+    int rc = Plat(st).PortRead(kTncPort, got, n);
+    into += got;
+    if (rc == 0) return;
+    if (rc == kErrOverflow) {
+      LinkTrap(st, kErrOverflow);
+      if (st.trace == "TNCcomms") {
+        st.trace.clear();
+        return;
+      }
+      continue;
+    }
+    MarkDown(st, kTncPort);
+    return;
+  }
+}
+
+// The intake of one monitor line. Until the monitor-line decoder is linked in, the line
+// has been kept in the raw-line ring and counted, and nothing more is done with it.
+void HandToIntake(Station& st, const std::string& line) {
+  (void)st;
+  (void)line;
+  // DoRcvPkt(st, line, st.link.decoded_record, st.link.followup);
+}
+
+// Steps a to i of the drain for one line and every follow-up line it brings.
+void HandleLine(Station& st, std::string line) {
+  LinkState& lk = st.link;
+  for (int guard = 0; guard < 100; ++guard) {
+    lk.raw_lines[lk.raw_index] = line;
+    lk.raw_index = (lk.raw_index + 1) % kRawLineSlots;
+    lk.displaced_fix_station = -1;
+    lk.received_lines += 1;
+    lk.followup.clear();
+    HandToIntake(st, line);
+    int decoded = st.lists.current;
+    // An older fix displaced by a newer one is stored first ...
+    if (lk.displaced_fix_station != -1) {
+      st.lists.current = lk.displaced_fix_station;
+      lk.displaced_fix_station = -1;
+      st.commit_record = lk.displaced_fix;
+      CommitPosition(st);
+    }
+    // ... then a fix completed by course and speed ...
+    if (lk.course_speed_patched) {
+      st.lists.current = st.lists.pending_fix_station;
+      st.lists.pending_fix_station = -1;
+      lk.position_taken = false;
+      st.commit_record = lk.pending_fix;
+      lk.pending_fix_time_s = 0;
+      CommitPosition(st);
+    }
+    // ... and the record of this line last.
+    if (decoded != -1 && lk.commit_now) {
+      st.lists.current = decoded;
+      st.commit_record = lk.decoded_record;
+      CommitPosition(st);
+    }
+    if (lk.followup.empty()) return;
+    line.swap(lk.followup);
+    lk.followup.clear();
+  }
+}
+
+}  // namespace
+
+bool TncConfigured(const Station& st) { return !IsNone(st.settings.tnc_port); }
+
+bool SecondPortConfigured(const Station& st) {
+  const Settings& s = st.settings;
+  return s.gps_mode != 0 || s.wx_mode != 0 || s.df_mode != 0 || s.baud600_device != 0 ||
+         s.serial_mouse != 0;
+}
+
+void SendTnc(Station& st, const std::string& bytes) {
+  if (!TncConfigured(st)) return;
+  if (st.link.tnc_down) {
+    KeepPortsOpen(st);
+    if (st.link.tnc_down) return;
+  }
+  if (Plat(st).PortWrite(kTncPort, bytes) != 0) MarkDown(st, kTncPort);
+}
+
+void KeepPortsOpen(Station& st) {
+  LinkState& lk = st.link;
+  if (!lk.tnc_down && !lk.second_down) return;
+  double now = Plat(st).Seconds();
+  if (std::fabs(now - lk.reopen_tried_s) < kReopenEvery_s) return;
+  lk.reopen_tried_s = now;
+  if (lk.tnc_down && Plat(st).OpenPort(kTncPort, DeviceName(st, st.settings.tnc_port),
+                                       BaudOf(st.settings.tnc_baud)) == 0) {
+    lk.tnc_down = false;
+    lk.partial.clear();
+  }
+  if (lk.second_down && Plat(st).OpenPort(kSecondPort, DeviceName(st, st.settings.second_port),
+                                          BaudOf(SecondBaud(st))) == 0) {
+    lk.second_down = false;
+  }
+}
+
+void OpenPorts(Station& st) {
+  st.map.home_lat = st.map.centre_lat;
+  st.map.home_lon = st.map.centre_lon;
+  st.map.home_range = st.map.range;
+  if (TncConfigured(st)) {
+    if (OpenOne(st, kTncPort, st.settings.tnc_port, st.settings.tnc_baud)) {
+      st.link.tnc_down = false;
+    } else {
+      st.link.tnc_down = true;
+      st.link.reopen_tried_s = Plat(st).Seconds();
+    }
+    InitTnc(st);
+  }
+  if (SecondPortConfigured(st) && !IsNone(st.settings.second_port)) {
+    if (!OpenOne(st, kSecondPort, st.settings.second_port, SecondBaud(st))) {
+      st.link.second_down = true;
+      st.link.reopen_tried_s = Plat(st).Seconds();
+    }
+  }
+  double now = Plat(st).Seconds();
+  st.schedule.next_beacon_s = now + 2;
+  st.schedule.next_position_s = now + 2;
+  if (st.display.display_class == "VGA" || st.display.display_class == "EGA") {
+    st.settings.text_fg = 15;
+    st.settings.text_bg = 0;
+    SetTextColour(Plat(st).Screen(), 15, 0);
+  }
+}
+
+void InitTnc(Station& st) {
+  const Settings& s = st.settings;
+  LinkNotice(st, " * Initializing TNC *", 14);
+  std::string prefix = s.ignore_mode != 0 ? "UN SPCL VIA " : "UN VELK VIA ";
+  SendTnc(st, std::string(3, kCtrlC));
+  TncWait(st, 1.2);
+
+  std::string file = s.aea != 0 ? "initAEA.tnc" : "initTAPR.tnc";
+  std::vector<std::string> lines;
+  if (ReadLines(ResolveName(st.home, "SYSTEM\\" + file), lines) != 0) {
+    LinkTrap(st, kErrNotFound, file);
+  } else {
+    for (const auto& line : lines) {
+      if (Left(line, 1) == "*") continue;
+      SendTnc(st, line + "\r");
+      TncWait(st, 0.02);
+    }
+  }
+  auto command = [&](const std::string& text) {
+    SendTnc(st, text + "\r");
+    TncWait(st, 0.02);
+  };
+  command(prefix + s.unproto_path);
+  command("MYCALL " + RTrim(Left(st.lists.plist[0], 9)));
+  if (s.hf != 0) {
+    if (s.kam != 0) command("~a");
+    command("MAX 1");
+    command("AX25 off");
+    command("TXD 50");
+    command("MYA ECHO");
+    st.settings.digi_alias = "ECHO";
+  } else {
+    if (s.kam != 0) command("|a");
+    command("MYA " + s.digi_alias);
+  }
+  command("conv");
+  LinkNotice(st, " ", 14);
+
+  // A station that is not a WIDE digipeater does not claim WIDE in its own record.
+  std::string alias = Upper(st.settings.digi_alias);
+  if (alias == "RELAY" || alias == "ECHO") {
+    std::string& own = st.lists.plist[0];
+    for (int col : {45, 53}) {
+      if (Upper(Mid(own, col, 4)) == "WIDE") WriteAt(own, col, "....");
+    }
+  }
+}
+
+void FlushTnc(Station& st) {
+  if (!TncConfigured(st)) return;
+  TncWait(st, 0.02);
+  st.link.partial.clear();
+  std::string discard;
+  ReadWaiting(st, discard);
+}
+
+void ReadTncLine(Station& st) {
+  LinkState& lk = st.link;
+  double start = Plat(st).Seconds();
+  for (;;) {
+    double now = Plat(st).Seconds();
+    if (std::fabs(now - start) >= 1) {
+      st.input.swap(lk.partial);
+      lk.partial.clear();
+      break;
+    }
+    size_t cr = lk.partial.find('\r');
+    if (cr != std::string::npos) {
+      st.input = lk.partial.substr(0, cr);
+      lk.partial.erase(0, cr + 1);
+      break;
+    }
+    if (!lk.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) {
+      ReadWaiting(st, lk.partial);
+      continue;
+    }
+    Plat(st).Wait(std::max(0.0, 1 - std::fabs(now - start)));
+  }
+  size_t skip = 0;
+  while (skip < st.input.size() && static_cast<unsigned char>(st.input[skip]) < 32) ++skip;
+  st.input.erase(0, skip);
+}
+
+void TncDrain(Station& st) {
+  LinkState& lk = st.link;
+  KeepPortsOpen(st);
+  // A complete line already read stays in the partial line until it is handled, so the
+  // drain also goes on while one is there.
+  while ((!lk.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
+         lk.partial.find('\r') != std::string::npos) {
+    lk.commit_now = false;
+    lk.course_speed_patched = false;
+    lk.dx_line = false;
+    lk.status_word = "Hrd:";
+    ReadTncLine(st);
+    HandleLine(st, st.input);
+    if (lk.tnc_down) break;
+  }
+}
+
+double TncWait(Station& st, double p) {
+  double start = Plat(st).Seconds();
+  if (p < 0.1) {
+    int baud = static_cast<int>(Val(st.settings.tnc_baud));
+    double factor = 1;
+    if (baud == 4800) factor = 2;
+    else if (baud == 2400) factor = 4;
+    else if (baud <= 1200) factor = 8;
+    p *= factor;
+  }
+  for (;;) {
+    double now = Plat(st).Seconds();
+    if (now < start) start = now;  // midnight passed: the wait runs its length after it
+    if (now >= start + p) break;
+    Plat(st).Wait(start + p - now);
+  }
+  return p;
+}
+
+void Pause(Station& st, double p) {
+  double start = Plat(st).Seconds();
+  for (;;) {
+    double now = Plat(st).Seconds();
+    if (now < start) start = now;
+    if (now >= start + p) break;
+    Plat(st).Wait(start + p - now);
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,83 @@
+// The TNC link: the two serial ports, TNC set-up and command sequences, line assembly and the drain.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/limits.h"
+
+namespace velk {
+
+struct Station;
+
+// State of the TNC link. Times are seconds since midnight.
+struct LinkState {
+  // Line assembly.
+  std::string partial;                              // read from the TNC, not yet ended by CR
+  std::array<std::string, kRawLineRing> raw_lines;  // slots 0..12 used, written in rotation
+  int raw_index = 0;                                // the slot written next
+  long received_lines = 0;                          // restarted by the channel-load figure
+  std::string status_word = "Hrd:";                 // what the intake did with the line
+
+  // Per-line results of the intake, taken by the drain (set by the decoders).
+  bool commit_now = false;               // the decoded record waits to be committed
+  bool course_speed_patched = false;     // a pending fix got its course and speed
+  bool dx_line = false;                  // the DX intake took this line
+  int displaced_fix_station = -1;        // row of an older fix displaced by a newer one
+  std::string displaced_fix;             // that older fix (80 columns)
+  std::string decoded_record;            // the record the intake built for the line
+  std::string followup;                  // a further line the intake left to be handled
+  // The pending own GPS fix: kept here until the NMEA intake owns it.
+  std::string pending_fix;
+  double pending_fix_time_s = 0;
+  bool position_taken = false;
+
+  // Port health: a device that failed is closed and opened again when it comes back.
+  bool tnc_down = false;
+  bool second_down = false;
+  double reopen_tried_s = -100;          // when a reopen was last tried
+};
+
+// Is a TNC port configured ("NONE" or empty means none)?
+bool TncConfigured(const Station& st);
+// Is any device configured on the second port?
+bool SecondPortConfigured(const Station& st);
+
+// Opens the TNC port (and initialises the TNC) and the second port. A port that cannot be
+// opened is reported through the error trap and tried again later (KeepPortsOpen).
+void OpenPorts(Station& st);
+// Sets the TNC up from its command file and leaves it in converse mode. A missing command
+// file is reported ("-NotFound") and the set-up goes on.
+void InitTnc(Station& st);
+// Discards the partial line and whatever waits on the TNC port.
+void FlushTnc(Station& st);
+// One line of the TNC into st.input, with a 1-second hand-over of an unfinished line;
+// leading control characters removed. Never waits more than about 1 second.
+void ReadTncLine(Station& st);
+// Hands every waiting monitor line to the intake and commits what it decoded.
+void TncDrain(Station& st);
+// Waits p seconds; below 0.1 s p is scaled by the TNC baud rate (x2 at 4800, x4 at 2400,
+// x8 at 1200 or lower). Returns the seconds waited for. A wait across midnight starts again.
+double TncWait(Station& st, double p);
+// Waits p seconds, restarting across midnight.
+void Pause(Station& st, double p);
+// Writes bytes to the TNC port; a failed device is reported once and marked down.
+void SendTnc(Station& st, const std::string& bytes);
+// Opens again a port whose device failed, at most every 2 seconds. Cheap when nothing is
+// down: call it every loop pass.
+void KeepPortsOpen(Station& st);
+
+// The before-transmit notice, tone and path warnings.
+void TxNotice(Station& st);
+// Sends the own beacon text through command and converse mode when it is due.
+void SendBeaconText(Station& st);
+// Asks the TNC for its UNPROTO path and keeps it in the settings.
+void ReadUnprotoPath(Station& st);
+// Asks the operator for a new digipeater path and sets it in the TNC.
+void SetUnprotoPath(Station& st);
+// The operator talks to the TNC ("T" or "") or to the GPS behind the HSP switch ("G").
+void TerminalMode(Station& st, const std::string& kind, const std::string& message);
+// The operator talks to the device on the second port.
+void Port2Terminal(Station& st);
+
+}  // namespace velk
