@@ -24,10 +24,10 @@ struct CommandName {
 // Order matters: the first entry the typed word abbreviates (at its minimum length) wins.
 constexpr CommandName kCommands[] = {
     {"MYALIAS", 3},  {"MYCALL", 2},   {"MCOM", 4},    {"MCON", 4},     {"MALL", 4},
-    {"MAXFRAME", 3}, {"MRPT", 2},     {"MSTAMP", 2},  {"MONITOR", 1},  {"UNPROTO", 2},
+    {"MAXFRAME", 3}, {"MXMIT", 2},   {"MRPT", 2},     {"MSTAMP", 2},  {"MONITOR", 1},  {"UNPROTO", 2},
     {"CONVERSE", 4}, {"CONOK", 4},    {"CMSG", 4},    {"BTEXT", 2},    {"BKONDEL", 2},
     {"BEACON", 1},   {"DAYSTAMP", 3}, {"DIGIPEAT", 3}, {"DISCONNECT", 1}, {"ECHO", 1},
-    {"FLOW", 1},     {"HEADERLN", 3}, {"HID", 2},     {"AUTOLF", 2},   {"AX25L2V2", 2},
+    {"FLOW", 1},     {"HEADERLN", 3}, {"HID", 2},     {"AUTOLF", 2},   {"ALFDISP", 4},   {"AX25L2V2", 2},
     {"TXDELAY", 2},  {"PACLEN", 1},   {"SCREENLN", 2}, {"CPACTIME", 2}, {"TRANS", 1},
     {"XFLOW", 1},    {"NEWMODE", 2},  {"MHEARD", 2},  {"RESTORE", 3},
 };
@@ -238,8 +238,8 @@ void TncSim::Command(const std::string& line) {
       reply(name + " was " + (it == values_.end() ? "OFF" : it->second));
       values_[name] = IsOnOff(upper_arg) ? upper_arg : arg;
       if (name == "ECHO") echo_ = upper_arg == "ON";
-      if (name == "MONITOR") monitor_ = upper_arg != "OFF";
-      if (name == "AUTOLF") autolf_ = upper_arg != "OFF";
+      if (name == "MONITOR") monitor_ = upper_arg != "OFF" && upper_arg != "0";
+      if (name == "AUTOLF" || name == "ALFDISP") autolf_ = upper_arg != "OFF";
     }
   }
   Prompt(false);
