@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/link_io.h"
+#include "link/simport.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -24,15 +25,6 @@ bool IsNone(const std::string& name) {
   return n.empty() || n == "NONE";
 }
 
-// The device behind a port name: "COM1:".."COM4:" are the configured devices; every other
-// name (a device path, host:port, "SIM") is opened as it is.
-std::string DeviceName(const Station& st, const std::string& name) {
-  std::string n = Upper(Trim(name));
-  if (n.size() == 5 && n.compare(0, 3, "COM") == 0 && n[4] == ':' && n[3] >= '1' && n[3] <= '4')
-    return st.settings.com_devices[n[3] - '1'];
-  return Trim(name);
-}
-
 int BaudOf(const std::string& text) {
   int baud = static_cast<int>(Val(text));
   return baud > 0 ? baud : 9600;
@@ -44,7 +36,7 @@ std::string SecondBaud(const Station& st) {
 
 // Opens one port; false (reported) when the device is not there.
 bool OpenOne(Station& st, int port, const std::string& name, const std::string& baud) {
-  int rc = Plat(st).OpenPort(port, DeviceName(st, name), BaudOf(baud));
+  int rc = Plat(st).OpenPort(port, Trim(name), BaudOf(baud));
   if (rc != 0) {
     LinkTrap(st, rc == kErrNotFound ? kErrNotFound : kErrDeviceIo, Trim(name));
     return false;
@@ -156,18 +148,20 @@ void KeepPortsOpen(Station& st) {
   double now = Plat(st).Seconds();
   if (std::fabs(now - lk.reopen_tried_s) < kReopenEvery_s) return;
   lk.reopen_tried_s = now;
-  if (lk.tnc_down && Plat(st).OpenPort(kTncPort, DeviceName(st, st.settings.tnc_port),
+  if (lk.tnc_down && Plat(st).OpenPort(kTncPort, Trim(st.settings.tnc_port),
                                        BaudOf(st.settings.tnc_baud)) == 0) {
     lk.tnc_down = false;
     lk.partial.clear();
   }
-  if (lk.second_down && Plat(st).OpenPort(kSecondPort, DeviceName(st, st.settings.second_port),
+  if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {
     lk.second_down = false;
   }
 }
 
 void OpenPorts(Station& st) {
+  Plat(st).SetComDevices(st.settings.com_devices);
+  if (Upper(Trim(st.settings.tnc_port)) == "SIM") RegisterSimPort(st);
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;

@@ -208,7 +208,8 @@ void TncSim::Command(const std::string& line) {
       size_t sp = rest.find_first_of(" ,");
       unproto_dest_ = rest.substr(0, sp);
       rest = sp == std::string::npos ? "" : Trim(rest.substr(sp + 1));
-      if (rest.rfind("VIA ", 0) == 0) rest = rest.substr(4);
+      if (rest == "VIA" || rest == "V") rest.clear();
+      else if (rest.rfind("VIA ", 0) == 0) rest = rest.substr(4);
       else if (rest.rfind("V ", 0) == 0) rest = rest.substr(2);
       unproto_via_ = JoinPath(rest);
     }

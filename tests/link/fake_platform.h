@@ -33,6 +33,7 @@ class FakePlatform : public Platform {
   std::deque<std::string> keys;
   std::vector<std::string> tones;
   Framebuffer fb;
+  std::string screen_at_key;   // the text grid when the last key was taken
 
   // Text arrives on a port at a time from now.
   void Arrive(int port, double after_s, const std::string& text) {
@@ -106,6 +107,7 @@ class FakePlatform : public Platform {
     if (keys.empty()) return {};
     std::string k = keys.front();
     keys.pop_front();
+    if (!k.empty()) screen_at_key = TextGrid(fb);
     return k;
   }
   bool SetGraphicsMode(GraphicsMode) override { return true; }

@@ -1,0 +1,54 @@
+// The in-process TNC simulator as a port device: the TNC port name "SIM".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/tncsim.h"
+#include "platform/serial.h"
+
+namespace velk {
+
+struct Station;
+
+// One simulated TNC on a shared channel, read and written like a serial device. The clock
+// gives seconds since midnight; its wrap at midnight is taken as a day passing.
+class SimPortDevice : public PortDevice {
+ public:
+  SimPortDevice(std::shared_ptr<SimChannel> channel, std::function<double()> clock);
+  int Waiting() override;
+  int Read(std::string& out, int max) override;
+  int Write(std::string_view bytes) override;
+  int ModemControl() override { return modem_; }
+  int SetModemControl(int value) override {
+    modem_ = value;
+    return 0;
+  }
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  bool Failed() const override { return false; }
+  TncSim& tnc() { return tnc_; }
+
+ private:
+  double Now();
+  void Run();
+
+  std::shared_ptr<SimChannel> channel_;
+  TncSim tnc_;
+  std::function<double()> clock_;
+  double last_s_ = -1;
+  double days_s_ = 0;
+  std::string incoming_;
+  int modem_ = 3;
+  bool open_ = true;
+};
+
+// The play file of the simulated channel: "DEMO\traffic.ply" of the station directory, else
+// the distributed one. Empty when neither exists.
+std::string SimPlayFile(const Station& st);
+// Registers "SIM" with the station's platform: a channel playing the play file, and one
+// simulated TNC on it each time the port is opened.
+void RegisterSimPort(Station& st);
+
+}  // namespace velk
