@@ -27,6 +27,7 @@ struct Hooks {
   // --- Main loop steps ---
   std::function<void(Station&)> housekeeping;           // the five-second step, when it is due
   std::function<void(Station&)> tnc_drain;              // reads and processes monitor lines
+  std::function<void(Station&)> watch_ports;            // notices a vanished device, reopens it
   std::function<void(Station&)> mouse_reader;           // serial mouse; may leave a key in input
   std::function<void(Station&)> key_step;               // one keyboard poll and its command
   std::function<bool(Station&)> nmea_poll;              // true when it ran an acquisition cycle

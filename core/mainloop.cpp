@@ -105,6 +105,7 @@ bool LoopPass(Station& st) {
   // 3.
   CommitPendingFix(st, p.Seconds());
   // 4. The TNC stream, once more than 9 characters wait.
+  CallHook(h.watch_ports, st);
   if (h.tnc_drain && st.settings.tnc_port != "NONE" && st.settings.tnc_device == "TNC" &&
       p.PortWaiting(kTncPort) > kDrainThreshold) {
     h.tnc_drain(st);

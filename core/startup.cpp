@@ -7,6 +7,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/station.h"
+#include "link/tnc.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -112,7 +113,11 @@ void SetTextRows(Station& st, int rows) {
 
 void WireSubsystems(Station& st) {
   // Each subsystem that is built sets its hooks here.
-  (void)st;
+  Hooks& h = st.hooks;
+  h.open_ports = OpenPorts;
+  h.flush_tnc = FlushTnc;
+  h.tnc_drain = TncDrain;
+  h.watch_ports = KeepPortsOpen;
 }
 
 void Startup(Station& st, const RunOptions& options) {

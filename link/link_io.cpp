@@ -3,37 +3,24 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "core/trap.h"
+#include "housekeeping/tones.h"
 #include "platform/platform.h"
+#include "screens/notices.h"
 
 namespace velk {
 
-void LinkNotice(Station& st, const std::string& text, int colour) {
-  (void)st;
-  (void)text;
-  (void)colour;
-}
+void LinkNotice(Station& st, const std::string& text, int colour) { StatusNotice(st, text, colour); }
 
-void LinkBand(Station& st, const std::string& text, int colour) {
-  (void)st;
-  (void)text;
-  (void)colour;
-}
+void LinkBand(Station& st, const std::string& text, int colour) { BandNotice(st, text, colour); }
 
-void LinkTone(Station& st, double frequency, double ticks) {
-  if (st.settings.quiet == 0) st.platform->Tone(frequency, ticks);
-}
+void LinkTone(Station& st, double frequency, double ticks) { GatedTone(st, frequency, ticks); }
 
-void LinkAlwaysTone(Station& st, double frequency, double ticks) {
-  st.platform->Tone(frequency, ticks);
-}
+void LinkAlwaysTone(Station& st, double frequency, double ticks) { Tone(st, frequency, ticks); }
 
-void LinkBeep(Station& st) { st.platform->Beep(); }
+void LinkBeep(Station& st) { Beep(st); }
 
-void LinkTrap(Station& st, int code, const std::string& name) {
-  (void)name;
-  st.last_error = code;
-  st.error_count += 1;
-}
+void LinkTrap(Station& st, int code, const std::string& name) { Trap(st, code, name); }
 
 std::string LinkPrompt(Station& st, const std::string& question) {
   (void)question;
@@ -54,6 +41,6 @@ std::string LinkPrompt(Station& st, const std::string& question) {
   return answer;
 }
 
-void LinkModeLine(Station& st) { (void)st; }
+void LinkModeLine(Station& st) { CallHook(st.hooks.draw_mode_status, st); }
 
 }  // namespace velk

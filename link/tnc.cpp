@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "link/link_io.h"
 #include "link/simport.h"
+#include "core/trap.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -64,11 +65,7 @@ void ReadWaiting(Station& st, std::string& into) {
     into += got;
     if (rc == 0) return;
     if (rc == kErrOverflow) {
-      LinkTrap(st, kErrOverflow);
-      if (st.trace == "TNCcomms") {
-        st.trace.clear();
-        return;
-      }
+      if (Trap(st, kErrOverflow) == TrapAction::Continue) return;  // skipped in terminal mode
       continue;
     }
     MarkDown(st, kTncPort);
@@ -106,13 +103,13 @@ void HandleLine(Station& st, std::string line) {
     if (lk.course_speed_patched) {
       st.lists.current = st.lists.pending_fix_station;
       st.lists.pending_fix_station = -1;
-      lk.position_taken = false;
-      st.commit_record = lk.pending_fix;
-      lk.pending_fix_time_s = 0;
+      st.loop.position_taken = false;
+      st.commit_record = st.loop.pending_fix;
+      st.loop.pending_fix_time_s = 0;
       CommitPosition(st);
     }
     // ... and the record of this line last.
-    if (decoded != -1 && lk.commit_now) {
+    if (decoded != -1 && st.lists.commit_now) {
       st.lists.current = decoded;
       st.commit_record = lk.decoded_record;
       CommitPosition(st);
@@ -144,6 +141,9 @@ void SendTnc(Station& st, const std::string& bytes) {
 
 void KeepPortsOpen(Station& st) {
   LinkState& lk = st.link;
+  // A device that vanished while nothing was being read is noticed here.
+  if (!lk.tnc_down && Plat(st).PortError(kTncPort) == kErrDeviceIo) MarkDown(st, kTncPort);
+  if (!lk.second_down && Plat(st).PortError(kSecondPort) == kErrDeviceIo) MarkDown(st, kSecondPort);
   if (!lk.tnc_down && !lk.second_down) return;
   double now = Plat(st).Seconds();
   if (std::fabs(now - lk.reopen_tried_s) < kReopenEvery_s) return;
@@ -280,10 +280,10 @@ void TncDrain(Station& st) {
   // drain also goes on while one is there.
   while ((!lk.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
          lk.partial.find('\r') != std::string::npos) {
-    lk.commit_now = false;
+    st.lists.commit_now = false;
     lk.course_speed_patched = false;
     lk.dx_line = false;
-    lk.status_word = "Hrd:";
+    st.lists.status_word = "Hrd:";
     ReadTncLine(st);
     HandleLine(st, st.input);
     if (lk.tnc_down) break;

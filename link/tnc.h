@@ -17,20 +17,14 @@ struct LinkState {
   std::array<std::string, kRawLineRing> raw_lines;  // slots 0..12 used, written in rotation
   int raw_index = 0;                                // the slot written next
   long received_lines = 0;                          // restarted by the channel-load figure
-  std::string status_word = "Hrd:";                 // what the intake did with the line
 
   // Per-line results of the intake, taken by the drain (set by the decoders).
-  bool commit_now = false;               // the decoded record waits to be committed
   bool course_speed_patched = false;     // a pending fix got its course and speed
   bool dx_line = false;                  // the DX intake took this line
   int displaced_fix_station = -1;        // row of an older fix displaced by a newer one
   std::string displaced_fix;             // that older fix (80 columns)
   std::string decoded_record;            // the record the intake built for the line
   std::string followup;                  // a further line the intake left to be handled
-  // The pending own GPS fix: kept here until the NMEA intake owns it.
-  std::string pending_fix;
-  double pending_fix_time_s = 0;
-  bool position_taken = false;
 
   // Port health: a device that failed is closed and opened again when it comes back.
   bool tnc_down = false;

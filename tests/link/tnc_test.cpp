@@ -9,7 +9,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tncsim.h"
-#include "tests/link/fake_platform.h"
+#include "tests/link/link_platform.h"
 
 namespace velk {
 namespace {
@@ -43,7 +43,7 @@ class LinkTest : public ::testing::Test {
   double Elapsed(double since) { return pf.now - since; }
 
   fs::path home;
-  test::FakePlatform pf;
+  test::LinkTestPlatform pf;
   Station st;
   TncSim tnc;
 };
@@ -227,7 +227,7 @@ TEST_F(LinkTest, ABeaconToASilentTncSaysSoAndStillGoesOut) {
   st.schedule.next_beacon_s = 0;
   SendBeaconText(st);
   EXPECT_NE(TextGrid(pf.fb).find(" *TNC not respondng*"), std::string::npos);
-  EXPECT_EQ(Right(Written(), 25), "conv\r>Demo station on the bay\r");
+  EXPECT_EQ(Right(Written(), 30), "conv\r>Demo station on the bay\r");
 }
 
 TEST_F(LinkTest, ABeaconWhenTheTncIsAlreadyInCommandModeGetsItsPrompt) {

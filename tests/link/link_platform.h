@@ -11,7 +11,7 @@
 
 namespace velk::test {
 
-class FakePlatform : public Platform {
+class LinkTestPlatform : public Platform {
  public:
   struct Port {
     bool open = false;
@@ -99,6 +99,13 @@ class FakePlatform : public Platform {
     if (p.sim) p.sim->Receive(bytes, now);
     Pump();
     return 0;
+  }
+  int PortError(int port) override {
+    Pump();
+    Port& p = ports[port];
+    if (!p.open || p.present) return 0;
+    p.open = false;
+    return kErrDeviceIo;
   }
   int ModemControl(int port) override { return ports[port].modem; }
   void SetModemControl(int port, int value) override { ports[port].modem = value; }
