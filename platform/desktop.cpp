@@ -333,25 +333,22 @@ bool DesktopPlatform::SetGraphicsMode(GraphicsMode mode) {
 
 bool DesktopPlatform::SetPalette(int entry, int colour) {
   if (entry < 0 || entry > 15 || colour < 0 || colour > 63) return false;
-  if (options_.force_display == "EGA" && entry == 6) return false;
+  // The EGA fall-back: an adapter that shows 640x350 but refuses palette entry 6.
+  if (options_.force_display == "EGA" && entry == 6 && fb_.height == 350) return false;
   fb_.palette[entry] = colour;
   fb_.dirty = true;
   return true;
 }
 
+// Any raster takes 25 or 43 text rows (the caller sets the text layout); the two-colour
+// fall-back has no 43-row layout.
 bool DesktopPlatform::SetTextRows(int rows) {
-  if (rows == 25) {
-    SetTextLayout(fb_, 25, fb_.height >= 350 ? 14 : 8);
-  } else if (rows == 43 && fb_.height >= 350) {
-    SetTextLayout(fb_, 43, 8);
-  } else {
-    return false;
-  }
-  fb_.dirty = true;
+  if (rows != 25 && rows != 43) return false;
+  if (rows == 43 && options_.force_display == "CGA2") return false;
   return true;
 }
 
-// One display page: page 0 only.
+// One display page: the window shows the one framebuffer, so only page 0 exists.
 bool DesktopPlatform::SetPage(int drawn, int shown) { return drawn == 0 && shown == 0; }
 
 SDL_Rect DesktopPlatform::RasterArea() {
@@ -380,11 +377,7 @@ void DesktopPlatform::Present() {
   }
   if (fb_.dirty) {
     std::array<uint32_t, 16> colours;
-    for (int i = 0; i < 16; i++) {
-      uint32_t rgb = kEgaColours[static_cast<std::size_t>(fb_.palette[i]) & 63];
-      if (fb_.two_colour) rgb = i == 0 ? 0x000000 : 0xFFFFFF;
-      colours[i] = 0xFF000000u | rgb;
-    }
+    for (int i = 0; i < 16; i++) colours[i] = 0xFF000000u | PixelRgb(fb_, i);
     std::size_t count = static_cast<std::size_t>(fb_.width) * fb_.height;
     rgb_.resize(count);
     for (std::size_t i = 0; i < count && i < fb_.pixels.size(); i++) rgb_[i] = colours[fb_.pixels[i] & 15];

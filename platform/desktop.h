@@ -14,10 +14,10 @@
 namespace velk {
 
 struct DesktopOptions {
-  // "" accepts every display mode. "EGA" refuses palette entry 6 (the 640x350 mode then
-  // fails the detection); "CGA" also refuses the 640x350 mode and the first request for
-  // 640x200 in 16 colours; "CGA2" refuses 640x200 in 16 colours altogether, leaving the
-  // two-colour mode.
+  // "" accepts every display mode. "EGA" refuses palette entry 6 at 640x350 (the 640x350
+  // mode then fails the detection); "CGA" refuses the 640x350 mode and the first request
+  // for 640x200 in 16 colours; "CGA2" refuses both 16-colour modes and the 43-row layout,
+  // leaving the two-colour mode. The same choices as the headless --display option.
   std::string force_display;
   bool audio = true;       // false: tones are dropped without opening a sound device
   int window_width = 960;  // initial window size in pixels (a 4:3 area)
