@@ -159,7 +159,7 @@ void Startup(Station& st, const RunOptions& options) {
   }
 
   // 10-11. The map list; without one and without a map centre nothing can be shown.
-  st.loop.map_centre_unset = st.settings.map_lat == 0 && st.settings.map_lon == 0;
+  st.loop.map_centre_unset = st.map.centre_lat == 0 && st.map.centre_lon == 0;
   if (h.load_map_list && h.load_map_list(st) == kErrNotFound) {
     if (st.loop.map_centre_unset) {
       ClearScreen(fb);

@@ -159,7 +159,8 @@ void Put(const char* s, size_t n) {
 }
 void Put(const char* s) { Put(s, std::strlen(s)); }
 
-void PutInt(long v) {
+// A number with a sign position (a blank when not negative) when listed, as PRINT writes it.
+void PutInt(long v, bool listed = true) {
   char buf[24];
   int i = sizeof buf;
   const bool negative = v < 0;
@@ -168,8 +169,10 @@ void PutInt(long v) {
     buf[--i] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u && i > 1);
-  buf[--i] = negative ? '-' : ' ';
+  if (negative) buf[--i] = '-';
+  else if (listed) buf[--i] = ' ';
   Put(buf + i, sizeof buf - i);
+  if (listed) Put(" ");
 }
 
 void PutText(const std::string& s) {
@@ -196,7 +199,7 @@ extern "C" void SignalReport(int sig) {
     Put("\n");
   }
   Put("OOOPS! ERR number ");
-  PutInt(kErrInternal);
+  PutInt(kErrInternal, false);
   Put("  (signal");
   PutInt(sig);
   Put(")\n");

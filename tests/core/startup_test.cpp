@@ -154,7 +154,7 @@ TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
     s.settings.maplist_name = "OTHER.VLK";
     return 53;
   };
-  set.hooks.read_config = [](Station& s) { s.settings.map_lat = 38.98; };
+  set.hooks.read_config = [](Station& s) { s.map.centre_lat = 38.98; };
   Startup(set, options);
   EXPECT_NE(TextGrid(fake.fb).find("FILE NOT FOUND"), std::string::npos);
   EXPECT_EQ(set.settings.maplist_name, "MAPLIST.VLK");

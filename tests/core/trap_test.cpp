@@ -1,6 +1,8 @@
 // Tests of the error trap: messages, resume rules, error tones and the final report.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -110,6 +112,25 @@ TEST_F(TrapTest, SyntaxErrorAndOutOfMemoryReports) {
   const std::string memory = FinalReportText(st, kErrOutOfMemory);
   EXPECT_NE(memory.find("OUT OF MEMORY!  TRY ELIMINATING SOME TSR's..."), std::string::npos);
   EXPECT_EQ(memory.find("LM,PM:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(TrapSignals, AFatalSignalWritesTheReportInsteadOfASilentCrash) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Station st;
+  st.trace = "In PltLines";
+  st.lists.current = 2;
+  EXPECT_DEATH(
+      {
+        InstallSignalReport(st);
+        std::raise(SIGSEGV);
+      },
+      "LM,PM:-1  2 (.|\n)*ES\\$In PltLines(.|\n)*OOOPS! ERR number 51");
 }
 
 }  // namespace
