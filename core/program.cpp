@@ -27,7 +27,7 @@ constexpr bool kSignalReport = true;
 constexpr bool kSignalReport = true;
 #endif
 
-// Removes the signal report on every way out of RunProgram.
+// Removes the signal report on every way out of the run.
 struct SignalReportScope {
   explicit SignalReportScope(const Station& st) {
     if (kSignalReport) InstallSignalReport(st);
@@ -40,13 +40,17 @@ struct SignalReportScope {
 }  // namespace
 
 int RunProgram(Station& st, const RunOptions& options) {
+  WireSubsystems(st);
+  return RunWired(st, options);
+}
+
+int RunWired(Station& st, const RunOptions& options) {
   if (!st.platform) {
     std::cerr << "velk: no platform to run on\n";
     return 1;
   }
   SignalReportScope signals(st);
   try {
-    WireSubsystems(st);
     Startup(st, options);
     MainLoop(st);
     return st.loop.exit_code;

@@ -160,7 +160,7 @@ TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
   EXPECT_EQ(set.settings.maplist_name, "MAPLIST.VLK");
 }
 
-TEST_F(StartupTest, RunProgramEndsOnQuitWithTheExitCode) {
+TEST_F(StartupTest, TheRunEndsOnQuitWithTheExitCode) {
   st.hooks.key_step = [](Station& s) {
     if (s.input == "Q") {
       s.loop.quit = true;
@@ -168,7 +168,7 @@ TEST_F(StartupTest, RunProgramEndsOnQuitWithTheExitCode) {
     }
   };
   fake.keys = {"", "Q"};
-  EXPECT_EQ(RunProgram(st, RunOptions{}), 0);
+  EXPECT_EQ(RunWired(st, RunOptions{}), 0);
   EXPECT_EQ(st.loop.passes, 2);
 }
 
@@ -178,7 +178,7 @@ TEST_F(StartupTest, AnUnexpectedExceptionEndsInTheFinalReport) {
     throw std::logic_error("broken invariant");
   };
   fake.keys = {"x", "\r"};
-  EXPECT_EQ(RunProgram(st, RunOptions{}), 1);
+  EXPECT_EQ(RunWired(st, RunOptions{}), 1);
   EXPECT_NE(st.trap.report.find("ES$In DoRcvPkt"), std::string::npos);
   EXPECT_NE(st.trap.report.find("OOOPS! ERR number 51"), std::string::npos);
   EXPECT_TRUE(fake.keys.empty());
