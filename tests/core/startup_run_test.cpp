@@ -1,0 +1,24 @@
+// End to end: the program starts headless on every display fall-back and runs its loop.
+#include <gtest/gtest.h>
+
+#include "tests/app/run_script.h"
+
+namespace velk {
+namespace {
+
+TEST(StartupRun, EveryDisplayFallBackStartsAndRuns) {
+  for (const char* display : {"", "EGA", "CGA", "CGA2"}) {
+    testing::ScriptRun run;
+    const std::string extra = *display ? std::string("--display ") + display : "";
+    ASSERT_EQ(run.Run("wait 1\ntext t.txt\nlists l.txt\n", extra), 0)
+        << display << run.Read("stderr.txt");
+    const std::string text = run.Read("t.txt");
+    EXPECT_NE(text.find("Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible"),
+              std::string::npos)
+        << display;
+    EXPECT_EQ(run.Read("l.txt").substr(0, 8), "COUNT P ") << display;
+  }
+}
+
+}  // namespace
+}  // namespace velk
