@@ -6,7 +6,8 @@
 // listening, then logs "cmd K TEXT" for each command a TNC takes and "tx K LINE" for each
 // packet it sends. Commands on standard input: "unplug K" and "plug K" (the device vanishes
 // and comes back, on a new pseudo-terminal behind the same --link path), "hear LINE" (a
-// monitor line heard by every TNC), "quit".
+// monitor line heard by every TNC), "raw TEXT" (bytes every TNC's station receives as they
+// are, with \r, \n, \\ and \xNN escapes), "quit".
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -89,6 +90,25 @@ void ClosePty(Served& s) {
   if (s.fd >= 0) close(s.fd);
   if (s.slave_fd >= 0) close(s.slave_fd);
   s.fd = s.slave_fd = -1;
+}
+
+// "\r", "\n", "\\" and "\xNN" in text become their bytes.
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    if (c == 'r') out += '\r';
+    else if (c == 'n') out += '\n';
+    else if (c == 'x' && i + 2 < text.size()) {
+      out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else out += c;
+  }
+  return out;
 }
 
 int Usage() {
@@ -193,6 +213,8 @@ int main(int argc, char** argv) {
         if (cmd == "quit") return 0;
         if (cmd.rfind("hear ", 0) == 0) {
           for (auto& s : served) s->tnc->Hear(cmd.substr(5));
+        } else if (cmd.rfind("raw ", 0) == 0) {
+          for (auto& s : served) s->pending += Unescape(cmd.substr(4));
         } else if (cmd.rfind("unplug ", 0) == 0 || cmd.rfind("plug ", 0) == 0) {
           bool un = cmd[0] == 'u';
           int k = std::atoi(cmd.c_str() + (un ? 7 : 5));

@@ -1,0 +1,321 @@
+// The TNC link through a pseudo-terminal to the standalone simulator, on the real serial code.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "link/tnc.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/serial.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Real time, real serial devices (the platform's port set), keys given with their times.
+class PtyPlatform : public Platform {
+ public:
+  PortSet ports;
+  Framebuffer fb;
+  std::deque<std::pair<double, std::string>> keys;  // (seconds from now, key)
+  std::string screen_at_key;
+  double origin = SteadyNow();
+
+  double Seconds() override { return 43200 + SteadyNow() - origin; }
+  std::string DateText() override { return "01-15-2026"; }
+  std::string TimeText() override { return "12:00:00"; }
+  int DayOfMonth() override { return 15; }
+  void SetClock(int, int, int, double) override {}
+  void Wait(double max_s) override {
+    if (max_s > 0.01) max_s = 0.01;
+    PortSetFlush(ports);
+    std::vector<pollfd> fds;
+    for (int fd : PortSetFds(ports))
+      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), static_cast<int>(max_s * 1000) + 1);
+  }
+  int OpenPort(int port, const std::string& name, int baud) override {
+    return PortSetOpen(ports, port, name, baud);
+  }
+  void ClosePort(int port) override { PortSetClose(ports, port); }
+  bool PortOpen(int port) override { return PortSetIsOpen(ports, port); }
+  int PortWaiting(int port) override { return PortSetWaiting(ports, port); }
+  int PortRead(int port, std::string& out, int max) override {
+    return PortSetRead(ports, port, out, max);
+  }
+  int PortWrite(int port, std::string_view bytes) override {
+    int rc = PortSetWrite(ports, port, bytes);
+    PortSetFlush(ports);
+    return rc;
+  }
+  int ModemControl(int port) override { return PortSetModemControl(ports, port); }
+  void SetModemControl(int port, int value) override { PortSetSetModemControl(ports, port, value); }
+  int PortError(int port) override { return PortSetTakeError(ports, port); }
+  void SetComDevices(const std::array<std::string, 4>& paths) override { ports.com_devices = paths; }
+  std::string PollKey() override {
+    if (keys.empty() || Seconds() - 43200 < keys.front().first) return {};
+    std::string k = keys.front().second;
+    keys.pop_front();
+    screen_at_key = TextGrid(fb);
+    return k;
+  }
+  bool SetGraphicsMode(GraphicsMode) override { return true; }
+  bool SetPalette(int, int) override { return true; }
+  bool SetTextRows(int) override { return true; }
+  bool SetPage(int, int) override { return true; }
+  Framebuffer& Screen() override { return fb; }
+  void Present() override {}
+  void Tone(double, double) override {}
+  void Beep() override {}
+  int RunShell() override { return 0; }
+};
+
+// The standalone simulator as a child process: its log lines and its command input.
+class SimProcess {
+ public:
+  bool Start(const std::string& link) {
+    std::string tool = (fs::path(VELK_BINARY).parent_path() / "velk-tncsim").string();
+    if (!fs::exists(tool)) return false;
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execl(tool.c_str(), tool.c_str(), "--pty", "1", "--link", link.c_str(), nullptr);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    fcntl(from_, F_SETFL, O_NONBLOCK);
+    return WaitFor("pty 1 ", 5);
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      Say("quit");
+      close(to_);
+      int status = 0;
+      for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      close(from_);
+    }
+  }
+  void Say(const std::string& command) {
+    std::string line = command + "\n";
+    (void)!write(to_, line.data(), line.size());
+  }
+  // Every log line so far.
+  const std::vector<std::string>& Lines() {
+    char buf[4096];
+    for (ssize_t n; (n = read(from_, buf, sizeof buf)) > 0;) partial_.append(buf, n);
+    for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+      lines_.push_back(partial_.substr(0, nl));
+      partial_.erase(0, nl + 1);
+    }
+    return lines_;
+  }
+  // Waits until a log line starts with prefix (seen after the first `from` lines).
+  bool WaitFor(const std::string& prefix, double seconds, size_t from = 0) {
+    double end = SteadyNow() + seconds;
+    while (SteadyNow() < end) {
+      const auto& l = Lines();
+      for (size_t i = from; i < l.size(); ++i)
+        if (l[i].rfind(prefix, 0) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // The log lines of one kind ("cmd 1 ", "tx 1 ") without that prefix.
+  std::vector<std::string> Of(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : Lines())
+      if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+    return out;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string partial_;
+  std::vector<std::string> lines_;
+};
+
+class PtyLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() /
+           ("velk-pty-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home);
+    std::string message;
+    ASSERT_TRUE(PrepareStationDir(home, DistributedDataDir(), message)) << message;
+    link = (home / "tnc").string();
+    if (!sim.Start(link)) GTEST_SKIP() << "velk-tncsim is not built";
+    st.platform = &pf;
+    st.home = home;
+    st.settings.tnc_port = link;
+    st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+    st.lists.latest[0] = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
+  }
+  void TearDown() override { fs::remove_all(home); }
+  // Runs the drain as the main loop does, for a while.
+  void RunLoop(double seconds) {
+    double end = pf.Seconds() + seconds;
+    while (pf.Seconds() < end) {
+      KeepPortsOpen(st);
+      if (pf.PortWaiting(kTncPort) > 9) TncDrain(st);
+      pf.Wait(0.01);
+    }
+  }
+  // The command lines of the distributed TAPR command file.
+  std::vector<std::string> CommandFileLines() {
+    std::vector<std::string> lines, out;
+    ReadLines(ResolveName(home, "SYSTEM\\initTAPR.tnc"), lines);
+    for (const auto& l : lines)
+      if (Left(l, 1) != "*") out.push_back(l);
+    return out;
+  }
+
+  fs::path home;
+  std::string link;
+  SimProcess sim;
+  PtyPlatform pf;
+  Station st;
+};
+
+TEST_F(PtyLinkTest, InitTncSendsTheCommandFileThenUnprotoMycallMyaAndConv) {
+  OpenPorts(st);
+  ASSERT_FALSE(st.link.tnc_down);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  std::vector<std::string> want = CommandFileLines();
+  ASSERT_GE(want.size(), 5u);
+  for (const char* c : {"UN VELK VIA RELAY", "MYCALL QX3AB-9", "MYA RELAY", "conv"}) want.push_back(c);
+  EXPECT_EQ(sim.Of("cmd 1 "), want);
+}
+
+TEST_F(PtyLinkTest, ABeaconGoesOutInConverseModeAfterItsCommandSequence) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  FlushTnc(st);
+  size_t before = sim.Of("cmd 1 ").size();
+  st.schedule.pending_tnc_command = "BT /!3858.00N/07629.00W-";
+  st.schedule.next_beacon_s = 0;
+  SendBeaconText(st);
+  ASSERT_TRUE(sim.WaitFor("tx 1 ", 5));
+  std::vector<std::string> cmds = sim.Of("cmd 1 ");
+  std::vector<std::string> seq(cmds.begin() + before, cmds.end());
+  EXPECT_EQ(seq, (std::vector<std::string>{"MYCALL QX3AB-9", "D", "BT /!3858.00N/07629.00W-",
+                                           "conv"}));
+  EXPECT_EQ(sim.Of("tx 1 "), std::vector<std::string>{"QX3AB-9>VELK,RELAY:>Demo station on the bay"});
+  EXPECT_EQ(TextGrid(pf.fb).find("respondng"), std::string::npos);
+  // The copy repeated by the simulated digipeater comes back as a monitor line.
+  RunLoop(1.5);
+  EXPECT_EQ(st.link.raw_lines[0], "QX3AB-9>VELK,RELAY*:>Demo station on the bay");
+}
+
+TEST_F(PtyLinkTest, ALineSplitOverThreeReadsArrivesOnceWhole) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  FlushTnc(st);
+  st.link.received_lines = 0;
+  sim.Say("raw QX3AA>VELK:!3858.");
+  RunLoop(0.3);
+  sim.Say("raw 00N/07629.00W");
+  RunLoop(0.3);
+  sim.Say("raw -split line\\r\\n");
+  RunLoop(0.5);
+  EXPECT_EQ(st.link.received_lines, 1);
+  EXPECT_EQ(st.link.raw_lines[0], "QX3AA>VELK:!3858.00N/07629.00W-split line");
+}
+
+TEST_F(PtyLinkTest, ALineWithoutCarriageReturnArrivesAfterOneSecond) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  FlushTnc(st);
+  sim.Say("raw QX3AA>VELK:no carriage return");
+  while (pf.PortWaiting(kTncPort) == 0) pf.Wait(0.01);
+  double start = pf.Seconds();
+  ReadTncLine(st);
+  double took = pf.Seconds() - start;
+  EXPECT_EQ(st.input, "QX3AA>VELK:no carriage return");
+  EXPECT_GE(took, 1.0);
+  EXPECT_LT(took, 1.5);
+}
+
+TEST_F(PtyLinkTest, TncWaitAt1200WaitsEightTimesLonger) {
+  st.settings.tnc_baud = "1200";
+  double start = pf.Seconds();
+  EXPECT_DOUBLE_EQ(TncWait(st, 0.02), 0.16);
+  double took = pf.Seconds() - start;
+  EXPECT_GE(took, 0.16);
+  EXPECT_LT(took, 0.3);
+}
+
+TEST_F(PtyLinkTest, AnUnpluggedAndReplugedDeviceKeepsTheStationRunning) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  FlushTnc(st);
+  sim.Say("unplug 1");
+  ASSERT_TRUE(sim.WaitFor("unplugged 1", 5));
+  RunLoop(0.5);
+  EXPECT_TRUE(st.link.tnc_down);
+  EXPECT_EQ(st.last_error, kErrDeviceIo);
+  EXPECT_NE(TextGrid(pf.fb).find("I/O-glitch-"), std::string::npos);
+  SendTnc(st, "lost\r");  // dropped while the device is away
+  size_t lines = sim.Lines().size();
+  sim.Say("plug 1");
+  ASSERT_TRUE(sim.WaitFor("pty 1 ", 5, lines));
+  RunLoop(3);
+  EXPECT_FALSE(st.link.tnc_down);
+  sim.Say("hear QX3ZZ>VELK:>back on the air");
+  RunLoop(1);
+  EXPECT_EQ(st.link.raw_lines[st.link.raw_index == 0 ? 12 : st.link.raw_index - 1],
+            "QX3ZZ>VELK:>back on the air");
+}
+
+TEST_F(PtyLinkTest, TerminalModePassesKeysAndTextBothWays) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  FlushTnc(st);
+  double t = pf.Seconds() - 43200;
+  pf.keys = {{t + 0.3, "h"}, {t + 0.35, "i"}, {t + 0.4, "\r"}, {t + 1.5, "\x1b"}};
+  std::thread talker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    sim.Say("hear QX3ZZ>VELK:>hello to you");
+  });
+  TerminalMode(st, "T", "");
+  talker.join();
+  EXPECT_NE(pf.screen_at_key.find("QX3ZZ>VELK:>hello to you"), std::string::npos);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 CONV", 5));
+  EXPECT_EQ(sim.Of("tx 1 "), std::vector<std::string>{"QX3AB-9>VELK,RELAY:hi"});
+  std::vector<std::string> cmds = sim.Of("cmd 1 ");
+  std::vector<std::string> tail(cmds.end() - 5, cmds.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Echo OFF", "FLOW off", "MCON off", "D", "CONV"}));
+}
+
+}  // namespace
+}  // namespace velk
