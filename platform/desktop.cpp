@@ -26,11 +26,24 @@ constexpr double kSilentHz = 20000;     // a tone at this frequency (or above) i
 constexpr int kAudioRate = 44100;
 constexpr std::size_t kToneQueueMax = 512;  // tones queued beyond this are dropped
 constexpr uint64_t kPresentIntervalMs = 10; // the window is redrawn at most this often from Wait
+constexpr uint64_t kPumpIntervalMs = 3;     // window events are fetched at most this often
 
 double RealTime() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// Whether a sound server or sound card seems to be there; without one SDL's attempts only
+// print the sound libraries' complaints.
+bool SoundLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  if (::access("/dev/snd", F_OK) == 0) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr) return false;
+  std::string dir = runtime;
+  return ::access((dir + "/pulse/native").c_str(), F_OK) == 0 ||
+         ::access((dir + "/pipewire-0").c_str(), F_OK) == 0;
 }
 
 tm LocalTm(double t) {
@@ -98,7 +111,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : options_(optio
   SDL_StartTextInput();
 
   audio_ = std::make_unique<Audio>();
-  if (options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (options_.audio && SoundLikely() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -169,7 +182,7 @@ void DesktopPlatform::SetClock(int year, int month, int day, double seconds_of_d
 // --- Waiting and events ---
 
 void DesktopPlatform::Wait(double max_s) {
-  PumpEvents();
+  PumpEventsSoon();
   if (!keys_.empty() || quit_pending_) return;
   if (fb_.dirty || window_dirty_) {
     uint64_t now = SDL_GetTicks64();
@@ -192,8 +205,15 @@ void DesktopPlatform::Wait(double max_s) {
   PumpEvents();
 }
 
+// Events are fetched at most every few milliseconds: a loop that polls keys and waits in
+// turn then asks the window system about once per pass.
+void DesktopPlatform::PumpEventsSoon() {
+  if (SDL_GetTicks64() - last_pump_ms_ >= kPumpIntervalMs) PumpEvents();
+}
+
 void DesktopPlatform::PumpEvents() {
   if (!window_) return;
+  last_pump_ms_ = SDL_GetTicks64();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -256,7 +276,7 @@ bool DesktopPlatform::TakeQuitRequest() {
 }
 
 std::string DesktopPlatform::PollKey() {
-  if (keys_.empty()) PumpEvents();
+  if (keys_.empty()) PumpEventsSoon();
   if (keys_.empty()) return "";
   std::string k = keys_.front();
   keys_.pop_front();

@@ -76,6 +76,7 @@ class DesktopPlatform : public Platform {
   struct Audio;
 
   void PumpEvents();
+  void PumpEventsSoon();
   void OnKeyDown(const SDL_KeyboardEvent& key);
   void OnText(const char* text);
   void OnQuit();
@@ -92,6 +93,7 @@ class DesktopPlatform : public Platform {
   Framebuffer fb_;
   bool window_dirty_ = true;     // the window needs drawing again (resized, exposed)
   uint64_t last_present_ms_ = 0;
+  uint64_t last_pump_ms_ = 0;
   int mode_200_refusals_ = 0;    // 640x200 requests refused so far under a forced fall-back
 
   std::deque<std::string> keys_;

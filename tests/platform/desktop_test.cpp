@@ -46,6 +46,7 @@ TEST(Desktop, KeysFromEventsInOrder) {
   PushKey(SDLK_PAGEDOWN, KMOD_LCTRL);
   PushKey(SDLK_LSHIFT, KMOD_LSHIFT);
   PushKey(SDLK_2, KMOD_LSHIFT, "@");
+  p->Wait(0);  // the events are fetched here
   const std::string want[] = {"a", std::string("\0-", 2), std::string("\0A", 2), "\x03", "\r",
                               std::string("\0v", 2), "@"};
   for (const std::string& w : want) EXPECT_EQ(p->PollKey(), w);
