@@ -12,6 +12,7 @@
 #include "core/trap.h"
 #include "link/schedule.h"
 #include "link/tnc.h"
+#include "map/mapfiles.h"
 #include "map/view.h"
 
 namespace velk {
@@ -47,6 +48,7 @@ struct Station {
   TransmitSchedule schedule;           // own transmission timers
   LinkState link;                      // TNC link: line assembly, port health
   MapView map;
+  MapFiles maps;                       // map list, map store and map drawing state
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

@@ -1,0 +1,319 @@
+// Map files: reading the MAPLIST and the map files, choosing the map for a view, the slot store.
+#include "map/mapfiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/prompts.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "map/view.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr const char* kDefaultMapList = "MAPLIST.VLK";
+
+// Fields of a comma-separated record. A field starting with a quote runs to the next quote.
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  while (i <= line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) close = line.size();
+      field = line.substr(i + 1, close - i - 1);
+      i = close + 1;
+      size_t comma = line.find(',', std::min(i, line.size()));
+      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+    } else {
+      size_t comma = line.find(',', i);
+      size_t end = comma == std::string::npos ? line.size() : comma;
+      field = Trim(line.substr(std::min(i, line.size()), end - std::min(i, line.size())));
+      i = end + 1;
+    }
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// The text after the number that starts a line, without the blanks or comma between.
+std::string RestAfterNumber(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  while (i < line.size() && line[i] != ' ' && line[i] != ',') ++i;
+  while (i < line.size() && (line[i] == ' ' || line[i] == ',')) ++i;
+  return line.substr(i);
+}
+
+int16_t ToShort(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+}
+
+Framebuffer& Fb(Station& st) { return st.platform->Screen(); }
+
+// Writes a text on the bottom row inside a box of the given colour.
+void BottomNotice(Station& st, const std::string& text, int colour) {
+  if (!st.platform) return;
+  Framebuffer& fb = Fb(st);
+  int r = R(st), h = H(st);
+  PutText(fb, r, 1, text, st.settings.text_fg, st.settings.text_bg);
+  Box(fb, 0, h * (r - 1), 639, h * r - 1, colour);
+}
+
+// Lets seconds pass on the platform clock (the loop is held meanwhile).
+void Hold(Station& st, double seconds) {
+  if (st.platform) PauseSeconds(st, seconds);
+}
+
+}  // namespace
+
+std::string MapFilePath(const std::string& name) {
+  if ((name.size() >= 2 && name[1] == ':') || Left(name, 1) == "\\" || Left(name, 1) == ".")
+    return name;
+  return "MAPS\\" + name;
+}
+
+int ReadMapList(Station& st, const std::string& name) {
+  std::vector<std::string> lines;
+  int code = ReadLines(ResolveName(st.home, name), lines);
+  if (code != 0) return kErrNotFound;
+  auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+
+  MapFiles& mf = st.maps;
+  MapView& view = st.map;
+  view.saved_lat[1] = Val(line(1));
+  view.saved_lon[1] = Val(line(2));
+  view.saved_range[1] = Val(line(3));
+  view.default_maplist = Instr(line(1), "DEFAULT", 15) > 0;
+  std::string rest4 = RestAfterNumber(line(4));
+  if (rest4.size() == 24 && Left(rest4, 7) == "!VELK1<") view.ssid_symbols = Mid(rest4, 8, 17);
+
+  size_t n = 5;
+  while (n <= lines.size() && Trim(lines[n - 1]) != "* BEGIN *") ++n;
+  int count = 0;
+  for (++n; n <= lines.size() && count < kMapListMax; ++n) {
+    std::vector<std::string> f = SplitFields(lines[n - 1]);
+    std::string entry_name = Trim(f[0]);
+    if (entry_name.empty() || entry_name[0] == '*') continue;
+    ++count;
+    MapListEntry& e = mf.list[count];
+    e.name = Left(entry_name, 12);
+    e.lat = f.size() > 1 ? Val(f[1]) : 0;
+    e.lon = f.size() > 2 ? Val(f[2]) : 0;
+    e.size = f.size() > 3 ? Val(f[3]) : 0;
+  }
+  mf.map_count = count;
+
+  if (count >= kMapListWarn && st.platform) {
+    Framebuffer& fb = Fb(st);
+    ClearScreen(fb);
+    int r = R(st);
+    PutText(fb, static_cast<int>(0.48 * r), 25, "Too many MAPS in MAPLIST.map file",
+            st.settings.text_fg, st.settings.text_bg);
+    PutText(fb, static_cast<int>(0.56 * r), 16,
+            "Remove mapnames for maps you dont need from the file.", st.settings.text_fg,
+            st.settings.text_bg);
+    Hold(st, 4);
+  }
+  return 0;
+}
+
+int LoadMapList(Station& st, const std::string& name, bool take_view) {
+  int code = ReadMapList(st, name);
+  if (code != 0) return code;
+  MapView& view = st.map;
+  if (take_view) {
+    view.centre_lat = view.cursor_lat = view.saved_lat[1];
+    view.centre_lon = view.cursor_lon = view.saved_lon[1];
+    view.range = view.saved_range[1];
+  }
+  // A range that is no positive number would have no power of two: take the widest view.
+  if (!(view.range > 0) || !std::isfinite(view.range)) view.range = 8192;
+  view.range = std::pow(2.0, std::floor(std::log(view.range) / std::log(2.0) + 0.000001));
+  SelectMapAndRedraw(st);
+  return 0;
+}
+
+int StartMapList(Station& st) {
+  bool no_view = st.map.centre_lat == 0 && st.map.centre_lon == 0;
+  std::string& name = st.settings.maplist_name;
+  if (name.empty()) name = kDefaultMapList;
+  if (LoadMapList(st, name, no_view) == 0) return 0;
+  if (!no_view && Upper(name) != kDefaultMapList) {
+    name = kDefaultMapList;
+    if (LoadMapList(st, name, no_view) == 0) return 0;
+  }
+  st.maps.must_stop = true;
+  st.maps.stop_message = "Can't run without " + name + " file!";
+  if (st.platform) {
+    PutText(Fb(st), R(st) - 2, 2, st.maps.stop_message, st.settings.text_fg,
+            st.settings.text_bg);
+  }
+  return kErrNotFound;
+}
+
+int ReadMapFile(Station& st, const std::string& name, MapSlot& slot) {
+  std::vector<std::string> lines;
+  if (ReadLines(ResolveName(st.home, MapFilePath(name)), lines) != 0) return kErrNotFound;
+  auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+
+  const double k = K(st);
+  slot.name = name;
+  slot.ref_lat = Val(line(1));
+  slot.ref_lon = Val(line(2));
+  slot.scale = Val(line(3));
+  slot.point_count = slot.label_count = 0;
+  slot.points_dropped = slot.labels_dropped = 0;
+  slot.use_count = 0;
+
+  size_t n = 9;
+  for (; n <= lines.size(); ++n) {
+    if (Trim(lines[n - 1]).empty()) continue;
+    std::vector<std::string> f = SplitFields(lines[n - 1]);
+    double x = Val(f[0]);
+    double y = f.size() > 1 ? Val(f[1]) : 0;
+    MapPoint p;
+    if (ToShort(x) == 0) {
+      if (y == -1) break;  // end of the point records
+      p.x = 0;
+      p.y = static_cast<int16_t>(std::clamp(f.size() > 2 ? Val(f[2]) : 0.0, 0.0, 15.0));
+    } else {
+      p.x = ToShort(x);
+      p.y = ToShort(ToShort(y) * k);
+    }
+    if (slot.point_count < kMapPointMax) {
+      slot.points[++slot.point_count] = p;
+    } else {
+      ++slot.points_dropped;
+    }
+  }
+  for (++n; n <= lines.size(); ++n) {
+    if (Trim(lines[n - 1]).empty()) continue;
+    std::vector<std::string> f = SplitFields(lines[n - 1]);
+    if (slot.label_count >= kMapLabelMax) {
+      ++slot.labels_dropped;
+      continue;
+    }
+    MapLabel& label = slot.labels[++slot.label_count];
+    label.text = Left(f[0], 12);
+    label.lat = f.size() > 1 ? Val(f[1]) : 0;
+    label.lon = f.size() > 2 ? Val(f[2]) : 0;
+    label.min_view = f.size() > 3 ? Val(f[3]) : 0;
+  }
+  return 0;
+}
+
+void SelectMap(Station& st) {
+  MapFiles& mf = st.maps;
+  MapView& view = st.map;
+  view.cos_lat = std::cos(view.centre_lat / 57.296);
+  st.screen_name = "MAP";
+  if (mf.keep_choice) {
+    mf.keep_choice = false;
+    return;
+  }
+  if (view.locked_slot >= 0) return;
+  mf.chosen = 1;
+  for (int i = 1; i <= mf.map_count; ++i) {
+    const MapListEntry& e = mf.list[i];
+    if (std::fabs(view.centre_lon - e.lon) * 60 * view.cos_lat + view.range < e.size &&
+        std::fabs(view.centre_lat - e.lat) * 60 + view.range < e.size) {
+      mf.alternate = mf.chosen;
+      mf.chosen = i;
+    }
+  }
+}
+
+int FindOrLoadMap(Station& st) {
+  MapFiles& mf = st.maps;
+  const std::string name = Trim(mf.list[std::clamp(mf.chosen, 0, kMapListMax)].name);
+  for (int s = 0; s < kMapLevels; ++s) {
+    if (!name.empty() && mf.slots[s].name == name) {
+      mf.current_slot = s;
+      st.map.map_scale = mf.slots[s].scale;
+      return 0;
+    }
+  }
+  if (mf.next_slot > kMapLevels - 1) {
+    int least = 0;
+    for (int s = 1; s < kMapLevels; ++s)
+      if (mf.slots[s].use_count < mf.slots[least].use_count) least = s;
+    mf.next_slot = least;
+    for (MapSlot& slot : mf.slots) slot.use_count = 1;
+  }
+  BottomNotice(st, "   ******   LOADING  NEW  MAP  (" + name +
+                       ")  INTO  ON-LINE  MEMORY   ******   ",
+               12);
+
+  MapSlot& slot = mf.slots[mf.next_slot];
+  MapSlot loaded;
+  if (name.empty() || ReadMapFile(st, name, loaded) != 0) {
+    mf.current_slot = 0;
+    st.map.map_scale = mf.slots[0].scale;
+    Hold(st, 1);
+    if (!mf.any_loaded) {
+      mf.must_stop = true;
+      mf.stop_message = "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???";
+      if (st.platform) {
+        PutText(Fb(st), R(st) - 2, 2, mf.stop_message, st.settings.text_fg,
+                st.settings.text_bg);
+      }
+    }
+    return kErrNotFound;
+  }
+  loaded.use_count = slot.use_count;
+  slot = loaded;
+  mf.any_loaded = true;
+  mf.current_slot = mf.next_slot;
+  mf.next_slot = mf.current_slot + 1;
+  st.map.map_scale = slot.scale;
+
+  if (slot.points_dropped > 0 || slot.labels_dropped > 0) {
+    BottomNotice(st, Fit(" " + name + " is too big: only its first " +
+                             IntText(slot.point_count) + " points and " +
+                             IntText(slot.label_count) + " labels are drawn",
+                         80),
+                 12);
+    Hold(st, 1);
+  }
+  return 0;
+}
+
+MapSlot& DrawnSlot(Station& st) {
+  int s = st.map.locked_slot >= 0 && st.map.locked_slot < kMapLevels ? st.map.locked_slot
+                                                                      : st.maps.current_slot;
+  return st.maps.slots[std::clamp(s, 0, kMapLevels - 1)];
+}
+
+void ChangeMapList(Station& st) {
+  std::string& name = st.settings.maplist_name;
+  std::string answer =
+      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension"));
+  if (answer.empty() || answer.size() > 3) return;
+  // The extension is padded to three places; the file name itself carries no blanks.
+  name = RTrim(Left(Fit(name, 8), 8) + Fit(Upper(answer), 3));
+  if (LoadMapList(st, name, true) == 0) return;
+  bool view_set = st.map.centre_lat != 0 || st.map.centre_lon != 0;
+  if (view_set) {
+    PromptLine(st);
+    PromptText(st, "FILE NOT FOUND");
+    Hold(st, 2);
+    ClearPromptLine(st);
+    name = kDefaultMapList;
+    return;
+  }
+  st.maps.must_stop = true;
+  st.maps.stop_message = "Can't run without " + name + " file!";
+  PromptLine(st);
+  PromptText(st, st.maps.stop_message);
+}
+
+}  // namespace velk
