@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/trap.h"
 #include "map/view.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -66,6 +68,18 @@ void BottomNotice(Station& st, const std::string& text, int colour) {
   int r = R(st), h = H(st);
   PutText(fb, r, 1, text, st.settings.text_fg, st.settings.text_bg);
   Box(fb, 0, h * (r - 1), 639, h * r - 1, colour);
+}
+
+// Ends the program with a message on the screen and on standard error.
+[[noreturn]] void Stop(Station& st, const std::string& message) {
+  if (st.platform) {
+    Framebuffer& fb = Fb(st);
+    ClearScreen(fb);
+    PrintText(fb, message);
+    st.platform->Present();
+  }
+  std::cerr << message << std::endl;
+  throw ProgramEnd{1};
 }
 
 // Lets seconds pass on the platform clock (the loop is held meanwhile).
@@ -143,21 +157,9 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
 }
 
 int StartMapList(Station& st) {
-  bool no_view = st.map.centre_lat == 0 && st.map.centre_lon == 0;
   std::string& name = st.settings.maplist_name;
   if (name.empty()) name = kDefaultMapList;
-  if (LoadMapList(st, name, no_view) == 0) return 0;
-  if (!no_view && Upper(name) != kDefaultMapList) {
-    name = kDefaultMapList;
-    if (LoadMapList(st, name, no_view) == 0) return 0;
-  }
-  st.maps.must_stop = true;
-  st.maps.stop_message = "Can't run without " + name + " file!";
-  if (st.platform) {
-    PutText(Fb(st), R(st) - 2, 2, st.maps.stop_message, st.settings.text_fg,
-            st.settings.text_bg);
-  }
-  return kErrNotFound;
+  return LoadMapList(st, name, st.loop.map_centre_unset);
 }
 
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot) {
@@ -260,12 +262,7 @@ int FindOrLoadMap(Station& st) {
     st.map.map_scale = mf.slots[0].scale;
     Hold(st, 1);
     if (!mf.any_loaded) {
-      mf.must_stop = true;
-      mf.stop_message = "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???";
-      if (st.platform) {
-        PutText(Fb(st), R(st) - 2, 2, mf.stop_message, st.settings.text_fg,
-                st.settings.text_bg);
-      }
+      Stop(st, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???");
     }
     return kErrNotFound;
   }
@@ -310,10 +307,7 @@ void ChangeMapList(Station& st) {
     name = kDefaultMapList;
     return;
   }
-  st.maps.must_stop = true;
-  st.maps.stop_message = "Can't run without " + name + " file!";
-  PromptLine(st);
-  PromptText(st, st.maps.stop_message);
+  Stop(st, "Can't run without " + name + " file!");
 }
 
 }  // namespace velk

@@ -71,9 +71,6 @@ struct MapFiles {
   double x0 = 0, y0 = 0, fx = 0, fy = 0;
   // A key typed while the lines were drawn, left for the next keyboard step.
   std::string queued_key;
-  // Set when the program cannot go on (no MAPLIST, no map ever found); the run loop ends it.
-  bool must_stop = false;
-  std::string stop_message;
   // The PLOTS menu of the map commands, set by the unit that provides it.
   std::function<void(Station&)> plots_menu;
 };
@@ -85,8 +82,8 @@ int ReadMapList(Station& st, const std::string& name);
 // ReadMapList, then (take_view) the centre, range and cursor from view 1, the range rounded
 // down to a power of two, and the map drawn. 0 or kErrNotFound.
 int LoadMapList(Station& st, const std::string& name, bool take_view);
-// Start-up: loads the configured MAPLIST (taking its view when no map centre is set),
-// falling back to "MAPLIST.VLK"; sets must_stop and returns kErrNotFound when none exists.
+// Start-up: loads the configured MAPLIST, taking its view when no map centre was configured.
+// 0 or kErrNotFound (start-up then applies its rule for a missing list).
 int StartMapList(Station& st);
 
 // Reads a map file into a slot (the slot is replaced only when the file was read).
@@ -99,13 +96,14 @@ std::string MapFilePath(const std::string& name);
 // cos_lat; keeps the choice when keep_choice is set. The screen becomes the map screen.
 void SelectMap(Station& st);
 // Makes the chosen map current, loading it into a slot when none holds it. A missing file
-// makes slot 0 current after a 1-second wait; when no map was ever loaded it sets must_stop.
-// Returns 0 or kErrNotFound. Sets the view's map_scale. Draws nothing else.
+// makes slot 0 current after a 1-second wait and returns kErrNotFound; when no map was ever
+// loaded the program ends (ProgramEnd). Sets the view's map_scale. Draws nothing else.
 int FindOrLoadMap(Station& st);
 // The slot that is drawn: the locked slot, else the current one.
 MapSlot& DrawnSlot(Station& st);
 
-// ChgMpLst: asks for another MAPLIST extension and loads that list with its view.
+// ChgMpLst: asks for another MAPLIST extension and loads that list with its view. A missing
+// list brings back "MAPLIST.VLK" when a view is set, else ends the program (ProgramEnd).
 void ChangeMapList(Station& st);
 
 }  // namespace velk

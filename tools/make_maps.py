@@ -21,6 +21,7 @@ import math
 import os
 import subprocess
 import sys
+import unicodedata
 import xml.etree.ElementTree as ET
 
 MAX_RECORDS = 3000   # point store of one map, markers included
@@ -262,16 +263,31 @@ def fit_budget(features, budget):
 
 # ------------------------------------------------------------------- labels
 
-def load_gazetteer():
-    """Cities as (name, lat, lon east positive, score, kind) from Locations.xml and tzdata."""
-    zone_cities = {}
+def zone_points():
+    """Coordinates (lat, lon east positive) of tzdata's zone cities."""
+    def angle(text, degree_digits):
+        sign = -1 if text[0] == "-" else 1
+        digits = text[1:]
+        deg = int(digits[:degree_digits])
+        minutes = int(digits[degree_digits:degree_digits + 2])
+        seconds = int(digits[degree_digits + 2:] or 0)
+        return sign * (deg + minutes / 60 + seconds / 3600)
+    points = []
     with open(ZONES, encoding="utf-8") as f:
         for row in f:
             if row.startswith("#"):
                 continue
-            parts = row.split("\t")
-            city = parts[2].split("/")[-1].replace("_", " ")
-            zone_cities[city] = parts
+            coord = row.split("\t")[1]
+            split = max(coord.rfind("+"), coord.rfind("-"))
+            points.append((angle(coord[:split], 2), angle(coord[split:], 3)))
+    return points
+
+
+def load_gazetteer():
+    """Cities as (name, lat, lon east positive, score, kind) from Locations.xml, scored by
+    their weather stations and by being a tzdata zone city; and the weather stations
+    (airports) as (code, lat, lon, 0, kind)."""
+    zones = zone_points()
     root = ET.parse(LOCATIONS).getroot()
     cities, airports = [], []
     for area in root.iter():
@@ -283,48 +299,68 @@ def load_gazetteer():
             coords = (city.findtext("coordinates") or "").split()
             if len(coords) != 2:
                 continue
+            lat, lon = float(coords[0]), float(coords[1])
             score = sum(1 for l in locs if (l.findtext("name") or "").startswith(name))
-            if name in zone_cities:
-                score += 20
-            cities.append((name, float(coords[0]), float(coords[1]), score, "city"))
+            cities.append([name, lat, lon, score, "city"])
         for loc in locs:
             code = loc.findtext("code") or ""
             coords = (loc.findtext("coordinates") or "").split()
             if len(code) == 4 and len(coords) == 2:
                 airports.append((code, float(coords[0]), float(coords[1]), 0, "airport"))
-    return cities, airports
+    # a zone's own city (the nearest one to the zone's point) is notable
+    for zlat, zlon in zones:
+        near = [p for p in cities if abs(p[1] - zlat) < 0.3 and abs(p[2] - zlon) < 0.3]
+        if near:
+            min(near, key=lambda p: (p[1] - zlat) ** 2 + (p[2] - zlon) ** 2)[3] += 20
+    return [tuple(p) for p in cities], airports
 
 
 def label_text(name):
+    name = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode()
     name = name.replace(",", "").replace('"', "")
     return name[:12].rstrip()
 
 
 def pick_labels(m, bbox, cities, airports):
-    """Up to 99 labels spread over the map, the more notable ones first."""
+    """Up to 99 labels, the more notable ones first, placed so that no two overlap on the
+    screen at the widest view in which both show. Three tiers of minimum view: the map's
+    own view, half and a quarter of it."""
     west, east, south, north = bbox
     c = math.cos(math.radians(max(-80, min(80, m.lat))))
     inside = lambda p: south <= p[1] <= north and west <= p[2] <= east
     cand = sorted((p for p in cities if inside(p)), key=lambda p: (-p[3], p[0]))
     if m.airports:
         cand += sorted((p for p in airports if inside(p)), key=lambda p: p[0])
-    sep = m.size / 60 / 12
-    chosen = []
+    top = 2 ** int(math.log2(max(1, m.size)))
+    tiers = [top, max(1, top // 2), max(1, top // 4)]
+    chosen = []  # (point, text, tier)
+
+    def span(p, text, view):
+        """Screen box of a label at a view: x from the text start to the point, y row."""
+        s = 10000 / view
+        x = p[2] * s * 1.371429 * c
+        y = -p[1] * s
+        width = 8 * len(text.lstrip("$")) + (10 if text.startswith("$") else 0)
+        return x - width - 8, x + 8, y
+
+    def clash(a, b):
+        return a[0] < b[1] and b[0] < a[1] and abs(a[2] - b[2]) < 16
+
     for p in cand:
         if len(chosen) >= MAX_LABELS:
             break
-        if all(math.hypot((p[2] - q[2]) * c, p[1] - q[1]) > sep for q in chosen):
-            chosen.append(p)
-    labels = []
-    top = 2 ** int(math.log2(max(1, m.size)))
-    for rank, p in enumerate(chosen):
-        view = top if rank < 25 else (top // 2 if rank < 60 else top // 4)
-        if p[4] == "airport":
-            text, view = "$'7" + p[0], max(1, top // 2)
-        else:
-            text = label_text(p[0])
-        labels.append((text, p[1], -p[2], max(1, view)))
-    return labels
+        text = "$'7" + p[0] if p[4] == "airport" else label_text(p[0])
+        if not text:
+            continue
+        first_tier = 1 if p[4] == "airport" else 0
+        for t in range(first_tier, len(tiers)):
+            view = tiers[t]
+            mine = span(p, text[3:] if p[4] == "airport" else text, view)
+            if not any(clash(mine, span(q, qt[3:] if q[4] == "airport" else qt, view))
+                       for q, qt, qtier in chosen if qtier <= t):
+                chosen.append((p, text, t))
+                break
+    return [(text, p[1], -p[2], tiers[t]) for p, text, t in chosen]
 
 
 # ------------------------------------------------------------------ writing

@@ -8,6 +8,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "core/trap.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/view.h"
@@ -169,18 +170,15 @@ TEST_F(MapFilesTest, MissingMapFiles) {
   ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
 
   st.maps.chosen = 1;  // nothing loaded yet: the program cannot go on
-  EXPECT_EQ(FindOrLoadMap(st), kErrNotFound);
-  EXPECT_TRUE(st.maps.must_stop);
+  EXPECT_THROW(FindOrLoadMap(st), ProgramEnd);
   EXPECT_NE(TextGrid(platform.fb).find("Can't find MAPS!"), std::string::npos);
   EXPECT_GE(platform.clock_s, 36001);  // waited a second
 
-  st.maps.must_stop = false;
   st.maps.chosen = 2;
   ASSERT_EQ(FindOrLoadMap(st), 0);
   EXPECT_EQ(st.maps.current_slot, 0);
   st.maps.chosen = 1;  // missing after a map was loaded: slot 0 stays, the run goes on
   EXPECT_EQ(FindOrLoadMap(st), kErrNotFound);
-  EXPECT_FALSE(st.maps.must_stop);
   EXPECT_EQ(st.maps.current_slot, 0);
   EXPECT_EQ(st.maps.slots[0].name, "HERE.MAP");
 }
