@@ -124,8 +124,10 @@ def map_table(state_boxes):
 
 # ---------------------------------------------------------------- gmt export
 
-def gmt_lines(args):
-    """Runs gmt coast with args and returns [(header, [(lon, lat), ...]), ...]."""
+def gmt_lines(args, centre_lon=0.0):
+    """Runs gmt coast with args and returns [(header, [(lon, lat), ...]), ...], longitudes
+    within 180 degrees of centre_lon (east positive); a line that crosses the far side of
+    the globe from the centre is split there."""
     out = subprocess.run(["gmt", "coast", "-M"] + args, capture_output=True, text=True)
     if out.returncode != 0:
         sys.exit("gmt coast %s failed: %s" % (" ".join(args), out.stderr))
@@ -137,8 +139,10 @@ def gmt_lines(args):
         elif row.strip() and cur is not None:
             parts = row.split()
             lon, lat = float(parts[0]), float(parts[1])
-            if lon > 180:
-                lon -= 360
+            lon = centre_lon + (lon - centre_lon + 180) % 360 - 180
+            if cur[1] and abs(lon - cur[1][-1][0]) > 180:
+                cur = (cur[0], [])
+                lines.append(cur)
             cur[1].append((lon, lat))
     return [line for line in lines if len(line[1]) >= 2]
 
@@ -387,15 +391,15 @@ def make_map(m, cities, airports):
     res = "-D" + m.res
     area = ["-A%g" % m.area] if m.area else []
     features = []
-    for header, pts in gmt_lines([region, res, "-W"] + area):
+    for header, pts in gmt_lines([region, res, "-W"] + area, m.lon):
         colour = COAST if level_of(header) == 1 else WATER
         features.append((colour, 1 if colour == COAST else 2, pts))
     if m.rivers:
         for level in m.rivers:
-            for header, pts in gmt_lines([region, res, "-I" + level]):
+            for header, pts in gmt_lines([region, res, "-I" + level], m.lon):
                 features.append((WATER, 3, pts))
     for level in m.borders:
-        for header, pts in gmt_lines([region, res, "-N" + level]):
+        for header, pts in gmt_lines([region, res, "-N" + level], m.lon):
             features.append((BORDER, 4, pts))
     # join per kind, then simplify in units where x and y are alike on the screen
     joined = []

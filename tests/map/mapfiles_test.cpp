@@ -12,7 +12,7 @@
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/view.h"
-#include "tests/map/map_test_platform.h"
+#include "tests/core/fake_platform.h"
 
 namespace velk {
 namespace {
@@ -62,7 +62,7 @@ class MapFilesTest : public ::testing::Test {
   }
 
   fs::path dir;
-  maptest::MapTestPlatform platform;
+  test::FakePlatform platform;
   Station st;
 };
 
@@ -172,7 +172,7 @@ TEST_F(MapFilesTest, MissingMapFiles) {
   st.maps.chosen = 1;  // nothing loaded yet: the program cannot go on
   EXPECT_THROW(FindOrLoadMap(st), ProgramEnd);
   EXPECT_NE(TextGrid(platform.fb).find("Can't find MAPS!"), std::string::npos);
-  EXPECT_GE(platform.clock_s, 36001);  // waited a second
+  EXPECT_GE(platform.now, 43201);  // waited a second
 
   st.maps.chosen = 2;
   ASSERT_EQ(FindOrLoadMap(st), 0);
