@@ -6,7 +6,6 @@
 #include <iostream>
 #include <vector>
 
-#include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -17,8 +16,6 @@
 namespace velk {
 
 namespace {
-
-constexpr const char* kDefaultMapList = "MAPLIST.VLK";
 
 // Fields of a comma-separated record. A field starting with a quote runs to the next quote.
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -70,8 +67,17 @@ void BottomNotice(Station& st, const std::string& text, int colour) {
   Box(fb, 0, h * (r - 1), 639, h * r - 1, colour);
 }
 
+// Lets seconds pass on the platform clock (the loop is held meanwhile).
+void Hold(Station& st, double seconds) {
+  if (!st.platform) return;
+  const double start = st.platform->Seconds();
+  while (std::fabs(st.platform->Seconds() - start) < seconds) st.platform->Wait(0.05);
+}
+
+}  // namespace
+
 // Ends the program with a message on the screen and on standard error.
-[[noreturn]] void Stop(Station& st, const std::string& message) {
+void StopWithMessage(Station& st, const std::string& message) {
   if (st.platform) {
     Framebuffer& fb = Fb(st);
     ClearScreen(fb);
@@ -81,13 +87,6 @@ void BottomNotice(Station& st, const std::string& text, int colour) {
   std::cerr << message << std::endl;
   throw ProgramEnd{1};
 }
-
-// Lets seconds pass on the platform clock (the loop is held meanwhile).
-void Hold(Station& st, double seconds) {
-  if (st.platform) PauseSeconds(st, seconds);
-}
-
-}  // namespace
 
 std::string MapFilePath(const std::string& name) {
   if ((name.size() >= 2 && name[1] == ':') || Left(name, 1) == "\\" || Left(name, 1) == ".")
@@ -158,7 +157,7 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
 
 int StartMapList(Station& st) {
   std::string& name = st.settings.maplist_name;
-  if (name.empty()) name = kDefaultMapList;
+  if (name.empty()) name = kDefaultMapListName;
   return LoadMapList(st, name, st.loop.map_centre_unset);
 }
 
@@ -262,7 +261,7 @@ int FindOrLoadMap(Station& st) {
     st.map.map_scale = mf.slots[0].scale;
     Hold(st, 1);
     if (!mf.any_loaded) {
-      Stop(st, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???");
+      StopWithMessage(st, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VELK???");
     }
     return kErrNotFound;
   }
@@ -288,26 +287,6 @@ MapSlot& DrawnSlot(Station& st) {
   int s = st.map.locked_slot >= 0 && st.map.locked_slot < kMapLevels ? st.map.locked_slot
                                                                       : st.maps.current_slot;
   return st.maps.slots[std::clamp(s, 0, kMapLevels - 1)];
-}
-
-void ChangeMapList(Station& st) {
-  std::string& name = st.settings.maplist_name;
-  std::string answer =
-      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension"));
-  if (answer.empty() || answer.size() > 3) return;
-  // The extension is padded to three places; the file name itself carries no blanks.
-  name = RTrim(Left(Fit(name, 8), 8) + Fit(Upper(answer), 3));
-  if (LoadMapList(st, name, true) == 0) return;
-  bool view_set = st.map.centre_lat != 0 || st.map.centre_lon != 0;
-  if (view_set) {
-    PromptLine(st);
-    PromptText(st, "FILE NOT FOUND");
-    Hold(st, 2);
-    ClearPromptLine(st);
-    name = kDefaultMapList;
-    return;
-  }
-  Stop(st, "Can't run without " + name + " file!");
 }
 
 }  // namespace velk

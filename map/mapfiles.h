@@ -16,6 +16,7 @@ constexpr int kMapPointMax = kMapPoints - 1;   // point records 1..3000 of one m
 constexpr int kMapLabelMax = kMapLabels - 1;   // labels 1..99 of one map
 constexpr int kMapListMax = kMapListRows - 1;  // MAPLIST entries 1..170
 constexpr int kMapListWarn = 168;              // entries from which the list is called too long
+constexpr const char* kDefaultMapListName = "MAPLIST.VLK";
 
 // One MAPLIST entry: a map file, its centre (degrees, west positive) and its half-extent
 // in minutes of arc.
@@ -99,11 +100,11 @@ void SelectMap(Station& st);
 // makes slot 0 current after a 1-second wait and returns kErrNotFound; when no map was ever
 // loaded the program ends (ProgramEnd). Sets the view's map_scale. Draws nothing else.
 int FindOrLoadMap(Station& st);
+// Ends the program (ProgramEnd) after writing the message on a cleared screen and on
+// standard error: for the map files the program cannot run without.
+[[noreturn]] void StopWithMessage(Station& st, const std::string& message);
+
 // The slot that is drawn: the locked slot, else the current one.
 MapSlot& DrawnSlot(Station& st);
-
-// ChgMpLst: asks for another MAPLIST extension and loads that list with its view. A missing
-// list brings back "MAPLIST.VLK" when a view is set, else ends the program (ProgramEnd).
-void ChangeMapList(Station& st);
 
 }  // namespace velk

@@ -1,18 +1,27 @@
 // The map commands menu (MAPcmds) and the FEATURES menu.
 #include "map/mapmenus.h"
 
+#include <string_view>
 #include <utility>
 
-#include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/trap.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
-#include "map/plot.h"
 #include "map/view.h"
 #include "platform/platform.h"
 
 namespace velk {
+
+// From the prompt line (core/prompts.h) and the station plotting (map/plot.h).
+std::string MenuPrompt(Station& st, std::string_view menu_text);
+std::string Ask(Station& st, std::string_view question, int answer_column);
+void PromptLine(Station& st);
+void ClearPromptLine(Station& st);
+void PromptText(Station& st, std::string_view text, int column);
+void PauseSeconds(Station& st, double seconds);
+void StationPass(Station& st);
 
 namespace {
 
@@ -56,7 +65,7 @@ void MapCommand(Station& st, const std::string& answer) {
   } else if (a == "P") {
     if (mf.plots_menu) mf.plots_menu(st);
   } else if (a == "S") {
-    std::string n = Trim(Ask(st, kSaveViewQuestion));
+    std::string n = Trim(Ask(st, kSaveViewQuestion, 0));
     ClearPromptLine(st);
     if (!n.empty()) SaveView(st, static_cast<int>(Val(n)));
   }
@@ -105,5 +114,25 @@ void FeatureCommand(Station& st, const std::string& answer) {
 }
 
 void FeaturesMenu(Station& st) { FeatureCommand(st, MenuPrompt(st, kFeaturesMenuText)); }
+
+void ChangeMapList(Station& st) {
+  std::string& name = st.settings.maplist_name;
+  std::string answer =
+      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension", 0));
+  if (answer.empty() || answer.size() > 3) return;
+  // The extension is padded to three places; the file name itself carries no blanks.
+  name = RTrim(Left(Fit(name, 8), 8) + Fit(Upper(answer), 3));
+  if (LoadMapList(st, name, true) == 0) return;
+  bool view_set = st.map.centre_lat != 0 || st.map.centre_lon != 0;
+  if (view_set) {
+    PromptLine(st);
+    PromptText(st, "FILE NOT FOUND", 0);
+    PauseSeconds(st, 2);
+    ClearPromptLine(st);
+    name = kDefaultMapListName;
+    return;
+  }
+  StopWithMessage(st, "Can't run without " + name + " file!");
+}
 
 }  // namespace velk

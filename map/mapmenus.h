@@ -21,4 +21,8 @@ void FeaturesMenu(Station& st);
 // One answer of the FEATURES menu: toggles the switch and redraws what it changes.
 void FeatureCommand(Station& st, const std::string& answer);
 
+// ChgMpLst: asks for another MAPLIST extension and loads that list with its view. A missing
+// list brings back "MAPLIST.VLK" when a view is set, else ends the program (ProgramEnd).
+void ChangeMapList(Station& st);
+
 }  // namespace velk
