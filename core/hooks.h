@@ -30,7 +30,7 @@ struct Hooks {
   std::function<void(Station&)> watch_ports;            // notices a vanished device, reopens it
   std::function<void(Station&)> mouse_reader;           // serial mouse; may leave a key in input
   std::function<void(Station&)> key_step;               // one keyboard poll and its command
-  std::function<bool(Station&)> nmea_poll;              // true when it ran an acquisition cycle
+  std::function<bool(Station&)> nmea_poll;              // true when it ran a cycle (ends in housekeeping)
   std::function<void(Station&)> streets_output;
   // Weather station / direction finder: take the commit record, return the own record.
   std::function<std::string(Station&, const std::string& record)> wx_reader;

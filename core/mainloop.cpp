@@ -40,13 +40,7 @@ bool DeviceStep(Station& st, double now) {
   const Settings& s = st.settings;
   LoopState& loop = st.loop;
   Hooks& h = st.hooks;
-  if (s.gps_mode != 0) {
-    if (h.nmea_poll && h.nmea_poll(st)) {
-      CallHook(h.housekeeping, st);
-      return true;
-    }
-    return false;
-  }
+  if (s.gps_mode != 0) return h.nmea_poll && h.nmea_poll(st);  // a cycle ends with housekeeping
   if (s.streets_mode != 0) {
     if (TimerElapsed(now, loop.last_nmea_poll_s, s.device_refresh_s)) {
       CallHook(h.streets_output, st);

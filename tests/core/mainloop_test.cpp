@@ -136,9 +136,7 @@ TEST_F(MainLoopTest, StepsRunInTheirOrder) {
   st.last_error = 53;
   LoopPass(st);
   EXPECT_EQ(st.last_error, 0);
-  // An acquisition cycle ends with the housekeeping step.
-  EXPECT_EQ(calls, (std::vector<std::string>{"housekeeping", "drain", "mouse:", "key:K", "nmea",
-                                             "housekeeping"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"housekeeping", "drain", "mouse:", "key:K", "nmea"}));
 }
 
 TEST_F(MainLoopTest, OnlyTheFirstDeviceModeThatIsOnRuns) {
