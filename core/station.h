@@ -14,6 +14,7 @@
 #include "link/tnc.h"
 #include "map/mapfiles.h"
 #include "map/view.h"
+#include "protocol/intake.h"
 
 namespace velk {
 
@@ -49,6 +50,7 @@ struct Station {
   LinkState link;                      // TNC link: line assembly, port health
   MapView map;
   MapFiles maps;                       // map list, map store and map drawing state
+  IntakeState intake;                  // monitor-line intake
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

@@ -1,0 +1,452 @@
+// The monitor-line intake: header parse, dispatch of each payload by its form, LATEST/ALL/DIGIS/HEARD upkeep.
+#include "protocol/intake.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/tones.h"
+#include "platform/platform.h"
+#include "protocol/position.h"
+#include "screens/notices.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kLongLine = 128;       // longer lines are ignored
+constexpr int kShownLength = 12;     // longer lines show their status word
+constexpr int kLatestText = 103;     // LATEST columns 18-120
+
+// Character at 1-based column col, or 0 outside the text.
+char At(const std::string& s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return 0;
+  return s[col - 1];
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
+
+bool Elapsed(double now, double then, double interval_s) {
+  double d = now - then;
+  return (d < 0 ? -d : d) > interval_s;
+}
+
+bool DtrOn(Station& st) {
+  return st.platform && st.platform->PortOpen(kTncPort) &&
+         (st.platform->ModemControl(kTncPort) & 1) != 0;
+}
+
+// Pixel span of a text row (1-based).
+int RowTop(const Station& st, int row) { return st.display.char_height * (row - 1); }
+int RowBottom(const Station& st, int row) { return st.display.char_height * row - 1; }
+
+// Scrolls text rows 1..last up by one row, pixels and cells, leaving row `last` blank.
+void ScrollRowsUp(Station& st, int last) {
+  Framebuffer& fb = st.platform->Screen();
+  const int h = fb.cell_height;
+  last = std::min(last, fb.rows);
+  if (last < 1 || h <= 0) return;
+  const int band = std::min(h * last, fb.height);
+  if (band > h) {
+    std::memmove(fb.pixels.data(), fb.pixels.data() + static_cast<size_t>(fb.width) * h,
+                 static_cast<size_t>(fb.width) * (band - h));
+  }
+  std::fill(fb.pixels.begin() + static_cast<size_t>(fb.width) * std::max(0, band - h),
+            fb.pixels.begin() + static_cast<size_t>(fb.width) * band, 0);
+  const size_t cols = kTextColumns;
+  if (last > 1) std::memmove(fb.text_chars.data(), fb.text_chars.data() + cols, cols * (last - 1));
+  std::fill(fb.text_chars.begin() + cols * (last - 1), fb.text_chars.begin() + cols * last, ' ');
+  fb.dirty = true;
+}
+
+// VIEW screen: scroll the rows above the monitor row and write text on the row above it.
+void ViewPrint(Station& st, int col, std::string_view text) {
+  if (!st.platform) return;
+  const int row = MonitorRow(st) - 1;
+  ScrollRowsUp(st, row);
+  PutText(st.platform->Screen(), row, col, text, st.settings.text_fg, st.settings.text_bg);
+}
+
+// LATEST and ALL update after the decoders: stores the text of the station's latest packet.
+void UpdateLatest(Station& st, const std::string& key) {
+  IntakeState& in = st.intake;
+  Lists& lists = st.lists;
+  const int row = lists.current_latest;
+  if (!in.latest_update || row <= 0 || row >= kListRows) return;
+  std::string& latest = lists.latest[row];
+  const std::string fresh = RTrim(Left(in.latest_text, kLatestText));
+  const std::string old = RTrim(Mid(latest, 18));
+  const bool changed = Right(old, static_cast<int>(fresh.size())) != fresh;
+  lists.status_word = "BCN:";
+  latest = key;
+  latest += st.stamps.receive_stamp;
+  latest += in.latest_text;
+  latest = Fit(latest, kLatestWidth);
+  if (!changed) return;
+  if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
+    AppendAll(st, latest);
+    if (in.hooks.announce_all) in.hooks.announce_all(st);
+    lists.status_word = "New:";
+    GatedTone(st, 1200, 3);
+  }
+  if (in.hooks.latest_screen_line) {
+    in.hooks.latest_screen_line(st, row);
+  } else {
+    PacketDisplay(st, latest, " Bcn", lists.latest_first);
+  }
+}
+
+// The own packet heard back through a digipeater.
+void OwnPacketHeard(Station& st) {
+  const double now = Now(st);
+  st.intake.last_own_digipeat_s = now;
+  if (st.settings.grid_mode == 0) return;
+  ShowOnMonitorRow(st, 3,
+                   " CONGRATS!!!   YOUR PACKET WAS DIGIPEATED!!   EVERYONE ELSE SHOULD SEE YOU TOO! ");
+  for (int i = 0; i < 5; ++i) {
+    Tone(st, 800, 3);
+    Tone(st, 1600, 3);
+  }
+  TransmitSchedule& s = st.schedule;
+  s.beacon_interval_s = st.settings.max_period_s;
+  s.position_interval_s = st.settings.max_period_s;
+  s.next_beacon_s = now + st.settings.max_period_s;
+  s.next_position_s = now + st.settings.max_period_s;
+}
+
+// A random delay of 0 to 10 seconds.
+double RandomDelay(IntakeState& in) {
+  in.random_state = in.random_state * 1103515245u + 12345u;
+  return ((in.random_state >> 16) & 0x7FFF) / 32767.0 * 10.0;
+}
+
+// Steps after the header parse. Returns when the line is done; the status word tells why.
+void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
+  IntakeState& in = st.intake;
+  Lists& lists = st.lists;
+  const Settings& set = st.settings;
+
+  if (static_cast<int>(line.size()) > kLongLine) {
+    lists.status_word = "Long";
+    return;
+  }
+  if (Mid(line, 46, 2) == "Z " && in.hooks.dx_mail_line && in.hooks.dx_mail_line(st, line)) return;
+  if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
+      lists.pending_fix_station == -1) {
+    if (in.hooks.nmea) in.hooks.nmea(st, line, 0, Fit(lists.plist[0], 10));
+    return;
+  }
+  if (StartsWith(line, "$GPVTG,") && lists.pending_fix_station != -1) {
+    lists.status_word = "LN2:";
+    lists.current = lists.pending_fix_station;
+    const int row = lists.current;
+    if (in.hooks.nmea && row >= 0 && row < kListRows) {
+      in.hooks.nmea(st, line, 0, Fit(lists.plist[row], 10));
+    }
+    return;
+  }
+  if (StartsWith(line, "VELK DE")) RewriteVelkDe(line);
+
+  const Header h = ParseHeader(st, line);
+  if (!h.wanted) return;
+  const std::string& key = h.source_key;
+  const int sep = h.separator;
+  FindPList(st, key);
+
+  if (At(line, sep + 1) == 2 && set.arnav != 0 && in.hooks.arnav) {
+    in.hooks.arnav(st, line, sep, follow_up);
+  }
+  if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
+
+  const int plen = static_cast<int>(line.size()) - sep;
+  if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
+    if (in.hooks.query) in.hooks.query(st, line, sep);
+    return;
+  }
+  if (Mid(line, sep + 1, 4) == "?WX?") {
+    st.schedule.next_position_s = Now(st) + RandomDelay(in);
+    return;
+  }
+  if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) in.ssid_symbols = Mid(line, sep + 8, 17);
+  if (Mid(line, sep + 1, 6) == "Ping! " && Elapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
+    Tone(st, 1000, 0.5);
+    Tone(st, 2500, 0.5);
+    Tone(st, 1500, 0.5);
+    Tone(st, 3000, 1);
+    in.last_ping_s = Now(st);
+    return;
+  }
+  const char type = At(line, sep + 1);
+  if ((type == '*' && plen == 14) || type == '#') {
+    lists.status_word = "WX:";
+    if (in.hooks.raw_weather) in.hooks.raw_weather(st, line, sep);
+    return;
+  }
+  in.path = h.path;
+  if (StartsWith(line, "SATFAC")) in.last_satfac_s = Now(st);
+
+  const bool killed = At(line, sep + 10) == '_';
+  if (killed) line[sep + 10 - 1] = '-';
+
+  FindLatest(st, key);
+  if (!(killed && lists.current_latest == -1)) {
+    if (lists.current_latest == -1) {
+      AddLatest(st, key);
+      lists.status_word = "Add:";
+    }
+    const int row = lists.current_latest;
+    if (set.dx_mode == 0 && row >= 0 && row < kListRows) {
+      std::string& digi = lists.digis[row];
+      WriteField(digi, kDigisWidth, 2, Left(line, sep) + Spaces(30));
+      const int star = Instr(Left(line, sep), "*");
+      if (star == 0 || star < h.source_end) WriteAt(digi, 1, "*");
+    }
+    CountHeard(st);
+  }
+
+  if (h.destination == "ID") {
+    const int row = lists.current_latest;
+    const bool is_new = row >= 0 && row < kListRows && Right(RTrim(lists.latest[row]), 3) == "NEW";
+    if (!is_new) {
+      lists.status_word = "ID: ";
+      return;
+    }
+  }
+  const char tenth = At(line, sep + 10);
+  if (tenth == ':') {
+    lists.status_word = "Msg:";
+    if (in.hooks.message) in.hooks.message(st, line, sep);
+    return;
+  }
+  if (tenth == '*' || killed) {
+    const std::string name = Fit(Mid(line, sep + 1, 9), 10);
+    if (in.hooks.object) in.hooks.object(st, line, sep, h.source_end, key);
+    if (killed && FindPList(st, name) == -1) {
+      lists.status_word = "Kld:";
+      return;
+    }
+  }
+  if (At(line, sep + 7) == ',' || At(line, sep + 7) == '.') InsertBareGga(line, sep);
+  if (At(line, sep + 1) == '$') {
+    if (in.hooks.nmea) in.hooks.nmea(st, line, sep, key);
+    return;
+  }
+
+  lists.status_word = "VLK:";
+  in.latest_update = true;
+  in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
+  in.latest_text = in.payload;
+  DecodeReport(st, line, sep, key);
+  if (set.dx_mode != 0 && in.hooks.dx_line) in.hooks.dx_line(st, line, sep, in.payload, in.path, in.record);
+  UpdateLatest(st, key);
+}
+
+}  // namespace
+
+int MonitorRow(const Station& st) { return st.display.bottom_row; }
+
+Header ParseHeader(Station& st, const std::string& line) {
+  Lists& lists = st.lists;
+  const Settings& set = st.settings;
+  Header h;
+  lists.status_word = "To?";
+  const int len = static_cast<int>(line.size());
+
+  h.source_end = Instr(line, ">", 4) - 1;
+  if (h.source_end < 3 || h.source_end > 9) {
+    lists.status_word = "No>:";
+    return h;
+  }
+  std::string source = Left(line, h.source_end);
+  if (!source.empty() && source.back() == '*') source.pop_back();
+  h.source_key = Fit(source, 10);
+
+  if (set.role == 0 && h.source_key == Fit(lists.plist[0], 10)) {
+    lists.status_word = "My:";
+    OwnPacketHeard(st);
+    return h;
+  }
+
+  h.separator = Instr(line, ":", 7);
+  if (h.separator < 7 || len - h.separator < 3) {
+    lists.status_word = "Hdr?";
+    return h;
+  }
+  const int sep = h.separator;
+  if (set.aea != 0) {
+    for (int q = Instr(line, ">", h.source_end + 5); q > 0 && q <= sep;
+         q = Instr(line, ">", h.source_end + 5)) {
+      h.source_end = q - 1;
+    }
+  }
+  h.destination = Mid(line, h.source_end + 2, 2);
+  h.path = Mid(line, h.source_end + 2, sep - h.source_end - 2);
+
+  if (StartsWith(h.path, "DGPS")) {
+    StatusNotice(st, " DGPS ACTIVE ON FREQ", 11);
+    if (set.dgps != 0 && st.intake.hooks.dgps_relay) st.intake.hooks.dgps_relay(st, Mid(line, sep + 1));
+    if (At(line, sep + 20) == '.') h.wanted = true;
+  }
+  static constexpr const char* kWanted[] = {"VE", "BE", "MA", "ID", "CQ", "DF", "SK",
+                                            "QS", "GP", "WX", "SP", "TE", "DR"};
+  for (const char* d : kWanted) {
+    if (h.destination == d) h.wanted = true;
+  }
+  if (set.ignore_mode != 0) {
+    h.wanted = StartsWith(h.path, "SPCL") || Upper(Mid(line, sep + 10, 4)) == ":ACK";
+  }
+  if (set.packet_display == 0) h.wanted = true;
+  if (At(line, sep + 1) == 28 && (len - sep == 7 || At(line, sep + 8) == '*')) h.compressed = true;
+  if (h.wanted) lists.status_word = "Ok>";
+  return h;
+}
+
+bool RewriteVelkDe(std::string& line) {
+  // The text starts after the "!" at 16, or at 24 after "/DDHHMM ".
+  int text_start;
+  std::string time_field;
+  if (At(line, 16) == '!') {
+    text_start = 17;
+    time_field = "!";
+  } else if (At(line, 16) == '/') {
+    text_start = 24;
+    const std::string t = Mid(line, 17, 6);
+    bool digits = t.size() == 6;
+    for (char c : t) {
+      if (c > '9') digits = false;
+    }
+    time_field = digits ? "@" + t + "z" : "!";
+  } else {
+    return false;
+  }
+  const std::string header = RTrim(Mid(line, 9, 6)) + "-" + Mid(line, 15, 1) + ">VELK:";
+  const char lat_code = At(line, text_start + 7);
+  const char lon_code = At(line, text_start + 16);
+  const char lat_letter = lat_code == '\'' ? 'N' : lat_code == ',' ? 'S' : 0;
+  const char lon_letter = lon_code == ')' ? 'E' : lon_code == '(' ? 'W' : 0;
+  std::string report;
+  if (lat_letter && lon_letter) {
+    report = Mid(line, text_start, 7) + lat_letter + "/" + Mid(line, text_start + 8);
+    if (report.size() >= 18) report[17] = lon_letter;
+  } else {
+    report = Mid(line, text_start);
+  }
+  line = header + time_field + report;
+  return true;
+}
+
+bool InsertBareGga(std::string& line, int sep) {
+  const int first = Instr(line, ",", sep + 7);
+  if (first == 0) return false;
+  const int offset = first - (sep + 7);
+  auto first_of = [&](const char* a, const char* b, int from) {
+    const int x = Instr(line, a, from), y = Instr(line, b, from);
+    if (x == 0) return y;
+    if (y == 0) return x;
+    return std::min(x, y);
+  };
+  const int ns = first_of(",N,", ",S,", sep + 12);
+  if (ns == 0 || ns > sep + 17 + offset) return false;
+  const int ew = first_of(",W,", ",E,", ns + 8);
+  if (ew == 0 || ew > sep + 30 + offset) return false;
+  line.insert(sep, "$GPGGA,");
+  return true;
+}
+
+void StoreRawLine(Station& st, std::string_view line) {
+  IntakeState& in = st.intake;
+  if (in.raw_index < 0 || in.raw_index >= kRawLineSlots) in.raw_index = 0;
+  in.raw_lines[in.raw_index].assign(line);
+  in.raw_index = (in.raw_index + 1) % kRawLineSlots;
+  ++in.lines_received;
+}
+
+bool DoRcvPkt(Station& st, std::string_view raw, std::string& follow_up) {
+  IntakeState& in = st.intake;
+  Lists& lists = st.lists;
+  st.trace = "In DoRcvPkt";
+  lists.status_word = "Hrd:";
+  lists.commit_now = false;
+  in.latest_update = false;
+  follow_up.clear();
+
+  std::string& line = in.line;
+  line.assign(raw.substr(0, std::min(raw.size(), static_cast<size_t>(kMaxLineLength))));
+  if (StartsWith(line, "cmd:") || StartsWith(line, "pms:")) line.erase(0, 4);
+  const bool shown = static_cast<int>(line.size()) > kShownLength;
+
+  if (st.screen_name == "VIEW") ViewPrint(st, 2, Left(line, 78));
+  if (shown && DtrOn(st)) ShowOnMonitorRow(st, 6, line);
+  if (StartsWith(line, "*** CONN")) {
+    if (in.hooks.terminal_mode) in.hooks.terminal_mode(st, "T");
+    st.trace = "Finished RcvPkt";
+    return false;
+  }
+  DecodeLine(st, line, follow_up);
+  if (shown) ShowOnMonitorRow(st, 2, lists.status_word);
+  st.trace = "Finished RcvPkt";
+  return lists.commit_now && lists.current != -1;
+}
+
+void CommitDecoded(Station& st) {
+  if (!st.lists.commit_now || st.lists.current == -1) return;
+  st.commit_record = Fit(st.intake.record, kPListWidth);
+  CommitPosition(st);
+}
+
+void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
+  if (!st.platform || st.lists.hooked != -1 || st.screen_name == "VIEW") return;
+  if (col < 1 || col > kTextColumns) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int row = MonitorRow(st);
+  if (col > 2) PutText(fb, row, 1, Spaces(kTextColumns), st.settings.text_fg, st.settings.text_bg);
+  text = text.substr(0, std::min(text.size(), static_cast<size_t>(kTextColumns - col + 1)));
+  PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
+}
+
+void DrawViewBanner(Station& st) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int row = MonitorRow(st);
+  PutText(fb, row, 1,
+          Fit(" VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN.",
+              kTextColumns),
+          st.settings.text_fg, st.settings.text_bg);
+  Box(fb, 0, RowTop(st, row), kScreenWidth - 1, RowBottom(st, row), 12);
+}
+
+void ShowViewScreen(Station& st) {
+  if (st.screen_name != "VIEW") {
+    st.screen_name = "VIEW";
+    if (st.platform) ClearScreen(st.platform->Screen());
+  }
+  if (!st.platform) return;
+  DrawViewBanner(st);
+  ViewPrint(st, 1, " *** LAST 12 packets in VIEW BUFFER:");
+  FrameViewRow(st, 12, false);
+  const IntakeState& in = st.intake;
+  int slot = (in.raw_index >= 0 && in.raw_index < kRawLineSlots) ? in.raw_index : 0;
+  for (int i = 0; i < kRawLineSlots; ++i) {
+    ViewPrint(st, 1, " " + Left(in.raw_lines[slot], 79));
+    slot = (slot + 1) % kRawLineSlots;
+  }
+}
+
+void FrameViewRow(Station& st, int colour, bool inset) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int row = MonitorRow(st) - 1;
+  if (inset) {
+    Box(fb, 4, RowTop(st, row), kScreenWidth - 5, RowBottom(st, row) - 1, colour);
+  } else {
+    Box(fb, 0, RowTop(st, row) - 2, kScreenWidth - 1, RowBottom(st, row) + 1, colour);
+  }
+}
+
+}  // namespace velk

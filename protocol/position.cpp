@@ -1,0 +1,294 @@
+// Position report formats: conversions between position text and degrees, the received forms, extension fields.
+#include "protocol/position.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "map/gridsquare.h"
+#include "protocol/intake.h"
+
+namespace velk {
+
+namespace {
+
+char At(const std::string& s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return 0;
+  return s[col - 1];
+}
+
+int Code(const std::string& s, int col) { return static_cast<unsigned char>(At(s, col)); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whole degrees zero-filled on the left to `width` digits.
+std::string DegreeDigits(double degrees, int width) {
+  std::string d = IntText(static_cast<long>(degrees));
+  if (static_cast<int>(d.size()) < width) d.insert(0, width - d.size(), '0');
+  return Right(d, width);
+}
+
+// Degrees and minutes text with the hemisphere letter; minutes are cut.
+std::string AngleText(double value, int width, char positive, char negative) {
+  if (!std::isfinite(value)) value = 0;
+  const double a = std::fabs(value);
+  const double degrees = std::floor(a);
+  return DegreeDigits(degrees, width) + MinutesText((a - degrees) * 60) +
+         (value >= 0 ? positive : negative);
+}
+
+// A three-character group of a course or speed field: digits, blanks, a point or "%".
+bool NumberGroup(const std::string& s) {
+  if (s.size() != 3) return false;
+  for (char c : s) {
+    if (!IsDigit(c) && c != ' ' && c != '.' && c != '%') return false;
+  }
+  return true;
+}
+
+double GroupValue(const std::string& s) {
+  return s.find('%') != std::string::npos ? 0 : Val(s);
+}
+
+std::string ThreeDigits(int v) {
+  if (v < 0) v = 0;
+  std::string d = IntText(v);
+  if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
+  return Right(d, 3);
+}
+
+// Record the position: the P-List row of the record's name, the alarm station, the LATEST text.
+void StorePosition(Station& st, const std::string& time_text, const std::string& comment,
+                   int wx_answer) {
+  Lists& lists = st.lists;
+  IntakeState& in = st.intake;
+  lists.status_word = "Pos:";
+  lists.commit_now = true;
+  const std::string name = Left(in.record, 10);
+  if (FindPList(st, name) == -1) AddPList(st, name);
+  if (wx_answer == 12) lists.alarm = lists.current;
+
+  const int row = lists.current_latest;
+  if (row < 0 || row >= kListRows) return;
+  const std::string text = RTrim(Mid(lists.latest[row], 18));
+  if (text == "NEW") {
+    in.latest_text = time_text + comment;
+    return;
+  }
+  in.latest_update = false;
+  const std::string c = RTrim(comment);
+  if (Right(text, static_cast<int>(c.size())) == c) WriteAt(lists.latest[row], 11, st.stamps.ddhhmm);
+}
+
+}  // namespace
+
+std::string MinutesText(double minutes) {
+  if (!std::isfinite(minutes) || minutes < 0) minutes = 0;
+  const std::string t = LTrim(NumText(minutes));
+  minutes = Val(t);  // the ranges follow the number as written (9.9999999 is written 10)
+  std::string out;
+  if (minutes < 0.1) {
+    const char hundredths = (t.size() >= 3 && t[0] == '.' && IsDigit(t[2])) ? t[2] : '0';
+    out = std::string("00.0") + hundredths;
+  } else {
+    const std::string five = Fit(t, 5);
+    if (minutes < 1) {
+      out = "00" + Left(five, 3);
+    } else if (minutes < 10) {
+      out = "0" + Left(five, 4);
+    } else {
+      out = five;
+    }
+  }
+  // Seven significant digits can round 59.9999999 up to 60: keep the minutes below 60.
+  if (Val(out) >= 60) out = "59.99";
+  return out;
+}
+
+std::string LatitudeText(double lat) { return AngleText(lat, 2, 'N', 'S'); }
+
+std::string LongitudeText(double lon) { return AngleText(lon, 3, 'W', 'E'); }
+
+void PositionTextToDegrees(const std::string& text, double& lat, double& lon) {
+  lat = Val(Mid(text, 1, 2)) + Val(Mid(text, 3, 5)) / 60;
+  if (Upper(Mid(text, 8, 1)) == "S") lat = -lat;
+  lon = Val(Mid(text, 10, 3)) + Val(Mid(text, 13, 5)) / 60;
+  if (Upper(Mid(text, 18, 1)) == "E") lon = -lon;
+}
+
+RecordPosition TextToPosition(const std::string& record) {
+  RecordPosition p;
+  PositionTextToDegrees(Mid(record, 26, 18), p.lat, p.lon);
+  p.marker = At(record, 18) ? At(record, 18) : ' ';
+  p.symbol = At(record, 44) ? At(record, 44) : ' ';
+  return p;
+}
+
+Extension ReadExtension(const std::string& record) {
+  Extension e;
+  const std::string field = Mid(record, 45, 3);
+  const std::string digits = Mid(record, 48, 4);
+  bool four_digits = digits.size() == 4;
+  for (char c : digits) four_digits = four_digits && IsDigit(c);
+  const char sym = At(record, 44);
+  const char mid = At(record, 48);
+  if ((field == "PHG" || field == "Pwr") && four_digits) {
+    e.phg = "PHG" + digits;
+    e.comment_col = 53;
+  } else if (field == "DFS" && sym == '\\' && four_digits) {
+    e.phg = "DFS" + digits;
+    e.comment_col = 53;
+  } else if ((mid == '/' || mid == '@' || mid == '1') && NumberGroup(Mid(record, 45, 3)) &&
+             NumberGroup(Mid(record, 49, 3))) {
+    e.course_speed = true;
+    e.course = GroupValue(Mid(record, 45, 3));
+    e.speed = GroupValue(Mid(record, 49, 3)) + (mid == '1' ? 1000 : 0);
+    e.comment_col = 53;
+  }
+  if (sym == '\\') {
+    e.df_bearing = Val(Mid(record, 53, 3));
+    e.df_nrq = Mid(record, 57, 3);
+  }
+  return e;
+}
+
+std::string DefaultPhg(const std::string& record) {
+  const Extension e = ReadExtension(record);
+  if (!e.phg.empty()) return e.phg;
+  const char sym = At(record, 44);
+  if (sym == '\\') return "PHG5230";
+  if (sym == '_') return "PHG3130";
+  return e.course_speed ? "PHG3020" : "PHG3130";
+}
+
+std::string SsidSymbol(Station& st, int row) {
+  const Lists& lists = st.lists;
+  if (row < 0 || row >= kListRows) return "/";
+  if (row == 0) return Fit(Mid(lists.plist[0], 44, 1), 1);
+  const std::string call = Fit(lists.plist[row], 10);
+  const int dash = Instr(call, "-");
+  const int n = static_cast<int>(Val(dash ? Mid(call, dash + 1, 2) : Left(call, 2)));
+  const std::string& table = st.intake.ssid_symbols;
+  std::string symbol = (n > 0 && n <= static_cast<int>(table.size())) ? table.substr(n - 1, 1) : "/";
+  for (int i = 1; i <= lists.latest_count && i < kListRows; ++i) {
+    const std::string& latest = lists.latest[i];
+    if (latest.compare(0, 10, call) == 0 && At(latest, 18) == '{' && At(latest, 20) == '}') {
+      return std::string(1, At(latest, 19));
+    }
+  }
+  return symbol;
+}
+
+void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
+  int p[7] = {0};
+  for (int i = 1; i <= 6; ++i) {
+    int v = Code(line, dest_start + i - 1) - 48;
+    if (dest_start + i - 1 >= sep) v = 0;  // the destination field ends at the separator
+    if (v > 8) v -= 8;
+    p[i] = v < 0 ? 0 : v;
+  }
+  int q[7] = {0};
+  for (int i = 1; i <= 6; ++i) {
+    int v = Code(line, sep + 1 + i) - 64;
+    q[i] = v < 0 ? 0 : v;
+  }
+  const double lat_sign = (p[1] & 16) ? 1 : -1;
+  const double lon_sign = (p[1] & 8) ? 1 : -1;
+  const int rest = p[1] & ~24;
+  const int a = rest & 3;
+  const int t = (rest >> 2) & 1;
+  p[2] += 32 * a;
+
+  const int c = (q[1] >> 1) & 1;
+  const int e = q[1] & 1;
+  const double lat_deg = 10 * (p[2] / 10) + (p[3] % 16);
+  const double lat_min = 32 * (p[3] / 16) + p[4] + (64 * c + q[2]) / 100.0;
+  const double lon_deg = 100 * t + 10 * (p[2] % 10) + (p[5] % 16);
+  const double lon_min = 32 * (p[5] / 16) + p[6] + (64 * e + q[3]) / 100.0;
+  const std::string time_field = (q[1] & 32) ? Fit(st.stamps.time_field, 8) : "/******/";
+
+  const int f = q[4] / 8;
+  const int g = (q[4] >> 2) & 1, h = (q[4] >> 1) & 1, j = q[4] & 1;
+  const int course = 100 * f + 64 * g + q[5];
+  int speed = 64 * j + q[6];
+  if (h) speed *= 10;
+
+  const double lat = (lat_deg + lat_min / 60) * lat_sign;
+  const double lon = (lon_deg + lon_min / 60) * lon_sign;
+  const int row = st.lists.current;
+  const std::string symbol = row > 0 ? Fit(SsidSymbol(st, row), 1) : ".";
+
+  std::string out = Left(line, sep);
+  out += time_field;
+  out += LatitudeText(lat);
+  out += "/";
+  out += LongitudeText(lon);
+  out += symbol;
+  out += ThreeDigits(course);
+  out += "/";
+  out += ThreeDigits(speed);
+  out += "/CVELK";
+  out += Mid(line, sep + 9);
+  line = out;
+}
+
+bool DecodeReport(Station& st, std::string& line, int sep, const std::string& source_key) {
+  IntakeState& in = st.intake;
+  const int bang = Instr(line, "!", 7);
+  const bool bare = bang > 0 && At(line, bang + 5) == '.';
+  const int base = bare ? bang - 8 : sep;
+  const std::string type = bare ? "!******/" : Mid(line, sep + 1, 1);
+
+  const char at8 = At(line, base + 8), at17 = At(line, base + 17);
+  const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
+  const bool position = (at8 == '/' || at8 == 'z' || at8 == '!') && (at17 == '/' || at17 == '\\') &&
+                        (at26 == 'W' || at26 == 'E');
+
+  if (position && (type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" ||
+                   type == "/" || type == "!******/")) {
+    int s = sep, offset = 28;
+    std::string time_text;
+    in.record = source_key;
+    in.record += st.stamps.receive_stamp;
+    in.record += type;
+    if (bare) {
+      s = bang - 1;
+      offset = 21;
+      in.record.append(line, std::min(line.size(), static_cast<size_t>(bang)));
+    } else {
+      time_text = Mid(line, sep + 1, 7) + "/";
+      in.record.append(line, std::min(line.size(), static_cast<size_t>(sep + 1)));
+    }
+    in.record = Fit(in.record, kPListWidth);
+    if (At(line, s + 31) == '/') offset = 36;
+    int wx_answer = 0;
+    if (At(line, s + 27) == '_' && in.hooks.check_wx_alarm) {
+      wx_answer = in.hooks.check_wx_alarm(st, Spaces(16) + Mid(line, s));
+    }
+    StorePosition(st, time_text, Mid(line, s + offset), wx_answer);
+    return true;
+  }
+
+  if (!position && (type == "[" || type == "@")) {
+    const bool six = At(line, sep + 8) == ']';
+    const bool four = At(line, sep + 6) == ']';
+    if (!six && !four) return false;
+    const GridSquare g = parseGdSq(st, line, sep, Left(source_key, 4));
+    if (g.position.empty()) return false;
+    // The square, padded to seven columns, and the "/" of the position text form the time field.
+    const int square = six ? 8 : 6;
+    in.record = source_key;
+    in.record += st.stamps.receive_stamp;
+    in.record += Fit(Mid(line, sep + 1, square), 7);
+    in.record += g.position;
+    in.record += g.symbol;
+    in.record = Fit(in.record, kPListWidth);
+    StorePosition(st, Mid(line, sep + 1, square), Mid(line, sep + square + 1), 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velk

@@ -1,0 +1,316 @@
+// Monitor-line intake: header parse, status words, LATEST/ALL/DIGIS/HEARD upkeep, dispatch.
+#include "protocol/intake.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "intake_fixture.h"
+
+namespace velk {
+namespace {
+
+using testing::IntakeFixture;
+
+struct LineCase {
+  const char* line;
+  const char* status;     // status word after the line
+  bool commit;            // a position waits to be committed
+  const char* latest;     // LATEST text of N0CALL afterwards ("" = no LATEST row)
+};
+
+class StatusWords : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StatusWords, EachLineEndsWithItsWord) {
+  IntakeFixture f;
+  const LineCase& c = GetParam();
+  std::string follow_up;
+  EXPECT_EQ(DoRcvPkt(f.st, c.line, follow_up), c.commit) << c.line;
+  EXPECT_EQ(f.st.lists.status_word, c.status) << c.line;
+  EXPECT_EQ(f.LatestText("N0CALL"), c.latest) << c.line;
+  EXPECT_EQ(f.st.trace, "Finished RcvPkt");
+}
+
+const std::string kLong = "N0CALL>VELK:>" + std::string(116, 'x');  // 129 characters
+
+INSTANTIATE_TEST_SUITE_P(
+    Intake, StatusWords,
+    ::testing::Values(
+        LineCase{"N0CALL>VELK:>status text", "New:", false, ">status text"},
+        LineCase{"cmd:N0CALL>VELK:>status text", "New:", false, ">status text"},
+        LineCase{"N0CALL>VELK,WIDE*:!3859.11N/07629.15W>", "BCN:", true, ""},
+        LineCase{"N0CALL>VELK:@092345z3859.11N/07629.15W>123/045/comment", "New:", true,
+                 "@092345/comment"},
+        LineCase{"N0CALLXXXX>VELK:>status", "No>:", false, ""},
+        LineCase{"AB>VELK:>status", "To?", false, ""},  // the ">" is looked for from position 4
+        LineCase{"no header at all", "No>:", false, ""},
+        LineCase{"N0CALL>BEACON:x", "Hdr?", false, ""},
+        LineCase{"N0CALL>BEACON:xy", "Hdr?", false, ""},
+        LineCase{"N0CALL>BEACON:xyz", "New:", false, "xyz"},
+        LineCase{"N0CALL>BEACON no separator", "Hdr?", false, ""},
+        LineCase{"N0CALL>ZZ:>not for us", "To?", false, ""},
+        LineCase{"N3OWN>VELK,WIDE*:>own beacon", "My:", false, ""},
+        LineCase{"N0CALL>VELK:@092345z3859.11N|07629.15W>", "New:", false,
+                 "@092345z3859.11N|07629.15W>"},
+        LineCase{"N0CALL>VELK:?VELK? all", "Ok>", false, ""},
+        LineCase{"N0CALL>VELK:?WX? all", "Ok>", false, ""},
+        LineCase{"N0CALL>VELK:#weather1234", "WX:", false, ""},
+        LineCase{"N0CALL>VELK:*1234567890123", "WX:", false, ""},
+        LineCase{"N0CALL>VELK:N3OWN    :hello", "Msg:", false, "NEW"},
+        LineCase{"N0CALL>VELK:LEO      _092345z3859.11N/07629.15W>", "Kld:", false, ""},
+        LineCase{"N0CALL>VELK:$GPRMC,1,2,3", "Add:", false, "NEW"},
+        LineCase{"*** CONNECTED to N0CALL", "Hrd:", false, ""}));
+
+TEST(Intake, LongLinesAreIgnoredAt129) {
+  IntakeFixture f;
+  ASSERT_EQ(kLong.size(), 129u);
+  f.Feed(kLong);
+  EXPECT_EQ(f.st.lists.status_word, "Long");
+  EXPECT_EQ(f.LRow("N0CALL"), -1);
+  f.Feed(kLong.substr(0, 128));
+  EXPECT_EQ(f.st.lists.status_word, "New:");
+}
+
+TEST(Intake, OtherDestinationsAreWantedWhileOthrIsSelected) {
+  IntakeFixture f;
+  f.st.settings.packet_display = 0;
+  f.Feed("N0CALL>ZZ:>any packet");
+  EXPECT_EQ(f.st.lists.status_word, "BCN:");  // no ALL entry while "Othr" is selected
+  EXPECT_EQ(f.LatestText("N0CALL"), ">any packet");
+  EXPECT_EQ(f.st.lists.all_count, 0);
+}
+
+TEST(Intake, IgnoreModeWantsOnlySpclAndAcks) {
+  IntakeFixture f;
+  f.st.settings.ignore_mode = -1;
+  f.Feed("N0CALL>VELK:>plain");
+  EXPECT_EQ(f.st.lists.status_word, "To?");
+  f.Feed("N0CALL>SPCL:>special");
+  EXPECT_EQ(f.LatestText("N0CALL"), ">special");
+  f.Feed("N0CALL>ZZ:N3OWN    :ack12");
+  EXPECT_EQ(f.st.lists.status_word, "Msg:");
+}
+
+TEST(Intake, DigisRowMarksStationsHeardDirect) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK,WIDE*:!3859.11N/07629.15W>");
+  const int row = f.LRow("N0CALL");
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(f.st.lists.digis[row], Fit(" N0CALL>VELK,WIDE*:", kDigisWidth));
+  // Heard direct once: the mark stays when later packets come through a digipeater.
+  f.Feed("N0CALL>VELK:>status");
+  EXPECT_EQ(f.st.lists.digis[row], Fit("*N0CALL>VELK:", kDigisWidth));
+  f.Feed("N0CALL>VELK,RELAY*:>status");
+  EXPECT_EQ(f.st.lists.digis[row], Fit("*N0CALL>VELK,RELAY*:", kDigisWidth));
+  // A "*" in the payload says nothing about the path.
+  f.Feed("K2CD>VELK:>obj*ect");
+  EXPECT_EQ(Left(f.st.lists.digis[f.LRow("K2CD")], 1), "*");
+}
+
+TEST(Intake, LatestAndAllKeepChangedTextsOnly) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK:>first");
+  EXPECT_EQ(f.st.lists.all_count, 1);
+  EXPECT_EQ(RTrim(f.st.lists.all[1]), "N0CALL    151200 >first");
+  f.platform.tones.clear();
+  f.st.stamps.ddhhmm = "151205";
+  f.st.stamps.receive_stamp = "151205 ";
+  f.Feed("N0CALL>VELK:>first");
+  EXPECT_EQ(f.st.lists.status_word, "BCN:");
+  EXPECT_EQ(f.st.lists.all_count, 1);
+  EXPECT_EQ(Mid(f.st.lists.latest[f.LRow("N0CALL")], 11, 6), "151205");
+  EXPECT_TRUE(f.platform.tones.empty());
+  f.Feed("N0CALL>VELK:>second");
+  EXPECT_EQ(f.st.lists.status_word, "New:");
+  EXPECT_EQ(f.st.lists.all_count, 2);
+  ASSERT_EQ(f.platform.tones.size(), 1u);
+  EXPECT_EQ(f.platform.tones[0], std::make_pair(1200.0, 3.0));
+}
+
+TEST(Intake, KnownStationPositionKeepsItsLatestText) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK:>my status");
+  f.st.stamps.ddhhmm = "151230";
+  f.Feed("N0CALL>VELK:@092345z3859.11N/07629.15W>123/045/comment");
+  EXPECT_EQ(f.st.lists.status_word, "Pos:");
+  EXPECT_EQ(f.LatestText("N0CALL"), ">my status");
+  EXPECT_EQ(Mid(f.st.lists.latest[f.LRow("N0CALL")], 11, 6), "151200");
+  // A comment that matches the end of the LATEST text refreshes the time only.
+  f.Feed("N0CALL>VELK:@092345z3859.11N/07629.15W>123/045/status");
+  EXPECT_EQ(f.LatestText("N0CALL"), ">my status");
+  EXPECT_EQ(Mid(f.st.lists.latest[f.LRow("N0CALL")], 11, 6), "151230");
+}
+
+TEST(Intake, OwnCallsignIsDecodedInMasterRole) {
+  IntakeFixture f;
+  f.Feed("N3OWN>VELK:>own beacon");
+  EXPECT_EQ(f.st.lists.status_word, "My:");
+  EXPECT_EQ(f.st.lists.latest_count, 0);
+  f.st.settings.role = 1;
+  f.Feed("N3OWN>VELK:@092345z3859.11N/07629.15W>");
+  EXPECT_EQ(f.st.lists.status_word, "Pos:");
+  EXPECT_EQ(Mid(f.st.lists.plist[0], 26, 18), "3859.11N/07629.15W");
+}
+
+TEST(Intake, OwnPacketHeardBackInGridModeStretchesTheSchedule) {
+  IntakeFixture f;
+  f.st.settings.grid_mode = -1;
+  f.st.settings.max_period_s = 900;
+  f.Feed("N3OWN>VELK,RELAY*:>own beacon");
+  EXPECT_EQ(f.st.intake.last_own_digipeat_s, f.platform.now);
+  EXPECT_EQ(f.st.schedule.beacon_interval_s, 900);
+  EXPECT_EQ(f.st.schedule.next_position_s, f.platform.now + 900);
+  EXPECT_EQ(f.platform.tones.size(), 10u);
+}
+
+TEST(Intake, PingAlertsAtMostEvery15Seconds) {
+  IntakeFixture f;
+  auto alerts = [&] {
+    int n = 0;
+    for (auto& t : f.platform.tones) n += t.first == 2500;
+    return n;
+  };
+  f.Feed("N0CALL>VELK:Ping! are you there");
+  EXPECT_EQ(alerts(), 1);
+  EXPECT_EQ(f.platform.tones.size(), 4u);
+  EXPECT_EQ(f.LRow("N0CALL"), -1);
+  f.platform.now += 10;
+  f.Feed("N0CALL>VELK:Ping! are you there");
+  EXPECT_EQ(alerts(), 1);
+  EXPECT_EQ(f.LatestText("N0CALL"), "Ping! are you there");
+  f.platform.now += 6;
+  f.Feed("N0CALL>VELK:Ping! again");
+  EXPECT_EQ(alerts(), 2);
+  f.st.settings.quiet = -1;
+  f.platform.now += 20;
+  f.Feed("N0CALL>VELK:Ping! quiet");
+  EXPECT_EQ(alerts(), 2);
+}
+
+TEST(Intake, IdPacketsFillOnlyNewStations) {
+  IntakeFixture f;
+  f.Feed("N0CALL>ID:N0CALL/R RELAY/D");
+  EXPECT_EQ(f.LatestText("N0CALL"), "N0CALL/R RELAY/D");
+  f.Feed("N0CALL>ID:changed id");
+  EXPECT_EQ(f.st.lists.status_word, "ID: ");
+  EXPECT_EQ(f.LatestText("N0CALL"), "N0CALL/R RELAY/D");
+}
+
+TEST(Intake, HeardCountsEveryAcceptedPacket) {
+  IntakeFixture f;
+  for (int i = 0; i < 3; ++i) f.Feed("N0CALL>VELK:>status");
+  f.Feed("N0CALL>ZZ:>unwanted");
+  EXPECT_EQ(f.st.lists.heard[1][f.LRow("N0CALL")], 3);
+}
+
+TEST(Intake, SsidTableAndSatfac) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK:!VELK1<abcdefghijklmnopq");
+  EXPECT_EQ(f.st.intake.ssid_symbols, "abcdefghijklmnopq");
+  f.Feed("N0CALL>VELK:!VELK1<short");
+  EXPECT_EQ(f.st.intake.ssid_symbols, "abcdefghijklmnopq");
+  f.Feed("SATFAC>VELK:>sat");
+  EXPECT_EQ(f.st.intake.last_satfac_s, f.platform.now);
+}
+
+TEST(Intake, WxQueryMovesTheNextPositionReportWithinTenSeconds) {
+  IntakeFixture f;
+  f.st.schedule.next_position_s = 0;
+  f.Feed("N0CALL>VELK:?WX?");
+  EXPECT_GE(f.st.schedule.next_position_s, f.platform.now);
+  EXPECT_LE(f.st.schedule.next_position_s, f.platform.now + 10);
+}
+
+TEST(Intake, HooksReceiveTheirPayloads) {
+  IntakeFixture f;
+  std::string seen;
+  f.st.intake.hooks.message = [&](Station&, const std::string& line, int sep) {
+    seen = "msg:" + Mid(line, sep + 1);
+  };
+  f.st.intake.hooks.nmea = [&](Station&, const std::string& line, int sep, const std::string& call) {
+    seen = "nmea:" + RTrim(call) + ":" + Mid(line, sep + 1);
+  };
+  f.st.intake.hooks.terminal_mode = [&](Station&, const std::string& kind) { seen = "term:" + kind; };
+  f.Feed("N0CALL>VELK:N3OWN    :hello{1");
+  EXPECT_EQ(seen, "msg:N3OWN    :hello{1");
+  // A bare comma-separated GGA body becomes an NMEA sentence of the source.
+  f.Feed("N0CALL>VELK:123456,3859.11,N,07629.15,W,1,05");
+  EXPECT_EQ(seen, "nmea:N0CALL:$GPGGA,123456,3859.11,N,07629.15,W,1,05");
+  f.Feed("*** CONNECTED to N0CALL");
+  EXPECT_EQ(seen, "term:T");
+}
+
+TEST(Intake, VtgForAPendingFixGoesToThatStation) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK:>status");
+  f.Feed("N0CALL>VELK:!3859.11N/07629.15W>");
+  f.st.lists.pending_fix_station = f.PRow("N0CALL");
+  f.Feed("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
+  EXPECT_EQ(f.st.lists.status_word, "LN2:");
+  EXPECT_EQ(f.st.lists.current, f.PRow("N0CALL"));
+}
+
+TEST(Intake, VelkDeLinesAreRewritten) {
+  std::string line = "VELK DE N0CALL5/092345 3859.11'07629.15(>comment";
+  ASSERT_TRUE(RewriteVelkDe(line));
+  EXPECT_EQ(line, "N0CALL-5>VELK:@092345z3859.11N/07629.15W>comment");
+  line = "VELK DE N0CAL 7/1512AB VELK 6.8a on line.";
+  ASSERT_TRUE(RewriteVelkDe(line));
+  EXPECT_EQ(line, "N0CAL-7>VELK:!VELK 6.8a on line.");
+  line = "VELK DE N0CALL5!3859.11,07629.15)>x";
+  ASSERT_TRUE(RewriteVelkDe(line));
+  EXPECT_EQ(line, "N0CALL-5>VELK:!3859.11S/07629.15E>x");
+
+  IntakeFixture f;
+  f.Feed("VELK DE N0CALL5/092345 3859.11'07629.15(>comment");
+  EXPECT_EQ(Mid(f.PRecord("N0CALL-5"), 18, 27), "@092345z3859.11N/07629.15W>");
+}
+
+TEST(Intake, BareGgaNeedsTheCommasInTheirPlaces) {
+  std::string line = "N0CALL>VELK:123456,3859.11,N,07629.15,W,1";
+  EXPECT_TRUE(InsertBareGga(line, 12));
+  EXPECT_EQ(line, "N0CALL>VELK:$GPGGA,123456,3859.11,N,07629.15,W,1");
+  line = "N0CALL>VELK:123456,3859.11,N,";
+  EXPECT_FALSE(InsertBareGga(line, 12));
+  line = "N0CALL>VELK:123456,3859.1111111111,N,07629.15,W,1";
+  EXPECT_FALSE(InsertBareGga(line, 12));
+}
+
+TEST(Intake, AeaHeadersTakeTheLastDestination) {
+  IntakeFixture f;
+  f.st.settings.aea = -1;
+  f.Feed("N0CALL>RELAY>VELK:>via aea");
+  EXPECT_EQ(f.LatestText("N0CALL"), ">via aea");
+  f.Feed("K1AB>VELK>ZZZZ:>not wanted");
+  EXPECT_EQ(f.st.lists.status_word, "To?");
+}
+
+TEST(Intake, ViewScreenShowsEachLineAndTheRing) {
+  IntakeFixture f;
+  for (int i = 0; i < 15; ++i) StoreRawLine(f.st, "LINE" + std::to_string(i));
+  EXPECT_EQ(f.st.intake.lines_received, 15);
+  ShowViewScreen(f.st);
+  EXPECT_EQ(f.st.screen_name, "VIEW");
+  const std::string grid = TextGrid(f.platform.fb);
+  // Oldest first: slots wrap, so LINE2 (the oldest kept) comes before LINE14.
+  EXPECT_LT(grid.find(" LINE2\n"), grid.find(" LINE14\n"));
+  EXPECT_EQ(grid.find("LINE1\n"), std::string::npos);
+  EXPECT_NE(grid.find("VIEW MODE!"), std::string::npos);
+  f.Feed("N0CALL>VELK:>seen on view");
+  EXPECT_NE(TextGrid(f.platform.fb).find(" N0CALL>VELK:>seen on view"), std::string::npos);
+}
+
+TEST(Intake, StatusWordIsShownOnTheMonitorRow) {
+  IntakeFixture f;
+  f.platform.tnc_open = true;
+  f.platform.modem = 1;  // DTR on: the line itself is shown from column 6
+  f.Feed("N0CALL>VELK:>status text");
+  const std::string grid = TextGrid(f.platform.fb);
+  EXPECT_NE(grid.find(" New:N0CALL>VELK:>status text"), std::string::npos);
+  // A hooked station keeps the monitor row for its own display.
+  f.st.lists.hooked = 1;
+  f.Feed("K1AB>VELK:>another");
+  EXPECT_EQ(TextGrid(f.platform.fb).find("K1AB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
