@@ -359,15 +359,7 @@ bool InsertBareGga(std::string& line, int sep) {
   return true;
 }
 
-void StoreRawLine(Station& st, std::string_view line) {
-  IntakeState& in = st.intake;
-  if (in.raw_index < 0 || in.raw_index >= kRawLineSlots) in.raw_index = 0;
-  in.raw_lines[in.raw_index].assign(line);
-  in.raw_index = (in.raw_index + 1) % kRawLineSlots;
-  ++in.lines_received;
-}
-
-bool DoRcvPkt(Station& st, std::string_view raw, std::string& follow_up) {
+bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::string& follow_up) {
   IntakeState& in = st.intake;
   Lists& lists = st.lists;
   st.trace = "In DoRcvPkt";
@@ -391,13 +383,9 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& follow_up) {
   DecodeLine(st, line, follow_up);
   if (shown) ShowOnMonitorRow(st, 2, lists.status_word);
   st.trace = "Finished RcvPkt";
-  return lists.commit_now && lists.current != -1;
-}
-
-void CommitDecoded(Station& st) {
-  if (!st.lists.commit_now || st.lists.current == -1) return;
-  st.commit_record = Fit(st.intake.record, kPListWidth);
-  CommitPosition(st);
+  const bool due = lists.commit_now && lists.current != -1;
+  if (due) record = in.record;
+  return due;
 }
 
 void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
@@ -421,7 +409,7 @@ void DrawViewBanner(Station& st) {
   Box(fb, 0, RowTop(st, row), kScreenWidth - 1, RowBottom(st, row), 12);
 }
 
-void ShowViewScreen(Station& st) {
+void ShowViewScreen(Station& st, const std::array<std::string, kRawLineRing>& ring, int next_slot) {
   if (st.screen_name != "VIEW") {
     st.screen_name = "VIEW";
     if (st.platform) ClearScreen(st.platform->Screen());
@@ -430,10 +418,9 @@ void ShowViewScreen(Station& st) {
   DrawViewBanner(st);
   ViewPrint(st, 1, " *** LAST 12 packets in VIEW BUFFER:");
   FrameViewRow(st, 12, false);
-  const IntakeState& in = st.intake;
-  int slot = (in.raw_index >= 0 && in.raw_index < kRawLineSlots) ? in.raw_index : 0;
+  int slot = (next_slot >= 0 && next_slot < kRawLineSlots) ? next_slot : 0;
   for (int i = 0; i < kRawLineSlots; ++i) {
-    ViewPrint(st, 1, " " + Left(in.raw_lines[slot], 79));
+    ViewPrint(st, 1, " " + Left(ring[slot], 79));
     slot = (slot + 1) % kRawLineSlots;
   }
 }

@@ -52,12 +52,7 @@ struct IntakeHooks {
 // The status word of the current line and the commit flag live in the lists (status_word,
 // commit_now), beside the current station index.
 struct IntakeState {
-  // Raw-line ring: the drain stores each line at raw_index (slots 0..12, wrapping).
-  std::array<std::string, kRawLineRing> raw_lines;
-  int raw_index = 0;
-  long lines_received = 0;            // the channel-load figure reads and restarts it
-
-  std::string record;                 // decoded record (80 columns, P-List layout)
+  std::string record;                 // record being decoded (80 columns, P-List layout)
 
   double last_ping_s = -1e9;          // last ping alert
   double last_satfac_s = -1e9;        // last packet from a SATFAC station
@@ -87,16 +82,12 @@ struct Header {
   std::string path;                   // destination and digipeaters
 };
 
-// Decodes one monitor line (the drain has stored it in the ring, counted it and cleared the
-// commit flag). Leaves the status word, the current station index (or -1), the decoded record
-// in st.intake.record, and may leave a follow-up line. Returns true when the decoded record
-// waits to be committed. Any bytes are accepted; a bad line ends with its status word.
-bool DoRcvPkt(Station& st, std::string_view line, std::string& follow_up);
-// The drain's last step for a line: copies the decoded record into the commit record and
-// commits it for the current station when DoRcvPkt asked for it.
-void CommitDecoded(Station& st);
-// Stores a line in the raw-line ring at the running index and counts it (drain step a, c).
-void StoreRawLine(Station& st, std::string_view line);
+// Decodes one monitor line (the drain has stored it in the raw-line ring and counted it).
+// Leaves the status word, the current station index (or -1) and the commit flag; a decoded
+// position is copied into `record` (80 columns, P-List layout) and a follow-up line may be left.
+// Returns true when `record` waits to be committed with CommitPosition for the current station.
+// Any bytes are accepted; a bad line ends with its status word.
+bool DoRcvPkt(Station& st, std::string_view line, std::string& record, std::string& follow_up);
 
 // Header parse of `line` (status words "To?", "No>:", "My:", "Hdr?", "Ok>").
 Header ParseHeader(Station& st, const std::string& line);
@@ -111,8 +102,9 @@ bool InsertBareGga(std::string& line, int separator);
 void ShowOnMonitorRow(Station& st, int col, std::string_view text);
 // The monitor row and the row above it.
 int MonitorRow(const Station& st);
-// VIEW screen: the "V" key shows the banner and the raw-line ring.
-void ShowViewScreen(Station& st);
+// VIEW screen: the "V" key shows the banner and the raw-line ring, oldest first from the
+// slot written next (slots 0..12).
+void ShowViewScreen(Station& st, const std::array<std::string, kRawLineRing>& ring, int next_slot);
 // The VIEW banner on the monitor row, drawn again after each keyboard step on VIEW.
 void DrawViewBanner(Station& st);
 // Outlines the row above the monitor row in a colour (VIEW screen results); inset 4 pixels

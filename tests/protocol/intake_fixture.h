@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "protocol/intake.h"
 
 namespace velk::testing {
 
@@ -66,9 +67,12 @@ struct IntakeFixture {
 
   // Feeds one monitor line through the intake and the commit, as the drain does.
   bool Feed(const std::string& line) {
-    std::string follow_up;
-    const bool due = DoRcvPkt(st, line, follow_up);
-    if (due) CommitDecoded(st);
+    std::string record, follow_up;
+    const bool due = DoRcvPkt(st, line, record, follow_up);
+    if (due) {
+      st.commit_record = record;
+      CommitPosition(st);
+    }
     return due;
   }
 

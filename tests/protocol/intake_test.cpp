@@ -23,8 +23,9 @@ class StatusWords : public ::testing::TestWithParam<LineCase> {};
 TEST_P(StatusWords, EachLineEndsWithItsWord) {
   IntakeFixture f;
   const LineCase& c = GetParam();
-  std::string follow_up;
-  EXPECT_EQ(DoRcvPkt(f.st, c.line, follow_up), c.commit) << c.line;
+  std::string record, follow_up;
+  EXPECT_EQ(DoRcvPkt(f.st, c.line, record, follow_up), c.commit) << c.line;
+  EXPECT_EQ(record.size(), c.commit ? 80u : 0u);
   EXPECT_EQ(f.st.lists.status_word, c.status) << c.line;
   EXPECT_EQ(f.LatestText("N0CALL"), c.latest) << c.line;
   EXPECT_EQ(f.st.trace, "Finished RcvPkt");
@@ -286,9 +287,13 @@ TEST(Intake, AeaHeadersTakeTheLastDestination) {
 
 TEST(Intake, ViewScreenShowsEachLineAndTheRing) {
   IntakeFixture f;
-  for (int i = 0; i < 15; ++i) StoreRawLine(f.st, "LINE" + std::to_string(i));
-  EXPECT_EQ(f.st.intake.lines_received, 15);
-  ShowViewScreen(f.st);
+  std::array<std::string, kRawLineRing> ring;
+  int next = 0;
+  for (int i = 0; i < 15; ++i) {
+    ring[next] = "LINE" + std::to_string(i);
+    next = (next + 1) % kRawLineSlots;
+  }
+  ShowViewScreen(f.st, ring, next);
   EXPECT_EQ(f.st.screen_name, "VIEW");
   const std::string grid = TextGrid(f.platform.fb);
   // Oldest first: slots wrap, so LINE2 (the oldest kept) comes before LINE14.

@@ -1,0 +1,64 @@
+// Monitor lines per second through the intake and the commit, as the drain handles them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "protocol/intake.h"
+
+namespace velk {
+namespace {
+
+// A mix of the traffic a busy channel carries: every position form, status texts, messages,
+// objects, unwanted and bad lines, from 60 stations.
+std::vector<std::string> TrafficMix() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) {
+    const std::string call = "K" + std::to_string(10 + i) + "AB";
+    const std::string mm = Digits2(i % 60);
+    const std::string ss = Digits2((i * 7) % 100);
+    lines.push_back(call + ">VELK,RELAY*,WIDE:@0923" + mm + "z38" + mm + "." + ss +
+                    "N/076" + mm + "." + ss + "W>123/045/mobile " + std::to_string(i));
+    lines.push_back(call + ">VELK:!38" + mm + "." + ss + "N/076" + mm + "." + ss + "W#digi");
+    lines.push_back(call + ">VELK:>status text of station " + std::to_string(i));
+    lines.push_back(call + ">BEACON:Hello there !38" + mm + ".00N/07629.15W-home");
+    if (i % 4 == 0) lines.push_back(call + ">VELK:[FM18LV]grid station");
+    if (i % 4 == 1) lines.push_back(call + ">Q5PS6U:\x1c`KOHWm");
+    if (i % 4 == 2) lines.push_back(call + ">VELK:N3OWN    :message " + std::to_string(i));
+    if (i % 4 == 3) lines.push_back(call + ">ZZ:>not wanted");
+    if (i % 10 == 0) lines.push_back("VELK DE K" + std::to_string(10 + i) + "AB5/0923" + mm +
+                                     " 3859.11'07629.15(>comment");
+    if (i % 10 == 5) lines.push_back(call + "XXXXXX>VELK:>bad header");
+  }
+  return lines;
+}
+
+void BM_IntakeDrain(benchmark::State& state) {
+  Station st;
+  AllocateLists(st.lists);
+  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
+  st.lists.heard_slots = 1;
+  st.stamps.ddhhmm = "151200";
+  st.stamps.receive_stamp = "151200 ";
+  st.stamps.time_field = "@151200/";
+  const std::vector<std::string> lines = TrafficMix();
+  std::string record, follow_up;
+  size_t n = 0;
+  for (auto _ : state) {
+    const std::string& line = lines[n++ % lines.size()];
+    if (DoRcvPkt(st, line, record, follow_up)) {
+      st.commit_record = record;
+      CommitPosition(st);
+    }
+    benchmark::DoNotOptimize(st.lists.status_word.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IntakeDrain);
+
+}  // namespace
+}  // namespace velk

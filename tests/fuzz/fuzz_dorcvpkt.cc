@@ -1,0 +1,108 @@
+// libFuzzer target: any bytes as monitor lines through the intake and the commit, on a live screen.
+// Built by tests/fuzz/run_fuzz.sh (clang, -fsanitize=fuzzer,address); not part of the gcc build.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/platform.h"
+#include "protocol/intake.h"
+
+namespace {
+
+using namespace velk;
+
+class FuzzPlatform : public Platform {
+ public:
+  double now = 43200;
+  int modem = 1;
+  Framebuffer fb;
+  double Seconds() override { return now; }
+  std::string DateText() override { return "01-15-2026"; }
+  std::string TimeText() override { return "12:00:00"; }
+  int DayOfMonth() override { return 15; }
+  void SetClock(int, int, int, double s) override { now = s; }
+  void Wait(double s) override { now += s; }
+  int OpenPort(int, const std::string&, int) override { return 0; }
+  void ClosePort(int) override {}
+  bool PortOpen(int) override { return true; }
+  int PortWaiting(int) override { return 0; }
+  int PortRead(int, std::string&, int) override { return 0; }
+  int PortWrite(int, std::string_view) override { return 0; }
+  int ModemControl(int) override { return modem; }
+  void SetModemControl(int, int v) override { modem = v; }
+  std::string PollKey() override { return ""; }
+  bool SetGraphicsMode(GraphicsMode) override { return true; }
+  bool SetPalette(int, int) override { return true; }
+  bool SetTextRows(int) override { return true; }
+  bool SetPage(int, int) override { return true; }
+  Framebuffer& Screen() override { return fb; }
+  void Present() override {}
+  void Tone(double, double) override {}
+  void Beep() override {}
+  int RunShell() override { return 0; }
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FuzzPlatform platform;
+  Station st;
+  st.platform = &platform;
+  for (auto& r : st.lists.plist) r = Spaces(kPListWidth);
+  for (auto& r : st.lists.latest) r = Spaces(kLatestWidth);
+  for (auto& r : st.lists.all) r = Spaces(kLatestWidth);
+  for (auto& r : st.lists.digis) r = Spaces(kDigisWidth);
+  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
+  st.lists.heard_slots = 1;
+
+  // The first byte picks the settings the intake branches on.
+  uint8_t mode = size > 0 ? data[0] : 0;
+  st.settings.aea = (mode & 1) ? -1 : 0;
+  st.settings.packet_display = (mode & 2) ? 0 : -1;
+  st.settings.dx_mode = (mode & 4) ? -1 : 0;
+  st.settings.shared_port = (mode & 8) ? -1 : 0;
+  st.settings.role = (mode & 16) ? 1 : 0;
+  st.settings.grid_mode = (mode & 32) ? -1 : 0;
+  st.settings.ignore_mode = (mode & 64) ? -1 : 0;
+  st.screen_name = (mode & 128) ? "VIEW" : "MAP";
+  if (size > 0) {
+    ++data;
+    --size;
+  }
+
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  size_t start = 0;
+  std::string record, follow_up;
+  while (start <= input.size()) {
+    size_t end = input.find('\n', start);
+    if (end == std::string::npos) end = input.size();
+    const bool due = DoRcvPkt(st, std::string_view(input).substr(start, end - start), record, follow_up);
+    Check(!st.lists.status_word.empty());
+    Check(!due || (st.lists.current >= 0 && st.lists.current <= kListMaxEntries));
+    Check(!due || record.size() == static_cast<size_t>(kPListWidth));
+    if (due) {
+      st.commit_record = record;
+      CommitPosition(st);
+    }
+    Check(st.lists.plist_count >= 0 && st.lists.plist_count <= kListMaxEntries);
+    Check(st.lists.latest_count >= 0 && st.lists.latest_count <= kListMaxEntries);
+    for (int i = 1; i <= st.lists.latest_count; ++i) {
+      Check(st.lists.latest[i].size() == static_cast<size_t>(kLatestWidth));
+      Check(st.lists.digis[i].size() == static_cast<size_t>(kDigisWidth));
+    }
+    for (int i = 0; i <= st.lists.plist_count; ++i) {
+      Check(st.lists.plist[i].size() == static_cast<size_t>(kPListWidth));
+    }
+    platform.now += 1;
+    start = end + 1;
+  }
+  return 0;
+}
