@@ -10,6 +10,7 @@
 #include "link/simport.h"
 #include "core/trap.h"
 #include "platform/files.h"
+#include "protocol/intake.h"
 #include "platform/platform.h"
 
 namespace velk {
@@ -73,12 +74,9 @@ void ReadWaiting(Station& st, std::string& into) {
   }
 }
 
-// The intake of one monitor line. Until the monitor-line decoder is linked in, the line
-// has been kept in the raw-line ring and counted, and nothing more is done with it.
+// The intake of one monitor line, kept in the raw-line ring and counted already.
 void HandToIntake(Station& st, const std::string& line) {
-  (void)st;
-  (void)line;
-  // DoRcvPkt(st, line, st.link.decoded_record, st.link.followup);
+  DoRcvPkt(st, line, st.link.decoded_record, st.link.followup);
 }
 
 // Steps a to i of the drain for one line and every follow-up line it brings.

@@ -67,7 +67,11 @@ void StorePosition(Station& st, const std::string& time_text, const std::string&
   lists.status_word = "Pos:";
   lists.commit_now = true;
   const std::string name = Left(in.record, 10);
-  if (FindPList(st, name) == -1) AddPList(st, name);
+  // The intake has usually just found this name: its row is then the current index already.
+  const int cur = lists.current;
+  const bool found = cur >= 0 && cur <= lists.plist_count && cur < kListRows &&
+                     lists.plist[cur].compare(0, 10, name) == 0;
+  if (!found && FindPList(st, name) == -1) AddPList(st, name);
   if (wx_answer == 12) lists.alarm = lists.current;
 
   const int row = lists.current_latest;

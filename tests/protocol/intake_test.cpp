@@ -314,7 +314,10 @@ TEST(Intake, StatusWordIsShownOnTheMonitorRow) {
   // A hooked station keeps the monitor row for its own display.
   f.st.lists.hooked = 1;
   f.Feed("K1AB>VELK:>another");
-  EXPECT_EQ(TextGrid(f.platform.fb).find("K1AB"), std::string::npos);
+  const std::string grid2 = TextGrid(f.platform.fb);
+  size_t row25 = 0;
+  for (int i = 1; i < f.st.display.bottom_row; ++i) row25 = grid2.find('\n', row25) + 1;
+  EXPECT_EQ(grid2.substr(row25, grid2.find('\n', row25) - row25), " New:N0CALL>VELK:>status text");
 }
 
 }  // namespace
