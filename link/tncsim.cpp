@@ -231,12 +231,17 @@ void TncSim::Command(const std::string& line) {
     }
   } else {
     // Every other setting is kept by name; on/off settings change the TNC's behaviour.
+    auto current = [&]() -> std::string {
+      if (name == "ECHO") return echo_ ? "ON" : "OFF";
+      if (name == "MONITOR") return monitor_ ? "ON" : "OFF";
+      if (name == "AUTOLF" || name == "ALFDISP") return autolf_ ? "ON" : "OFF";
+      auto it = values_.find(name);
+      return it == values_.end() ? "OFF" : it->second;
+    };
     if (arg.empty()) {
-      auto it = values_.find(name);
-      reply(name + " " + (it == values_.end() ? "OFF" : it->second));
+      reply(name + " " + current());
     } else {
-      auto it = values_.find(name);
-      reply(name + " was " + (it == values_.end() ? "OFF" : it->second));
+      reply(name + " was " + current());
       values_[name] = IsOnOff(upper_arg) ? upper_arg : arg;
       if (name == "ECHO") echo_ = upper_arg == "ON";
       if (name == "MONITOR") monitor_ = upper_arg != "OFF" && upper_arg != "0";
