@@ -26,6 +26,12 @@ bool InRows(int row) { return row >= 0 && row < kListRows; }
 
 bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
 
+// Whether columns 1-10 of a record equal a 10-column key (a short record reads blank-padded).
+bool KeyMatches(const std::string& record, const std::string& key10) {
+  if (record.size() >= 10) return record.compare(0, 10, key10) == 0;
+  return Fit(record, 10) == key10;
+}
+
 // Moves the HEARD counts of station column from to column to, in slots 1..last.
 void MoveHeard(Lists& l, int to, int from, int last_slot) {
   if (to < 1 || to >= kHeardStations) return;
@@ -63,7 +69,7 @@ int FindPList(Station& st, const std::string& call10) {
   const std::string key = Fit(call10, 10);
   l.current = -1;
   for (int i = 0; i <= l.plist_count && i < kListRows; ++i) {
-    if (Fit(l.plist[i], 10) == key) {
+    if (KeyMatches(l.plist[i], key)) {
       l.current = i;
       break;
     }
@@ -76,7 +82,7 @@ int FindLatest(Station& st, const std::string& call10) {
   const std::string key = Fit(call10, 10);
   l.current_latest = -1;
   for (int i = 0; i <= l.latest_count && i < kListRows; ++i) {
-    if (Fit(l.latest[i], 10) == key) {
+    if (KeyMatches(l.latest[i], key)) {
       l.current_latest = i;
       break;
     }
