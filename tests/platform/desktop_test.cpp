@@ -65,6 +65,22 @@ TEST(Desktop, ClosingTheWindowRequestsQuit) {
   EXPECT_EQ(p->PollKey(), "");          // and no key was made of it
 }
 
+// Closing the window again before the program took the first request ends the process.
+TEST(DesktopDeathTest, ClosingTwiceEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto p = MakeDesktop();
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        SDL_PushEvent(&e);
+        p->Wait(0);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "closed twice");
+}
+
 // What the display detection sees under each forced fall-back.
 TEST(Desktop, DisplayFallBacks) {
   struct Case {

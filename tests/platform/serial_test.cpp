@@ -85,6 +85,35 @@ TEST(Serial, BytesBothWaysThroughPty) {
   EXPECT_EQ(PortSetWaiting(set, kTncPort), 0);
 }
 
+// A stream longer than every buffer arrives whole and in order when it is read as it comes.
+TEST(Serial, LongStreamArrivesWhole) {
+  Pty pty;
+  PortSet set;
+  ASSERT_EQ(PortSetOpen(set, kTncPort, pty.path, 115200), 0);
+  ::fcntl(pty.master, F_SETFL, ::fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+  std::string sent;
+  for (int i = 0; sent.size() < 3 * kPortReceiveRing; i++) sent += "line " + std::to_string(i) + "\r\n";
+  std::string got;
+  std::size_t offset = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < sent.size() && std::chrono::steady_clock::now() < deadline) {
+    if (offset < sent.size()) {
+      ssize_t n = ::write(pty.master, sent.data() + offset, std::min<std::size_t>(4096, sent.size() - offset));
+      if (n > 0) offset += n;
+    }
+    int waiting = PortSetWaiting(set, kTncPort);
+    EXPECT_LE(waiting, (int)kPortReceiveRing);
+    if (waiting > 0) {
+      std::string chunk;
+      ASSERT_EQ(PortSetRead(set, kTncPort, chunk, 100), 0);
+      got += chunk;
+    } else {
+      ::usleep(1000);
+    }
+  }
+  EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size();
+}
+
 // A pseudo-terminal carries no modem lines: the value set is kept and read back, without failing.
 TEST(Serial, ModemControlValueOnPty) {
   Pty pty;
