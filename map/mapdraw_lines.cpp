@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "map/mapfiles.h"
 #include "map/view.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace velk {
@@ -233,12 +234,12 @@ void ShowBorders(Station& st, bool hierarchy) {
 bool BordersKey(Station& st, const std::string& key) {
   MapFiles& mf = st.maps;
   if (!mf.borders_mode) return false;
-  if (key == std::string("\0;", 2)) {  // F3
+  if (key == ExtendedKey(scan::kF1 + 2)) {  // F3
     st.settings.border_threshold /= 2;
     ShowBorders(st, false);
     return true;
   }
-  if (key == std::string("\0<", 2)) {  // F4
+  if (key == ExtendedKey(scan::kF1 + 3)) {  // F4
     st.settings.border_threshold *= 2;
     mf.redraw_kind = RedrawKind::Full;
     SelectMapAndRedraw(st);
