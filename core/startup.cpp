@@ -118,6 +118,9 @@ void WireSubsystems(Station& st) {
   h.flush_tnc = FlushTnc;
   h.tnc_drain = TncDrain;
   h.watch_ports = KeepPortsOpen;
+  st.intake.hooks.terminal_mode = [](Station& s, const std::string& kind) {
+    TerminalMode(s, kind, s.link.line);
+  };
 }
 
 void Startup(Station& st, const RunOptions& options) {

@@ -88,6 +88,7 @@ void HandleLine(Station& st, std::string line) {
     lk.displaced_fix_station = -1;
     lk.received_lines += 1;
     lk.followup.clear();
+    lk.line = line;
     HandToIntake(st, line);
     int decoded = st.lists.current;
     // An older fix displaced by a newer one is stored first ...

@@ -25,6 +25,8 @@ struct LinkState {
   std::string displaced_fix;             // that older fix (80 columns)
   std::string decoded_record;            // the record the intake built for the line
   std::string followup;                  // a further line the intake left to be handled
+  std::string line;                      // the line being handled (a connect notice opens
+                                         // the terminal with it)
 
   // Port health: a device that failed is closed and opened again when it comes back.
   bool tnc_down = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/startup.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tncsim.h"
@@ -405,6 +406,33 @@ TEST_F(LinkTest, PortTerminalSendsKeysWithLineFeedsAfterReturns) {
   Port2Terminal(st);
   EXPECT_EQ(pf.ports[kSecondPort].written, "A\r\n");
   EXPECT_NE(TextGrid(pf.fb).find("Enter next VELK command..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(LinkTest, ADrainedPositionIsDecodedAndCommittedToThePList) {
+  AllocateLists(st.lists);
+  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+  pf.Arrive(kTncPort, 0, "QX3CC>VELK,RELAY*:!3859.11N/07629.15W>Mobile\r\n");
+  TncDrain(st);
+  ASSERT_EQ(st.lists.plist_count, 1);
+  EXPECT_EQ(Left(st.lists.plist[1], 10), "QX3CC     ");
+  EXPECT_EQ(Mid(st.lists.plist[1], 26, 18), "3859.11N/07629.15W");
+}
+
+TEST_F(LinkTest, AConnectLineInTheDrainOpensTheTerminal) {
+  AllocateLists(st.lists);
+  WireSubsystems(st);
+  pf.keys = {"\x1b"};
+  pf.Arrive(kTncPort, 0, "*** CONNECTED to QX3ZZ\r\n");
+  TncDrain(st);
+  EXPECT_EQ(Left(Written(), 27), "\x03" "FLOW on\rBK off\rEcho ON\rK\r\x03");
+  ASSERT_FALSE(pf.tones.empty());
+  EXPECT_EQ(pf.tones[0].substr(0, 3), "200");
 }
 
 }  // namespace
