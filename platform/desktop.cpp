@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/desktop_keys.h"
+#include "platform/square_wave.h"
 
 extern char** environ;
 
@@ -21,10 +22,7 @@ namespace velk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2;
-constexpr double kSilentHz = 20000;     // a tone at this frequency (or above) is a rest
 constexpr int kAudioRate = 44100;
-constexpr std::size_t kToneQueueMax = 512;  // tones queued beyond this are dropped
 constexpr uint64_t kPresentIntervalMs = 10; // the window is redrawn at most this often from Wait
 constexpr uint64_t kPumpIntervalMs = 3;     // window events are fetched at most this often
 
@@ -57,32 +55,13 @@ tm LocalTm(double t) {
 
 // Queued tones played as a square wave from SDL's audio thread.
 struct DesktopPlatform::Audio {
-  struct Item {
-    double frequency;
-    long samples;
-  };
   SDL_AudioDeviceID device = 0;
-  std::deque<Item> queue;  // guarded by SDL_LockAudioDevice
-  double phase = 0;
+  ToneQueue queue;  // guarded by SDL_LockAudioDevice
 
   static void Fill(void* user, Uint8* stream, int len) {
     auto* self = static_cast<Audio*>(user);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    int count = len / static_cast<int>(sizeof(int16_t));
-    for (int i = 0; i < count; i++) {
-      int16_t value = 0;
-      while (!self->queue.empty() && self->queue.front().samples <= 0) self->queue.pop_front();
-      if (!self->queue.empty()) {
-        Item& item = self->queue.front();
-        if (item.frequency > 0 && item.frequency < kSilentHz) {
-          self->phase += item.frequency / kAudioRate;
-          self->phase -= std::floor(self->phase);
-          value = self->phase < 0.5 ? 4000 : -4000;
-        }
-        item.samples--;
-      }
-      out[i] = value;
-    }
+    FillSquareWave(self->queue, reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)),
+                   kAudioRate);
   }
 };
 
@@ -416,15 +395,14 @@ void DesktopPlatform::Present() {
 // --- Tones ---
 
 void DesktopPlatform::Tone(double frequency, double ticks) {
-  if (!audio_ || audio_->device == 0 || !(ticks > 0)) return;
-  long samples = std::lround(std::min(ticks, 65535.0) / kTicksPerSecond * kAudioRate);
+  if (!audio_ || audio_->device == 0) return;
   SDL_LockAudioDevice(audio_->device);
-  if (audio_->queue.size() < kToneQueueMax) audio_->queue.push_back({frequency, samples});
+  QueueTone(audio_->queue, frequency, ticks, kAudioRate);
   SDL_UnlockAudioDevice(audio_->device);
 }
 
 // The PC's beep: 800 Hz for a quarter of a second.
-void DesktopPlatform::Beep() { Tone(800, 0.25 * kTicksPerSecond); }
+void DesktopPlatform::Beep() { Tone(800, 0.25 * kToneTicksPerSecond); }
 
 // --- Shell ---
 
