@@ -137,8 +137,8 @@ void AppendAll(Station& st, const std::string& text) {
   Lists& l = st.lists;
   l.all_count++;
   if (l.all_count >= kListMaxEntries + 1) {
-    const std::string& m = l.beacon_log_marker;
-    if (m.empty() || m == l.all[1] || m == l.all[2]) l.log_due = true;
+    const std::string m = RTrim(l.beacon_log_marker);
+    if (m.empty() || m == RTrim(l.all[1]) || m == RTrim(l.all[2])) l.log_due = true;
     l.all_count = kListMaxEntries;
     for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = l.all[i + 1];
   }
