@@ -36,6 +36,10 @@ struct Hooks {
   std::function<std::string(Station&, const std::string& record)> wx_reader;
   std::function<std::string(Station&, const std::string& record, double elapsed_s)> df_reader;
 
+  // --- Transmissions ---
+  // Sends the outgoing messages that are due: key "M" only messages, "U" only bulletins.
+  std::function<void(Station&, const std::string& key)> send_messages;
+
   // --- CommitPosition ---
   std::function<void(Station&, int row, int mode)> draw_unit;  // mode 2 erases, 1 draws
   std::function<void(Station&, int row)> keep_in_view;         // re-centre on a tracked station

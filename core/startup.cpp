@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/hooks.h"
+#include "housekeeping/housekeeping.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/station.h"
@@ -121,6 +122,8 @@ void WireSubsystems(Station& st) {
   st.intake.hooks.terminal_mode = [](Station& s, const std::string& kind) {
     TerminalMode(s, kind, s.link.line);
   };
+  h.housekeeping = [](Station& s) { HousekeepingDue(s); };
+  h.make_stamps = MakeStamps;
 }
 
 void Startup(Station& st, const RunOptions& options) {

@@ -10,6 +10,7 @@
 #include "core/mainloop.h"
 #include "core/settings.h"
 #include "core/trap.h"
+#include "housekeeping/housekeeping.h"
 #include "link/schedule.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"
@@ -47,6 +48,7 @@ struct Station {
   TrapState trap;                      // what the error trap's report shows
   Hooks hooks;                         // subsystem calls wired at start-up
   TransmitSchedule schedule;           // own transmission timers
+  HousekeepingState housekeeping;      // the five-second step
   LinkState link;                      // TNC link: line assembly, port health
   MapView map;
   MapFiles maps;                       // map list, map store and map drawing state

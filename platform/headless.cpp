@@ -1,6 +1,7 @@
 // The headless platform and the script it runs.
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -163,11 +164,14 @@ void HeadlessPlatform::SetClock(int year, int month, int day, double seconds_of_
 }
 
 void HeadlessPlatform::Wait(double max_s) {
-  if (!(max_s > 0)) max_s = 0.001;
+  // At least a tenth of a millisecond, so a caller that asks for a sliver of time still sees
+  // the clock move (a step below the clock's resolution would never arrive).
+  constexpr double kMinStep_s = 1e-4;
+  if (!(max_s > kMinStep_s)) max_s = kMinStep_s;
   Advance();
   // Sleep no further than the end of a scripted wait, so the script runs on time.
   double step = max_s;
-  if (wait_until_ > now_ && wait_until_ - now_ < step) step = wait_until_ - now_;
+  if (wait_until_ > now_ && wait_until_ - now_ < step) step = std::max(wait_until_ - now_, kMinStep_s);
   now_ += step;
   Advance();
 }

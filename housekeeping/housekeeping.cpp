@@ -1,0 +1,171 @@
+// The five-second housekeeping step.
+#include "housekeeping/housekeeping.h"
+
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "link/scheduler.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kStepPeriod_s = 5;
+constexpr double kScreenSaverIdle_s = 300;
+constexpr double kLoadPeriod_s = 15;
+constexpr double kLoadWindow_s = 600;
+constexpr double kFadeReturn_s = 3600;
+
+bool Elapsed(double now, double since, double period) { return std::fabs(now - since) > period; }
+
+// Frames text cells row, col..col+len-1 in a colour.
+void FrameCells(Framebuffer& fb, int row, int col, int len, int colour) {
+  int h = fb.cell_height;
+  Box(fb, (col - 1) * 8, (row - 1) * h, (col - 1 + len) * 8 - 1, row * h - 1, colour);
+}
+
+}  // namespace
+
+void MakeStamps(Station& st) {
+  Platform& p = *st.platform;
+  const std::string date = p.DateText();  // MM-DD-YYYY
+  const std::string time = p.TimeText();  // HH:MM:SS
+  int day = static_cast<int>(Val(Mid(date, 4, 2)));
+  int hour = static_cast<int>(Val(Mid(time, 1, 2)));
+  const std::string minute = Mid(time, 4, 2);
+  const Settings& s = st.settings;
+  const bool zulu = s.pc_clock_utc != 0;
+  const bool hf = s.hf != 0;
+  if (!zulu && hf) {
+    // An HF station reports UTC; the month is not considered, so days 00 and 32 occur.
+    hour -= static_cast<int>(s.time_zone);
+    if (hour < 0) {
+      hour += 24;
+      --day;
+    } else if (hour >= 24) {
+      hour -= 24;
+      ++day;
+    }
+  }
+  st.stamps.ddhhmm = Digits2(day) + Digits2(hour) + Fit(minute, 2);
+  st.stamps.receive_stamp = st.stamps.ddhhmm + " ";
+  st.stamps.time_field = "@" + st.stamps.ddhhmm + (zulu || hf ? "z" : "/");
+}
+
+bool HousekeepingDue(Station& st) {
+  if (!Elapsed(st.platform->Seconds(), st.housekeeping.last_s, kStepPeriod_s)) return false;
+  Housekeeping(st);
+  return true;
+}
+
+std::string CountdownFigure(double seconds) {
+  if (seconds < 0) seconds = 0;
+  if (seconds >= 600) return ">9";
+  if (seconds >= 99) return IntText(static_cast<long>(seconds / 60)).substr(0, 1) + "m";
+  return Right(Spaces(2) + IntText(static_cast<long>(seconds)), 2);
+}
+
+int ChannelLoad(int packets, double elapsed_s) {
+  if (!(elapsed_s > 0)) return 0;
+  return static_cast<int>(std::floor(packets * 200.0 / elapsed_s));
+}
+
+int ChannelLoadColour(int load) {
+  if (load > 90) return 12;
+  if (load > 60) return 14;
+  if (load > 30) return 10;
+  return 0;
+}
+
+void Housekeeping(Station& st) {
+  Platform& p = *st.platform;
+  HousekeepingState& hk = st.housekeeping;
+  const double now = p.Seconds();
+  hk.last_s = now;
+  MakeStamps(st);
+
+  // The hourly roll, when the hour differs from the newest hour label.
+  const int hour = static_cast<int>(Val(Mid(st.stamps.ddhhmm, 3, 2)));
+  const Lists& l = st.lists;
+  if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) HourlyTick(st);
+
+  // Screen saver.
+  if (st.settings.screen_saver != 0 && Elapsed(now, hk.last_key_s, kScreenSaverIdle_s)) {
+    Framebuffer& fb = p.Screen();
+    ClearScreen(fb);
+    PutText(fb, 1, 1, "ScrnSaved...", 15, 0);
+    hk.screen_saved = true;
+  }
+
+  SchedulerPass(st);
+  ShowNotices(st);
+  st.schedule.band_factor = st.settings.hf != 0 ? 2 : 1;
+
+  // Channel load every 15 seconds.
+  if (Elapsed(now, hk.load_checked_s, kLoadPeriod_s)) {
+    double elapsed = std::fabs(now - hk.load_start_s);
+    if (elapsed < kLoadWindow_s) {
+      int load = ChannelLoad(static_cast<int>(st.link.received_lines), elapsed);
+      int colour = ChannelLoadColour(load);
+      if (colour != 0) {
+        Framebuffer& fb = p.Screen();
+        const int row = st.display.bottom_row;
+        std::string text = " Channel Load is at" + NumText(load) + "% ";
+        PutText(fb, row, 53, text, st.settings.text_fg, st.settings.text_bg);
+        FrameCells(fb, row, 53, static_cast<int>(text.size()), colour);
+      }
+    }
+    st.link.received_lines = 0;
+    hk.load_start_s = now;
+    hk.load_checked_s = now;
+  }
+
+  // Fade comes back on by itself after an hour.
+  if (st.settings.fade == 0 && Elapsed(now, hk.fade_off_s, kFadeReturn_s)) st.settings.fade = -1;
+}
+
+void ShowNotices(Station& st) {
+  Platform& p = *st.platform;
+  Framebuffer& fb = p.Screen();
+  const Settings& s = st.settings;
+  const TransmitSchedule& sc = st.schedule;
+  const double now = p.Seconds();
+  const int fg = s.text_fg, bg = s.text_bg;
+
+  if (s.tnc_port != "NONE" && !s.tnc_port.empty()) {
+    const bool on = s.transmit != 0;
+    std::string text = "At " + Mid(st.stamps.ddhhmm, 3, 4) + (s.pc_clock_utc != 0 ? "z" : " ");
+    text += Fit(on ? " ToGo:" : " OFF! ", 6);
+    text += "B" + CountdownFigure(sc.next_beacon_s - now);
+    text += " P" + CountdownFigure(sc.next_position_s - now);
+    double next_object = NextObjectTime(st);
+    text += next_object >= 0 ? " O" + CountdownFigure(next_object - now) : Spaces(4);
+    double next_message = NextMessageTime(st);
+    text += next_message >= 0 ? " M" + CountdownFigure(next_message - now) : Spaces(4);
+    PutText(fb, 1, 52, text, fg, bg);
+    FrameCells(fb, 1, 52, static_cast<int>(text.size()), on ? 12 : 13);
+  }
+
+  if (st.lists.tracked >= 0) {
+    PutText(fb, 1, 23, " AUTO-TRACK MODE IS ON ", fg, bg);
+    FrameCells(fb, 1, 23, 23, 14);
+  }
+
+  // The mode word: the last that applies wins.
+  std::string mode;
+  if (s.dx_mode != 0) mode = "DXclustr";
+  if (s.amtor != 0) mode = "AMTOR   ";
+  if (s.grid_mode != 0) mode = "GridSQ  ";
+  if (s.ignore_mode != 0) mode = "IGNORE  ";
+  if (s.role == 2) mode = "SLAVE   ";
+  if (s.role == 1) mode = "MASTER  ";
+  if (!mode.empty()) {
+    std::string text = " Mode is set to  " + mode;
+    PutText(fb, 2, 54, text, fg, bg);
+    FrameCells(fb, 2, 54, static_cast<int>(text.size()), 14);
+  }
+}
+
+}  // namespace velk

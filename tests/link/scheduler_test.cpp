@@ -1,0 +1,118 @@
+// The decaying schedule of the own position report and objects, seen on the TNC port.
+#include "link/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/housekeeping.h"
+#include "platform/headless.h"
+
+namespace velk {
+namespace {
+
+const std::string kOwn =
+    Fit("N0DEMO-9  151200 @151200/3858.20N/07629.00W-Demo station", 80);
+
+struct ScheduleRun {
+  ScheduleRun() {
+    std::vector<ScriptCommand> script;
+    std::string error;
+    ParseScript("wait 100000\n", script, error);
+    platform = std::make_unique<HeadlessPlatform>(script, 20468, 3600.0);  // 2026-01-15 01:00
+    st.platform = platform.get();
+    st.settings.tnc_port = "COM1:";
+    platform->OpenPort(kTncPort, "COM1:", 9600);
+    st.lists.plist[0] = kOwn;
+    st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
+    st.schedule.next_beacon_s = 1e9;  // the beacon is not under test here
+  }
+
+  // Runs housekeeping passes for a span of virtual time, noting when lines containing
+  // needle were sent (seconds after the start).
+  std::vector<double> Run(double span_s, const std::string& needle) {
+    std::vector<double> sent;
+    const double start = platform->VirtualTime();
+    size_t seen = 0;
+    while (platform->VirtualTime() - start < span_s) {
+      HousekeepingDue(st);
+      const std::string& out = platform->TncOutput();
+      size_t at;
+      while ((at = out.find(needle, seen)) != std::string::npos) {
+        sent.push_back(platform->VirtualTime() - start);
+        seen = at + needle.size();
+      }
+      platform->Wait(0.01);
+    }
+    return sent;
+  }
+
+  Station st;
+  std::unique_ptr<HeadlessPlatform> platform;
+};
+
+// Gaps between consecutive sends must equal the intervals, each rounded up to the next pass.
+void ExpectGaps(const std::vector<double>& sent, const std::vector<double>& intervals) {
+  ASSERT_GE(sent.size(), intervals.size() + 1);
+  for (size_t i = 0; i < intervals.size(); ++i) {
+    double gap = sent[i + 1] - sent[i];
+    EXPECT_GE(gap, intervals[i]) << "send " << i + 1;
+    EXPECT_LT(gap, intervals[i] + 5.5) << "send " << i + 1;
+  }
+}
+
+TEST(Scheduler, UnchangedPositionDecaysToTheMaximumPeriod) {
+  ScheduleRun run;
+  auto sent = run.Run(3200, "3858.20N/07629.00W-Demo");
+  ExpectGaps(sent, {8, 18, 38, 78, 158, 318, 638, 750, 750});
+  EXPECT_EQ(run.st.schedule.pending_tnc_command, "BT /150100/3858.20N/07629.00W-Demo station");
+}
+
+TEST(Scheduler, ZeroLatitudeSendsNothingButDecays) {
+  ScheduleRun run;
+  run.st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/0000.00N/00000.00W/NewUser", 80);
+  auto sent = run.Run(200, "NewUser");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_GE(run.st.schedule.position_interval_s, 78);
+}
+
+TEST(Scheduler, LiveObjectDecaysFromEightSeconds) {
+  ScheduleRun run;
+  run.st.schedule.next_position_s = 1e9;
+  Lists& l = run.st.lists;
+  l.plist_count = 1;
+  l.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
+  l.object_interval_s[1] = 5;
+  l.object_next_s[1] = 0;
+  auto sent = run.Run(120, "BUOY-1   *");
+  ExpectGaps(sent, {9.5, 16.25, 26.375});
+}
+
+TEST(Scheduler, ForcedSendKeepsEveryInterval) {
+  ScheduleRun run;
+  run.Run(30, "Demo");  // two sends: interval now 18
+  const double before = run.st.schedule.position_interval_s;
+  const size_t out_before = run.platform->TncOutput().size();
+  run.st.pending_command = "X";
+  SchedulerPass(run.st);
+  EXPECT_GT(run.platform->TncOutput().size(), out_before);
+  EXPECT_EQ(run.st.schedule.position_interval_s, before);
+  EXPECT_TRUE(run.st.pending_command.empty());
+}
+
+TEST(Scheduler, MidnightRestartsTimersFromTheirIntervals) {
+  ScheduleRun run;
+  run.st.schedule.last_pass_s = 86000;
+  run.st.schedule.position_interval_s = 158;
+  run.st.schedule.next_position_s = 86300;
+  run.st.settings.transmit = 0;
+  SchedulerPass(run.st);  // the clock reads 3600, below the last pass
+  EXPECT_EQ(run.st.schedule.next_position_s, 158);
+  EXPECT_EQ(run.st.schedule.next_beacon_s, run.st.schedule.beacon_interval_s);
+}
+
+}  // namespace
+}  // namespace velk
