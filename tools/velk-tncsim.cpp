@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
       std::perror("velk-tncsim: tcp");
       return 1;
     }
+    SetNonBlocking(listener);
     socklen_t len = sizeof addr;
     getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
     std::printf("tcp 127.0.0.1:%d\n", ntohs(addr.sin_port));

@@ -91,7 +91,9 @@ class PtyPlatform : public Platform {
 // The standalone simulator as a child process: its log lines and its command input.
 class SimProcess {
  public:
-  bool Start(const std::string& link) {
+  bool Start(const std::string& link) { return Run({"--pty", "1", "--link", link}, "pty 1 "); }
+  // Starts the simulator with args and waits for the first log line starting with ready.
+  bool Run(const std::vector<std::string>& args, const std::string& ready) {
     std::string tool = (fs::path(VELK_BINARY).parent_path() / "velk-tncsim").string();
     if (!fs::exists(tool)) return false;
     int in[2], out[2];
@@ -102,7 +104,10 @@ class SimProcess {
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
-      execl(tool.c_str(), tool.c_str(), "--pty", "1", "--link", link.c_str(), nullptr);
+      std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(tool.c_str(), argv.data());
       _exit(127);
     }
     close(in[0]);
@@ -110,7 +115,7 @@ class SimProcess {
     to_ = in[1];
     from_ = out[0];
     fcntl(from_, F_SETFL, O_NONBLOCK);
-    return WaitFor("pty 1 ", 5);
+    return WaitFor(ready, 5);
   }
   ~SimProcess() {
     if (pid_ > 0) {
@@ -319,6 +324,25 @@ TEST_F(PtyLinkTest, TerminalModePassesKeysAndTextBothWays) {
   std::vector<std::string> cmds = sim.Of("cmd 1 ");
   std::vector<std::string> tail(cmds.end() - 5, cmds.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Echo OFF", "FLOW off", "MCON off", "D", "CONV"}));
+}
+
+TEST(TcpLink, TheSimulatorServesATncOnALoopbackPort) {
+  SimProcess sim;
+  if (!sim.Run({"--tcp", "0"}, "tcp ")) GTEST_SKIP() << "velk-tncsim is not built";
+  std::string address;
+  for (const auto& l : sim.Lines())
+    if (l.rfind("tcp ", 0) == 0) address = l.substr(4);
+  PtyPlatform pf;
+  Station st;
+  st.platform = &pf;
+  st.settings.tnc_port = address;
+  st.lists.plist[0] = Fit("QX3AB-9", 80);
+  OpenPorts(st);
+  ASSERT_FALSE(st.link.tnc_down);
+  ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
+  std::vector<std::string> cmds = sim.Of("cmd 1 ");
+  EXPECT_EQ(cmds.back(), "conv");
+  EXPECT_EQ(cmds[cmds.size() - 3], "MYCALL QX3AB-9");
 }
 
 }  // namespace
