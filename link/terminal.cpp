@@ -79,7 +79,6 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
     key.clear();
     int waiting = st.link.tnc_down ? 0 : pf.PortWaiting(kTncPort);
     if (waiting <= 0) {
-      KeepPortsOpen(st);
       key = pf.PollKey();
       if (key.empty()) {
         if (std::fabs(pf.Seconds() - last_key_s) > idle_s) key = std::string(1, kEscape);
@@ -156,7 +155,6 @@ void Port2Terminal(Station& st) {
       PrintText(fb, got);
       continue;
     }
-    KeepPortsOpen(st);
     std::string key = pf.PollKey();
     if (key.empty()) {
       pf.Wait(0.01);

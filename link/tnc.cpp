@@ -130,11 +130,7 @@ bool SecondPortConfigured(const Station& st) {
 }
 
 void SendTnc(Station& st, const std::string& bytes) {
-  if (!TncConfigured(st)) return;
-  if (st.link.tnc_down) {
-    KeepPortsOpen(st);
-    if (st.link.tnc_down) return;
-  }
+  if (!TncConfigured(st) || st.link.tnc_down) return;  // dropped while the device is away
   if (Plat(st).PortWrite(kTncPort, bytes) != 0) MarkDown(st, kTncPort);
 }
 
@@ -151,6 +147,7 @@ void KeepPortsOpen(Station& st) {
                                        BaudOf(st.settings.tnc_baud)) == 0) {
     lk.tnc_down = false;
     lk.partial.clear();
+    InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {
@@ -167,11 +164,11 @@ void OpenPorts(Station& st) {
   if (TncConfigured(st)) {
     if (OpenOne(st, kTncPort, st.settings.tnc_port, st.settings.tnc_baud)) {
       st.link.tnc_down = false;
+      InitTnc(st);
     } else {
-      st.link.tnc_down = true;
+      st.link.tnc_down = true;  // set up when the device appears (KeepPortsOpen)
       st.link.reopen_tried_s = Plat(st).Seconds();
     }
-    InitTnc(st);
   }
   if (SecondPortConfigured(st) && !IsNone(st.settings.second_port)) {
     if (!OpenOne(st, kSecondPort, st.settings.second_port, SecondBaud(st))) {

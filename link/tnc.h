@@ -57,10 +57,12 @@ void TncDrain(Station& st);
 double TncWait(Station& st, double p);
 // Waits p seconds, restarting across midnight.
 void Pause(Station& st, double p);
-// Writes bytes to the TNC port; a failed device is reported once and marked down.
+// Writes bytes to the TNC port; a failed device is reported once and marked down, and
+// what is written while it is away is dropped.
 void SendTnc(Station& st, const std::string& bytes);
-// Opens again a port whose device failed, at most every 2 seconds. Cheap when nothing is
-// down: call it every loop pass.
+// Notices a device that vanished, and opens again a port whose device failed, at most every
+// 2 seconds; a TNC opened again is set up again. Cheap when nothing is down: the main loop
+// calls it every pass.
 void KeepPortsOpen(Station& st);
 
 // The before-transmit notice, tone and path warnings.

@@ -317,6 +317,7 @@ TEST_F(LinkTest, AnUnpluggedDeviceIsReportedAndOpenedAgainWhenItComesBack) {
   pf.now += 2.5;
   KeepPortsOpen(st);
   EXPECT_FALSE(st.link.tnc_down);
+  EXPECT_EQ(Right(Written(), 5), "conv\r");  // set up again
   EXPECT_EQ(pf.ports[kTncPort].opens, 2);
   EXPECT_EQ(pf.ports[kTncPort].name, "/dev/ttyUSB0");
   pf.Arrive(kTncPort, 0, "QX3AA>VELK:two\r\n");
