@@ -29,15 +29,14 @@ struct PlotState {
   double x = 0, y = 0;         // last plotted point
   double x2 = 0, y2 = 0;       // end of its course vector
   std::string filter;          // "", "DoL", "DoM", "DoW" or one symbol character
-  std::string last_key;        // last command key that changes what is shown ("J", "*", ...)
+  std::string phg;             // power/height/gain or DF field of the entry last drawn
   int plots_mode = 0;          // PLOTS mode of the DF/PHG plots, 0 off
   bool df_filled_running = false;  // the filled-circle DF plot is painting
 };
 
-// Pen of the stroke language, shared by consecutive stroke strings (map/strokes.h).
+// Rotation of the stroke language, in force for later strings until changed (map/strokes.h).
 struct StrokePen {
-  int colour = 15;             // current colour
-  double angle_deg = 0;        // "TA" rotation in force
+  double angle_deg = 0;        // "TA" rotation
 };
 
 // The one shared view state. Angles in degrees, longitude positive WEST.
@@ -77,7 +76,6 @@ struct MapView {
   // Ring drawn around the hooked / cursor station by ShowHooked.
   bool ring_drawn = false;
   int ring_x = 0, ring_y = 0;
-  double hooked_index = 0;     // "+" / "-" step position through the P-List
 
   // Mouse on the second port: bytes of the report being assembled.
   std::string mouse_bytes;
@@ -88,6 +86,11 @@ struct MapView {
   // Symbol of a station heard without one, by SSID 1..15 (a MAPLIST may replace it).
   std::string ssid_symbols = "aBfbYX's>SOjRkv";
 };
+
+// The framebuffer the map is drawn on.
+Framebuffer& MapScreen(Station& st);
+// Writes text in the current text colours at a 1-based row and column.
+void MapText(Station& st, int row, int col, const std::string& text);
 
 // --- Projection (display constants Yc, K, H come from the station's display state) ---
 double Yc(const Station& st);   // vertical centre: 175 or 100
@@ -126,21 +129,35 @@ void DrawFirstRunHint(Station& st);
 
 // --- Cursor ---
 void InitCursorImage(Station& st);  // draws and captures the cursor image (start-up)
+// Moves the drawn cursor (exclusive-or) to the cursor position and refreshes the readout,
+// or marks it pending when a key came less than 0.15 s ago. A full map redraw must set
+// cursor_x = cursor_y = 0 first (nothing to erase).
 void PlotCur(Station& st);
+// Main-loop step: writes a pending readout once the keyboard has been idle for 0.1 s.
+void ReadoutTick(Station& st);
 void MoveCursor(Station& st, double dx, double dy);
 void Zoom(Station& st, double factor);
 // Hooks the station at the cursor, un-hooks it when it was already hooked; false when none.
 bool PickStation(Station& st);
-void ZoomToFit(Station& st);
+// Fits the view around the stations inside the North American box; false (view unchanged)
+// when no station lies inside it.
+bool ZoomToFit(Station& st);
 void RangeRings(Station& st);
 // Bearing (degrees) and distance (miles) from the centre to the cursor.
 void CentreToCursor(const Station& st, int& bearing, int& distance);
 // Shows a P-List row in the band above the bottom row and rings it on the map.
 void ShowHooked(Station& st, int row);
 // Re-centres ahead of a tracked station that leaves the middle of the view; true when moved.
+// With force off it acts only when the current station (st.lists.current) is the tracked one.
 bool KeepInView(Station& st, bool force, double lat, double lon);
-// Handles one map-screen key (the station input form); false when the key is not a map key.
+// The position commit's step: KeepInView for P-List row `row`, redrawing when it moved.
+void KeepRowInView(Station& st, int row);
+// Handles one map-screen key (one character, or "\0" + scan code); false when the key is not
+// a map key. Notes the key time for the readout delay.
 bool MapKey(Station& st, const std::string& key);
+// "+" / "-": hooks the next / previous P-List station (wrapping) and shows it, with the
+// off-screen note.
+void StepHooked(Station& st, int step);
 // Saves the view as 3, 5, 7 or 9; any other number stores nothing.
 void SaveView(Station& st, int n);
 
@@ -149,6 +166,8 @@ void SaveView(Station& st, int n);
 // st.input. PollWindowMouse does the same for the window's own pointer.
 void ReadSerialMouse(Station& st);
 void PollWindowMouse(Station& st);
+// The main loop's mouse step: the serial mouse when configured, then the window's pointer.
+void MouseStep(Station& st);
 // One decoded mouse report: movement and buttons.
 void MouseReport(Station& st, int dx, int dy, bool left, bool right);
 

@@ -1,0 +1,326 @@
+// Station plotting: colour rules, filters, dead reckoning, vectors, DF lines, labels, the station pass.
+#include "map/plot.h"
+
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "map/symbols.h"
+#include "map/view.h"
+#include "platform/platform.h"
+#include "protocol/position.h"
+
+namespace velk {
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// The pixel point must be near enough to the raster for a line from it to be worth drawing.
+bool NearRaster(double x, double y) { return x > -2000 && x < 2640 && y > -2000 && y < 2350; }
+
+// A three-character number field; one containing "%" counts as 0.
+double FieldNumber(const std::string& rec, int col) {
+  const std::string f = Mid(rec, col, 3);
+  return Instr(f, "%") > 0 ? 0 : Val(f);
+}
+
+bool WeatherAlarm(const Station& st, const std::string& rec, double lat, double lon) {
+  const Settings& s = st.settings;
+  const double r = s.alarm_range / 60;
+  if (std::fabs(lat - st.map.centre_lat) > r || std::fabs(lon - st.map.centre_lon) > r) return false;
+  if (Mid(rec, 53, 1) == "T") {
+    const double t = Val(Mid(rec, 54, 3));
+    if (t >= s.alarm_high_temp || t < s.alarm_low_temp) return true;
+  }
+  if (Mid(rec, 48, 1) == "/" && s.alarm_wind != 0 && Val(Mid(rec, 49, 3)) >= s.alarm_wind) return true;
+  const int p = Instr(rec, "R", 57);
+  if (p >= 58 && p <= 63 && Val(Mid(rec, p + 1, 2)) >= s.alarm_rain) return true;
+  return false;
+}
+
+}  // namespace
+
+double AgeHours(const Station& st, const std::string& field) {
+  const std::string f = Fit(field, 8);
+  const char first = f[0], last = f[7];
+  auto hours = [](const std::string& d) {
+    return Val(Mid(d, 1, 2)) * 24 + Val(Mid(d, 3, 2)) + Val(Mid(d, 5, 2)) / 60;
+  };
+  double then = hours(Mid(f, 2, 6));
+  const double now = hours(st.stamps.ddhhmm);
+  const double zone = st.settings.time_zone;
+  if (st.settings.pc_clock_utc != 0) {
+    if (first != 'Z' && last != 'z' && (first == '@' || first == '*' || last == '/')) then -= zone;
+  } else if (first == 'Z' || last == 'z') {
+    then += zone;
+  }
+  double age = now - then;
+  if (age < -59) age += 744;
+  if (age < 0) age = 0;
+  if (age > 48) age = 48;
+  return age;
+}
+
+bool PassesFilter(char symbol, const std::string& filter) {
+  static const std::string kList = "'=>abvfjksABCDEFGHIJOPSUXY^$(*:<@QT_egptw{";
+  const size_t at = kList.find(symbol);
+  const int p = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  if (filter == "DoW") return p > 27;
+  if (filter == "DoM") return p > 0 && p < 28;
+  if (filter == "DoL" || filter.size() != 1) return false;
+  return symbol == filter[0];
+}
+
+int UnitColour(const Station& st, const std::string& rec, int mode, char& symbol) {
+  int c = 12;
+  if (mode == 2) {
+    c = 1;
+  } else if (Mid(rec, 53, 3) == "raw") {
+    c = 7;
+  } else {
+    switch (Mid(rec, 18, 1)[0]) {
+      case '@': case '!': case 'z': c = 15; break;
+      case '*': c = 13; break;
+      case '[': case '/': c = 7; break;
+      case '_': c = 6; break;
+      case '+': c = 14; break;
+      case '-': symbol = ' '; break;
+      default: break;
+    }
+  }
+  if (mode == 1 && st.settings.dx_mode != 0) c = 12;
+  if (symbol == '_') {
+    c = 9;
+    const RecordPosition p = TextToPosition(rec);
+    if (WeatherAlarm(st, rec, p.lat, p.lon)) c = 12;
+  }
+  if (Upper(Mid(rec, 45, 4)) == "WIDE" || Upper(Mid(rec, 53, 4)) == "WIDE") c = 10;
+  if (st.settings.fade != 0 && AgeHours(st, Mid(rec, 10, 8)) > 2) c = 8;
+  return c;
+}
+
+double VectorLength(double speed) { return 9 * std::log(speed + 2); }
+
+unsigned DfPattern(double h) {
+  const int q = static_cast<int>(h - 100 * std::floor(h / 100));
+  return q >= 8 ? 0xFFFF : (1u << (2 * q)) - 1;
+}
+
+double DrwUnit(Station& st, double vector_flag, const std::string& record, double marked,
+               const std::string& filter, int colour_index, int mode) {
+  (void)colour_index;  // used by the filled-circle DF plot
+  st.trace = "In DrwUnit";
+  const std::string rec = Fit(record, kPListWidth);
+  MapView& v = st.map;
+  PlotState& ps = v.plot;
+  Framebuffer& fb = MapScreen(st);
+  const double k = K(st);
+  const int h = H(st), r = R(st);
+
+  const RecordPosition pos = TextToPosition(rec);
+  if (pos.lat == 0 && pos.lon == 0) {
+    st.trace = "Finished DrwUnit";
+    return 0;
+  }
+  char symbol = rec[43];
+  int colour = UnitColour(st, rec, mode, symbol);
+  const bool visible = st.settings.show_all != 0 || marked != 0 ||
+                       (!filter.empty() && PassesFilter(symbol, filter)) ||
+                       st.pending_command == "*" || (filter == "DoL" && colour != 8);
+  if (!visible) {
+    st.trace = "Finished DrwUnit";
+    return 0;
+  }
+
+  if (vector_flag != 0) {
+    colour = 11;
+    if (NearRaster(ps.x, ps.y)) Line(fb, Round(ps.x), Round(ps.y), Round(ps.x2), Round(ps.y2), 0);
+  }
+  double x = ProjectLon(st, pos.lon), y = ProjectLat(st, pos.lat);
+
+  double course = 0, speed = 0;
+  const char sep = rec[47];
+  if (sep == '/' || sep == '@' || sep == '1') {
+    course = FieldNumber(rec, 45);
+    speed = FieldNumber(rec, 49) + (sep == '1' ? 1000 : 0);
+  }
+  const std::string tag = Mid(rec, 45, 3);
+  ps.phg = (sep == '/' || sep == '@' || sep == '1') ? "PHG3020" : "PHG3130";
+  if (symbol == '_') ps.phg = "PHG3130";
+  if (tag == "Pwr") ps.phg = "PHG" + Mid(rec, 48, 4);
+  if (tag == "PHG") ps.phg = Mid(rec, 45, 7);
+  if (symbol == '\\') ps.phg = tag == "DFS" ? Mid(rec, 45, 7) : "PHG5230";
+
+  double a = course, b = speed;  // what the painter gets
+  int paint_colour = colour;
+  if (symbol == 'l') {
+    const int shape = static_cast<int>(course / 100), c = static_cast<int>(speed / 100);
+    course = std::fmod(course, 100);
+    speed = std::fmod(speed, 100);
+    paint_colour = 10 * c + shape;
+    a = ProjectLat(st, pos.lat + course * course / 6000);
+    const double dlon = speed * speed / 6000;
+    b = ProjectLon(st, shape == 6 ? pos.lon - dlon : pos.lon + dlon);
+  } else if (st.settings.dead_reckoning != 0 && speed != 0 && course != 0 && symbol != '_' &&
+             symbol != ' ') {
+    double d = speed * AgeHours(st, Mid(rec, 18, 8));
+    if (d > 4 * v.range) d = 4 * v.range;
+    const double t = (90 - course) / 57.3;
+    const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);
+    const double nx = ProjectLon(st, pos.lon - dlon), ny = ProjectLat(st, pos.lat + dlat);
+    if (!v.perspective && NearRaster(x, y)) {
+      Circle(fb, Round(x), Round(y), 3, 15);
+      Line(fb, Round(x), Round(y), Round(nx), Round(ny), 7);
+    }
+    x = nx;
+    y = ny;
+    if (colour != 6 && colour != 8) colour = 11;
+    paint_colour = colour;
+  }
+
+  if (v.perspective) {
+    ProjectPerspective(st, x, y);
+    const int at = Instr(rec, "/A=", 45);
+    double z = 0;
+    if (at > 44 && static_cast<int>(rec.size()) - at > 7) {
+      z = Val(Mid(rec, at + 3, 6)) * k / (v.range * 10000) * 584;
+    }
+    if (z != 0) {
+      if (NearRaster(x, y)) Line(fb, Round(x), Round(y), Round(x), Round(292 * k - z), 7);
+      Circle(fb, Round(x), Round(y), 3, 15);
+      y = 292 * k - z;
+    } else if (y < 238 * k) {
+      st.trace = "Finished DrwUnit";
+      return 0;
+    }
+  }
+
+  if (symbol != ' ' && !ps.df_filled_running) {
+    PaintSymbol(st, symbol, a, b, Round(x), Round(y), paint_colour);
+  }
+
+  ps.x = x;
+  ps.y = y;
+  ps.x2 = x;
+  ps.y2 = y;
+  if (v.features.headings && course != 0 && speed >= 0) {
+    const double len = VectorLength(speed);
+    const double t = (90 - course) / 57.3;
+    ps.x2 = x + std::cos(t) * len / v.cos_lat;
+    ps.y2 = y - std::sin(t) * len * k;
+    if (symbol != ' ' && symbol != 'l' && NearRaster(x, y)) {
+      Line(fb, Round(x), Round(y), Round(ps.x2), Round(ps.y2), 15);
+    }
+  }
+
+  if (symbol == '\\' && v.features.headings) {
+    const double bearing = Val(Mid(rec, 53, 3)), hq = Val(Mid(rec, 57, 3));
+    if (bearing > 0 && hq >= 1 && NearRaster(x, y)) {
+      double d = 4 * v.range;
+      if (d > 512) d = 512;
+      const double t = (90 - bearing) / 57.3;
+      const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);
+      const double ex = x + dlon * v.S * v.A, ey = y - dlat * v.S * k;
+      Line(fb, Round(x), Round(y), Round(ex), Round(ey), 14, static_cast<uint16_t>(DfPattern(hq)));
+    }
+  }
+
+  if (v.features.calls && colour != 6 && colour != 8) {
+    std::string label = RTrim(Left(rec, 9));
+    bool show = true;
+    double lx = x;
+    if (symbol == 'm') {
+      const int open = Instr(rec, "{");
+      const int close = open > 0 ? Instr(rec, "}", open + 1) : 0;
+      if (open > 0 && close > 0) {
+        label = Mid(rec, open + 1, close - open - 1);
+        lx -= 16;
+      }
+      if (v.range > 32) show = false;
+    }
+    if ((symbol == '?' && v.range < 8) || (symbol == 'q' && v.range < 128) ||
+        ((symbol == 'i' || symbol == 'c') && v.range < 512) || symbol == ' ') {
+      show = false;
+    }
+    if (st.pending_command == "J" && AgeHours(st, Mid(rec, 10, 8)) > 2) show = false;
+    if (st.pending_command == "*" && marked == 0) show = false;
+    if (show && y > h && y < h * (r - 1) && lx > 8 && lx < 616) {
+      label = Left(RTrim(label), Round((616 - lx) / 8));
+      MapText(st, Round((y + 1) / h), Round(lx / 8 + 3), label);
+    }
+  }
+  st.trace = "Finished DrwUnit";
+  return 0;
+}
+
+void DrawRow(Station& st, int row, int mode) {
+  if (row < 0 || row >= kListRows) return;
+  DrwUnit(st, 0, st.lists.plist[row], st.lists.mark[row], st.map.plot.filter, 0, mode);
+}
+
+void StationPass(Station& st) {
+  const int last = std::min(st.lists.plist_count, kListRows - 1);
+  for (int i = 0; i <= last; ++i) {
+    double mark = st.lists.mark[i];
+    DrwUnit(st, 0, st.lists.plist[i], mark, st.map.plot.filter, 0, 0);
+    st.lists.mark[i] = mark;
+  }
+}
+
+void FilterNotice(Station& st) {
+  const std::string& f = st.map.plot.filter;
+  if (f.empty()) return;
+  if (f == "DoL") MapText(st, 1, 18, "ONLY LATEST  (within 2 hrs)");
+  else if (f == "DoM") MapText(st, 1, 18, "    ONLY Mobile Symbols    ");
+  else if (f == "DoW") MapText(st, 1, 18, "    ONLY WEATHER Symbols   ");
+  else {
+    MapText(st, 1, 18, "Displaying Just     Symbols");
+    PaintSymbol(st, f[0], 0, 0, 276, 8, 15);
+  }
+  Box(MapScreen(st), 132, 0, 356, H(st), 14);
+}
+
+void ShowAllAgain(Station& st) {
+  st.settings.show_all = -1;
+  st.map.plot.filter.clear();
+}
+
+void ClearShowAll(Station& st) { st.settings.show_all = 0; }
+
+std::vector<std::string> FilteredPListLines(const Station& st) {
+  std::vector<std::string> lines;
+  const int last = std::min(st.lists.plist_count, kListRows - 1);
+  for (int i = 0; i <= last; ++i) {
+    const std::string rec = Fit(st.lists.plist[i], kPListWidth);
+    if (!PassesFilter(rec[43], st.map.plot.filter)) continue;
+    char flag = ' ';
+    if (st.lists.mark[i] != 0) flag = '#';
+    if (i == st.lists.alarm) flag = 'A';
+    if (i == st.lists.tracked) flag = 'T';
+    lines.push_back(Left(rec, 9) + flag + Mid(rec, 11, 70));
+  }
+  return lines;
+}
+
+void ShowFilteredPList(Station& st) {
+  Framebuffer& fb = MapScreen(st);
+  ClearScreen(fb);
+  st.screen_name = "POSITS-J";
+  const int h = H(st), r = R(st);
+  FilledBox(fb, 0, 0, 639, static_cast<int>(2.3 * h), 1);
+  PutText(fb, 2, 5, " POSITS-J ", st.settings.text_fg, 1);
+  if (st.map.plot.filter == "DoL") {
+    MapText(st, 6, 1, "Feature not yet implemented");
+  } else {
+    int row = 6;
+    for (const std::string& line : FilteredPListLines(st)) {
+      if (row > r - 3) break;
+      MapText(st, row++, 1, line);
+    }
+  }
+  MapText(st, r - 2, 1, " Just the selected station or object types are shown...");
+  Box(fb, 0, h * (r - 3) - 1, 639, h * (r - 2), 14);
+}
+
+}  // namespace velk
