@@ -29,6 +29,7 @@ struct Hooks {
   std::function<void(Station&)> tnc_drain;              // reads and processes monitor lines
   std::function<void(Station&)> watch_ports;            // notices a vanished device, reopens it
   std::function<void(Station&)> mouse_reader;           // serial mouse; may leave a key in input
+  std::function<void(Station&)> pointer;                // the window's own mouse, likewise
   std::function<void(Station&)> key_step;               // one keyboard poll and its command
   std::function<bool(Station&)> nmea_poll;              // true when it ran a cycle (ends in housekeeping)
   std::function<void(Station&)> streets_output;

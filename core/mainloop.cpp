@@ -111,6 +111,7 @@ bool LoopPass(Station& st) {
     h.mouse_reader(st);
     busy = true;
   }
+  CallHook(h.pointer, st);
   // 7. The keyboard is polled here for the step, so the pass knows whether a key came.
   if (st.input.empty()) st.input = p.PollKey();
   if (!st.input.empty()) busy = true;

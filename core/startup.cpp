@@ -9,6 +9,8 @@
 #include "core/program.h"
 #include "core/station.h"
 #include "link/tnc.h"
+#include "map/plot.h"
+#include "map/view.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -124,6 +126,10 @@ void WireSubsystems(Station& st) {
   };
   h.housekeeping = [](Station& s) { HousekeepingDue(s); };
   h.make_stamps = MakeStamps;
+  h.draw_unit = DrawRow;
+  h.keep_in_view = KeepRowInView;
+  h.mouse_reader = ReadSerialMouse;
+  h.pointer = PollWindowMouse;
 }
 
 void Startup(Station& st, const RunOptions& options) {
