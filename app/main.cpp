@@ -9,6 +9,7 @@
 #include "core/lists_dump.h"
 #include "core/program.h"
 #include "core/station.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
   }
   std::cerr << "velk: station directory " << st->home.string() << "\n";
   if (options.headless) return RunHeadless(*st, options);
-  std::cerr << "velk: the desktop window is not available in this build yet\n";
-  return 1;
+  DesktopOptions desktop;
+  desktop.force_display = options.force_display;
+  DesktopPlatform platform(desktop);
+  if (!platform.ok()) {
+    std::cerr << "velk: cannot open the window: " << platform.error() << "\n";
+    return 1;
+  }
+  st->platform = &platform;
+  return RunProgram(*st, options);
 }

@@ -319,7 +319,8 @@ bool HeadlessPlatform::SetTextRows(int rows) {
 }
 
 bool HeadlessPlatform::SetPage(int drawn, int shown) {
-  return drawn >= 0 && drawn <= 1 && shown >= 0 && shown <= 1;
+  // One display page, as on the desktop.
+  return drawn == 0 && shown == 0;
 }
 
 // --- Tones ---
