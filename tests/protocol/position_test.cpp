@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/text.h"
 #include "intake_fixture.h"
 #include "protocol/intake.h"
@@ -181,6 +183,32 @@ TEST(SsidSymbolTable, BySsidAndLatestBraces) {
   EXPECT_EQ(SsidSymbol(f.st, 2), "/");
   EXPECT_EQ(SsidSymbol(f.st, 3), "Y");
   EXPECT_EQ(SsidSymbol(f.st, 0), "-");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Every line of the demo's position traffic gives a position record in its station's row.
+TEST(DemoTraffic, EachFormGivesAPosition) {
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/positions-forms.txt");
+  ASSERT_TRUE(in.good());
+  IntakeFixture f;
+  f.st.settings.packet_display = 0;  // the compressed line's destination needs "Othr"
+  std::string text;
+  int lines = 0;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    const std::string line = text.substr(text.find(' ') + 1);
+    EXPECT_TRUE(f.Feed(line)) << line;
+    const RecordPosition p = TextToPosition(f.st.lists.plist[f.st.lists.current]);
+    EXPECT_NEAR(p.lat, 38.97, 0.5) << line;  // a four-character square is coarse
+    EXPECT_NEAR(p.lon, 76.48, 0.5) << line;
+    ++lines;
+  }
+  EXPECT_EQ(f.st.lists.plist_count, lines);
 }
 
 }  // namespace
