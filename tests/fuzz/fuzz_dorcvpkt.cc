@@ -53,12 +53,13 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzPlatform platform;
-  Station st;
+  static Station st;  // built once; the parts the intake touches start afresh for each input
   st.platform = &platform;
-  for (auto& r : st.lists.plist) r = Spaces(kPListWidth);
-  for (auto& r : st.lists.latest) r = Spaces(kLatestWidth);
-  for (auto& r : st.lists.all) r = Spaces(kLatestWidth);
-  for (auto& r : st.lists.digis) r = Spaces(kDigisWidth);
+  st.lists = Lists();
+  st.intake = IntakeState();
+  st.schedule = TransmitSchedule();
+  st.settings = Settings();
+  AllocateLists(st.lists);
   st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
   st.lists.heard_slots = 1;

@@ -14,5 +14,5 @@ clang++ -std=c++20 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover
   -o "$dir/fuzz_dorcvpkt"
 mkdir -p "$dir/corpus"
 cp tests/fuzz/seeds/* "$dir/corpus/" 2>/dev/null || true
-"$dir/fuzz_dorcvpkt" -max_total_time="$seconds" -max_len=4096 -timeout=5 -print_final_stats=1 \
+"$dir/fuzz_dorcvpkt" -max_total_time="$seconds" -max_len=4096 -len_control=20 -timeout=5 -print_final_stats=1 \
   "$dir/corpus"
