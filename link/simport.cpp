@@ -48,11 +48,19 @@ int SimPortDevice::Write(std::string_view bytes) {
 }
 
 std::string SimPlayFile(const Station& st) {
-  std::string content;
-  if (!st.home.empty() && ReadFile(ResolveName(st.home, "DEMO\\traffic.ply"), content) == 0)
-    return content;
-  if (ReadFile(DistributedDataDir() / "demo" / "traffic.ply", content) == 0) return content;
-  return {};
+  // Every file of the demo folder, in name order, makes one play: the traffic grows by files.
+  auto gather = [](const fs::path& dir) {
+    std::string all;
+    for (const auto& name : ListDir(dir)) {
+      std::string content;
+      if (ReadFile(dir / name, content) == 0) all += content + "\n";
+    }
+    return all;
+  };
+  std::string play;
+  if (!st.home.empty()) play = gather(ResolveName(st.home, "DEMO"));
+  if (play.empty()) play = gather(DistributedDataDir() / "demo");
+  return play;
 }
 
 void RegisterSimPort(Station& st) {

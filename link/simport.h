@@ -44,8 +44,8 @@ class SimPortDevice : public PortDevice {
   bool open_ = true;
 };
 
-// The play file of the simulated channel: "DEMO\traffic.ply" of the station directory, else
-// the distributed one. Empty when neither exists.
+// The play of the simulated channel: every file of the station directory's "DEMO" folder,
+// else of the distributed one, in name order. Empty when there is none.
 std::string SimPlayFile(const Station& st);
 // Registers "SIM" with the station's platform: a channel playing the play file, and one
 // simulated TNC on it each time the port is opened.
