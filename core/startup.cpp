@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/station.h"
 #include "link/tnc.h"
+#include "map/mapfiles.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "core/text.h"
@@ -130,6 +131,7 @@ void WireSubsystems(Station& st) {
   h.keep_in_view = KeepRowInView;
   h.mouse_reader = ReadSerialMouse;
   h.pointer = PollWindowMouse;
+  h.load_map_list = StartMapList;
 }
 
 void Startup(Station& st, const RunOptions& options) {

@@ -7,14 +7,12 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/mapfiles.h"
+#include "map/symbols.h"
 #include "map/view.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace velk {
-
-// From the symbol painter (map/symbols.h).
-void PaintSymbol(Station& st, char symbol, double a, double b, int x, int y, int colour);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "core/station.h"
@@ -281,6 +282,15 @@ int FindOrLoadMap(Station& st) {
     Hold(st, 1);
   }
   return 0;
+}
+
+void ShowAlternateMap(Station& st, RedrawKind kind) {
+  MapFiles& mf = st.maps;
+  st.settings.show_all = -1;
+  std::swap(mf.chosen, mf.alternate);
+  mf.keep_choice = true;
+  mf.redraw_kind = kind;
+  SelectMapAndRedraw(st);
 }
 
 MapSlot& DrawnSlot(Station& st) {

@@ -100,6 +100,9 @@ void SelectMap(Station& st);
 // makes slot 0 current after a 1-second wait and returns kErrNotFound; when no map was ever
 // loaded the program ends (ProgramEnd). Sets the view's map_scale. Draws nothing else.
 int FindOrLoadMap(Station& st);
+// Altmap and Overlay: shows all stations, swaps the choice with the alternate and redraws
+// (over the screen for an overlay); the next map selection chooses afresh.
+void ShowAlternateMap(Station& st, RedrawKind kind);
 // Ends the program (ProgramEnd) after writing the message on a cleared screen and on
 // standard error: for the map files the program cannot run without.
 [[noreturn]] void StopWithMessage(Station& st, const std::string& message);

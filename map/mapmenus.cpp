@@ -2,49 +2,34 @@
 #include "map/mapmenus.h"
 
 #include <string_view>
-#include <utility>
 
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
+#include "map/plot.h"
 #include "map/view.h"
 #include "platform/platform.h"
 
 namespace velk {
 
-// From the prompt line (core/prompts.h) and the station plotting (map/plot.h).
+// From the prompt line (core/prompts.h).
 std::string MenuPrompt(Station& st, std::string_view menu_text);
 std::string Ask(Station& st, std::string_view question, int answer_column);
 void PromptLine(Station& st);
 void ClearPromptLine(Station& st);
 void PromptText(Station& st, std::string_view text, int column);
 void PauseSeconds(Station& st, double seconds);
-void StationPass(Station& st);
-
-namespace {
-
-// Altmap and Overlay: draw the map the choice displaced, keeping the choice once.
-void SwapToAlternate(Station& st, RedrawKind kind) {
-  MapFiles& mf = st.maps;
-  st.settings.show_all = -1;
-  std::swap(mf.chosen, mf.alternate);
-  mf.keep_choice = true;
-  mf.redraw_kind = kind;
-  SelectMapAndRedraw(st);
-}
-
-}  // namespace
 
 void MapCommand(Station& st, const std::string& answer) {
   MapFiles& mf = st.maps;
   MapView& view = st.map;
   const std::string a = Upper(Left(answer, 1));
   if (a == "A") {
-    SwapToAlternate(st, RedrawKind::Full);
+    ShowAlternateMap(st, RedrawKind::Full);
   } else if (a == "O") {
-    SwapToAlternate(st, RedrawKind::Overlay);
+    ShowAlternateMap(st, RedrawKind::Overlay);
   } else if (a == "B" || a == "H") {
     mf.borders_mode = true;
     mf.hierarchy = a == "H";

@@ -13,9 +13,8 @@ TEST(StartupRun, EveryDisplayFallBackStartsAndRuns) {
     ASSERT_EQ(run.Run("wait 1\ntext t.txt\nlists l.txt\n", extra), 0)
         << display << run.Read("stderr.txt");
     const std::string text = run.Read("t.txt");
-    EXPECT_NE(text.find("Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible"),
-              std::string::npos)
-        << display;
+    // the first map is drawn: its scale bar is on the bottom row
+    EXPECT_NE(text.find("Statute Mi -->"), std::string::npos) << display;
     EXPECT_EQ(run.Read("l.txt").substr(0, 8), "COUNT P ") << display;
   }
 }
