@@ -173,7 +173,7 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
     st.schedule.next_position_s = Now(st) + RandomDelay(in);
     return;
   }
-  if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) in.ssid_symbols = Mid(line, sep + 8, 17);
+  if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
   if (Mid(line, sep + 1, 6) == "Ping! " && Elapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
     Tone(st, 1000, 0.5);
     Tone(st, 2500, 0.5);

@@ -58,8 +58,6 @@ struct IntakeState {
   double last_satfac_s = -1e9;        // last packet from a SATFAC station
   double last_own_digipeat_s = -1e9;  // own packet last heard back through a digipeater
   std::string path;                   // destination and digipeaters of the last packet
-  // Symbols by SSID: character n for a station with SSID n heard without a symbol.
-  std::string ssid_symbols = "aBfbYX's>SOjRkv";
   unsigned random_state = 12345;      // for the "?WX?" answer delay
 
   IntakeHooks hooks;

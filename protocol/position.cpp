@@ -174,7 +174,7 @@ std::string SsidSymbol(Station& st, int row) {
   const std::string call = Fit(lists.plist[row], 10);
   const int dash = Instr(call, "-");
   const int n = static_cast<int>(Val(dash ? Mid(call, dash + 1, 2) : Left(call, 2)));
-  const std::string& table = st.intake.ssid_symbols;
+  const std::string& table = st.map.ssid_symbols;
   std::string symbol = (n > 0 && n <= static_cast<int>(table.size())) ? table.substr(n - 1, 1) : "/";
   for (int i = 1; i <= lists.latest_count && i < kListRows; ++i) {
     const std::string& latest = lists.latest[i];

@@ -206,9 +206,9 @@ TEST(Intake, HeardCountsEveryAcceptedPacket) {
 TEST(Intake, SsidTableAndSatfac) {
   IntakeFixture f;
   f.Feed("N0CALL>VELK:!VELK1<abcdefghijklmnopq");
-  EXPECT_EQ(f.st.intake.ssid_symbols, "abcdefghijklmnopq");
+  EXPECT_EQ(f.st.map.ssid_symbols, "abcdefghijklmnopq");
   f.Feed("N0CALL>VELK:!VELK1<short");
-  EXPECT_EQ(f.st.intake.ssid_symbols, "abcdefghijklmnopq");
+  EXPECT_EQ(f.st.map.ssid_symbols, "abcdefghijklmnopq");
   f.Feed("SATFAC>VELK:>sat");
   EXPECT_EQ(f.st.intake.last_satfac_s, f.platform.now);
 }
