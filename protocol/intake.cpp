@@ -107,7 +107,8 @@ void OwnPacketHeard(Station& st) {
   const double now = Now(st);
   st.intake.last_own_digipeat_s = now;
   if (st.settings.grid_mode == 0) return;
-  ShowOnMonitorRow(st, 3,
+  // From column 6, as the line itself: the status word goes in front of it.
+  ShowOnMonitorRow(st, 6,
                    " CONGRATS!!!   YOUR PACKET WAS DIGIPEATED!!   EVERYONE ELSE SHOULD SEE YOU TOO! ");
   for (int i = 0; i < 5; ++i) {
     Tone(st, 800, 3);
