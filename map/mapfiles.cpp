@@ -159,7 +159,13 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
 int StartMapList(Station& st) {
   std::string& name = st.settings.maplist_name;
   if (name.empty()) name = kDefaultMapListName;
-  return LoadMapList(st, name, st.loop.map_centre_unset);
+  const bool take_view = st.loop.map_centre_unset;
+  int code = LoadMapList(st, name, take_view);
+  if (code == 0 || take_view || Upper(name) == kDefaultMapListName) return code;
+  // With a view set, a missing list gives way to the default one.
+  if (st.platform) PrintText(Fb(st), "FILE NOT FOUND");
+  name = kDefaultMapListName;
+  return LoadMapList(st, name, take_view);
 }
 
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot) {

@@ -84,7 +84,8 @@ int ReadMapList(Station& st, const std::string& name);
 // down to a power of two, and the map drawn. 0 or kErrNotFound.
 int LoadMapList(Station& st, const std::string& name, bool take_view);
 // Start-up: loads the configured MAPLIST, taking its view when no map centre was configured.
-// 0 or kErrNotFound (start-up then applies its rule for a missing list).
+// With a centre configured, a missing list shows "FILE NOT FOUND" and "MAPLIST.VLK" is loaded
+// instead. 0 or kErrNotFound (start-up then applies its rule for a missing list).
 int StartMapList(Station& st);
 
 // Reads a map file into a slot (the slot is replaced only when the file was read).

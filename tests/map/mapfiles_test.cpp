@@ -444,3 +444,35 @@ TEST(ShippedMapsTest, DefaultViewIsAnnapolisAtRange16) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(StartMapListTest, MissingListWithAViewSetFallsBackToTheDefaultList) {
+  const fs::path dir = fs::temp_directory_path() / ("velk_startlist_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "MAPS");
+  std::ofstream(dir / "MAPS" / "A.MAP") << "39\r\n76\r\n1200\r\n0\r\n0\r\n0\r\n0\r\nx\r\n0,-1,0\r\n";
+  std::ofstream(dir / "MAPLIST.VLK") << "38\r\n75\r\n64\r\n0\r\n* BEGIN *\r\nA.MAP,39,76,600\r\n";
+  test::FakePlatform platform;
+  Station st;
+  st.platform = &platform;
+  st.home = dir;
+  st.settings.maplist_name = "MAPLIST.XYZ";
+  st.loop.map_centre_unset = false;
+  st.map.centre_lat = 39;
+  st.map.centre_lon = 76;
+  st.map.range = 32;
+  EXPECT_EQ(StartMapList(st), 0);
+  EXPECT_EQ(st.settings.maplist_name, "MAPLIST.VLK");
+  EXPECT_EQ(DrawnSlot(st).name, "A.MAP");
+  EXPECT_DOUBLE_EQ(st.map.centre_lat, 39);  // the configured view stays
+
+  st.settings.maplist_name = "MAPLIST.XYZ";  // without a view there is nothing to fall back on
+  st.loop.map_centre_unset = true;
+  EXPECT_EQ(StartMapList(st), kErrNotFound);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velk
