@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "link/scheduler.h"
 #include "platform/platform.h"
+#include "screens/notices.h"
 
 namespace velk {
 
@@ -24,6 +25,34 @@ bool Elapsed(double now, double since, double period) { return std::fabs(now - s
 void FrameCells(Framebuffer& fb, int row, int col, int len, int colour) {
   int h = fb.cell_height;
   Box(fb, (col - 1) * 8, (row - 1) * h, (col - 1 + len) * 8 - 1, row * h - 1, colour);
+}
+
+// The NETCON cycle: one held object ("*") sent as live per turn, the cursor one row on.
+void NetconTurn(Station& st, double now) {
+  HousekeepingState& hk = st.housekeeping;
+  Lists& l = st.lists;
+  if (hk.cycle_row == 0 || !Elapsed(now, hk.cycle_turn_s, hk.cycle_period_s)) return;
+  hk.cycle_row += 1;
+  if (hk.cycle_row > l.plist_count) hk.cycle_row = 1;
+  for (int row = static_cast<int>(hk.cycle_row); row <= l.plist_count; ++row) {
+    if (Mid(l.plist[row], 18, 1) != "*") continue;
+    st.pending_command = "X";
+    SendObject(st, '+', row);
+    st.pending_command.clear();
+    break;
+  }
+  hk.cycle_turn_s = now;
+}
+
+// Warns when the own packets are not heard back through a digipeater.
+void DigipeatCheck(Station& st, double now) {
+  HousekeepingState& hk = st.housekeeping;
+  const Settings& s = st.settings;
+  if (s.transmit == 0 || Trim(s.unproto_path).size() < 3) return;
+  if (!Elapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
+  hk.digi_check_s = now + 900;
+  if (Elapsed(now, st.intake.last_own_digipeat_s, 18))
+    BandNotice(st, " VELK did not see a DIGIpeat of your last packet...  ", 12);
 }
 
 }  // namespace
@@ -86,6 +115,8 @@ void Housekeeping(Station& st) {
   hk.last_s = now;
   MakeStamps(st);
 
+  NetconTurn(st, now);
+
   // The hourly roll, when the hour differs from the newest hour label.
   const int hour = static_cast<int>(Val(Mid(st.stamps.ddhhmm, 3, 2)));
   const Lists& l = st.lists;
@@ -147,6 +178,8 @@ void ShowNotices(Station& st) {
     PutText(fb, 1, 52, text, fg, bg);
     FrameCells(fb, 1, 52, static_cast<int>(text.size()), on ? 12 : 13);
   }
+
+  DigipeatCheck(st, now);
 
   if (st.lists.tracked >= 0) {
     PutText(fb, 1, 23, " AUTO-TRACK MODE IS ON ", fg, bg);

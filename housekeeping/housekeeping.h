@@ -17,7 +17,6 @@ struct HousekeepingState {
   double load_checked_s = 0;      // when the load was last figured
   double fade_off_s = 0;          // when Fade was switched off
   double digi_check_s = 0;        // next check for a digipeat of the own packet
-  double digi_heard_s = 0;        // when the own packet was last heard digipeated
   bool screen_saved = false;      // the screen saver blanked the screen
 };
 
