@@ -161,8 +161,9 @@ void DesktopPlatform::SetClock(int year, int month, int day, double seconds_of_d
 // --- Waiting and events ---
 
 void DesktopPlatform::Wait(double max_s) {
+  // Always sleeps: a caller waiting for time while keys or a quit request are pending must
+  // not spin (a loop that wants keys polls them before it waits).
   PumpEventsSoon();
-  if (!keys_.empty() || quit_pending_) return;
   if (fb_.dirty || window_dirty_) {
     uint64_t now = SDL_GetTicks64();
     if (now - last_present_ms_ >= kPresentIntervalMs) Present();
