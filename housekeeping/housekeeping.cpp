@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/scheduler.h"
+#include "link/tnc.h"
 #include "platform/platform.h"
 #include "screens/notices.h"
 
@@ -48,7 +49,8 @@ void NetconTurn(Station& st, double now) {
 void DigipeatCheck(Station& st, double now) {
   HousekeepingState& hk = st.housekeeping;
   const Settings& s = st.settings;
-  if (s.transmit == 0 || Trim(s.unproto_path).size() < 3) return;
+  if (!TncConfigured(st) || s.transmit == 0 || Trim(s.unproto_path).size() < 3) return;
+  if (st.schedule.last_transmit_s == 0) return;  // nothing sent yet
   if (!Elapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
   hk.digi_check_s = now + 900;
   if (Elapsed(now, st.intake.last_own_digipeat_s, 18))
