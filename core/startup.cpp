@@ -12,6 +12,7 @@
 #include "map/mapfiles.h"
 #include "map/plot.h"
 #include "map/view.h"
+#include "protocol/messages.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -132,6 +133,8 @@ void WireSubsystems(Station& st) {
   h.mouse_reader = ReadSerialMouse;
   h.pointer = PollWindowMouse;
   h.load_map_list = StartMapList;
+  h.send_messages = SendMessages;
+  st.intake.hooks.message = HandleMessageLine;
 }
 
 void Startup(Station& st, const RunOptions& options) {

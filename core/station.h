@@ -16,6 +16,7 @@
 #include "map/mapfiles.h"
 #include "map/view.h"
 #include "protocol/intake.h"
+#include "protocol/messages.h"
 
 namespace velk {
 
@@ -53,6 +54,7 @@ struct Station {
   MapView map;
   MapFiles maps;                       // map list, map store and map drawing state
   IntakeState intake;                  // monitor-line intake
+  MessagesState messages;              // message line counter, new-bulletin flag
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

@@ -1,0 +1,408 @@
+// Messages, acknowledgements, duplicates, retries, bulletins, the MAIL ring and the full stores.
+#include "protocol/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/lists.h"
+#include "core/startup.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/framebuffer.h"
+#include "protocol/intake.h"
+#include "screens/messages_screen.h"
+#include "tests/link/link_platform.h"
+
+namespace velk {
+namespace {
+
+// A station N3OWN with its TNC port open; what it sends is in pf.ports[kTncPort].written.
+struct MessageFixture : ::testing::Test {
+  test::LinkTestPlatform pf;
+  Station st;
+
+  MessageFixture() {
+    st.platform = &pf;
+    AllocateLists(st.lists);
+    st.settings.tnc_port = "COM1:";
+    st.lists.plist[0] = Fit("N3OWN     151200 @151200/3858.00N/07629.00W-", kPListWidth);
+    st.lists.latest[0] = Fit("N3OWN     151200 >own", kLatestWidth);
+    st.lists.heard_slots = 1;
+    st.stamps.receive_stamp = "151200 ";
+    st.intake.hooks.message = HandleMessageLine;
+    st.hooks.send_messages = SendMessages;
+    pf.OpenPort(kTncPort, "COM1:", 9600);
+  }
+
+  void Feed(const std::string& line) {
+    std::string record, follow_up;
+    DoRcvPkt(st, line, record, follow_up);
+  }
+  std::string Sent() {
+    std::string s = pf.ports[kTncPort].written;
+    pf.ports[kTncPort].written.clear();
+    return s;
+  }
+  static int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  }
+  std::string Screen() { return TextGrid(pf.fb); }
+  OutgoingLine& Out(int i) { return st.lists.outgoing[i]; }
+  // A line as its acknowledgement leaves it: "*ACK* " over characters 10-15.
+  static std::string Acked(const std::string& line) { return Left(line, 9) + "*ACK* " + Mid(line, 16); }
+};
+
+TEST(MessageAddressee, EndsAtTheFirstBlankFromCharacterThree) {
+  struct Case {
+    const char* payload;
+    const char* addressee;
+  } cases[] = {
+      {"n3own    :hi", "N3OWN"},
+      {"QX3AA-12 :hi", "QX3AA-12"},
+      {"A B C    :x", "A B"},        // a blank at character 2 is not looked at
+      {"BLN1     :x", "BLN1"},
+      {"ABCDEFGHIJ:x", "ABCDEFGHI"},  // no blank up to character 9
+      {"ABCDEFGHI:x", "ABCDEFGHI"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MessageAddressee(c.payload), c.addressee) << c.payload;
+}
+
+TEST(BulletinKey, SenderNameAndMarker) {
+  EXPECT_EQ(BulletinKey("N0CALL", "BLN1"), "N0CALL> BLN1");
+  EXPECT_EQ(BulletinKey("N0CALL-12", "BLN1"), "N0CALL-12>B1");
+  EXPECT_EQ(BulletinKey("AB1C", "BLNWXAB"), "AB1C> LNWXAB");
+  EXPECT_EQ(BulletinKey("N0CALL-1  ", "BLN3"), "N0CALL-1>BN3");
+}
+
+TEST_F(MessageFixture, CopiesOfAMessageAreStoredOnceAndEachAcknowledged) {
+  const std::string line = "QX3AA>VELK,RELAY*:N3OWN    :Meet at the club?{5";
+  for (int i = 0; i < 3; ++i) Feed(line);
+  ASSERT_EQ(st.lists.incoming_count, 1);
+  EXPECT_EQ(st.lists.incoming[1].text, "QX3AA    :Meet at the club?{5");
+  EXPECT_EQ(st.lists.incoming[1].dup_count, 2);
+  EXPECT_EQ(st.lists.status_word, "DUPE[2] " + line);
+  EXPECT_EQ(Count(Sent(), "QX3AA    :ack5\r"), 3);
+  EXPECT_EQ(st.lists.all_count, 1);  // the ALL row notes the first copy only
+  EXPECT_EQ(RTrim(st.lists.all[1]), "QX3AA     :Meet at the club?");
+  const std::string warning = "Your ACKS to QX3AA    may not be routed correctly.";
+  EXPECT_EQ(Screen().find(warning), std::string::npos);
+
+  Feed(line);
+  EXPECT_EQ(st.lists.incoming[1].dup_count, 3);
+  EXPECT_EQ(Count(Sent(), "QX3AA    :ack5\r"), 1);
+  EXPECT_NE(Screen().find(warning), std::string::npos);
+}
+
+TEST_F(MessageFixture, MessageWithoutNumberIsAckedPlainlyAndSlaveSendsNoAnswer) {
+  Feed("QX3AA>VELK:N3OWN    :no number here");
+  EXPECT_EQ(Sent(), "QX3AA    :ack\r");
+  st.settings.role = 2;
+  Feed("QX3BB>VELK:N3OWN    :from bb{2");
+  EXPECT_EQ(st.lists.incoming_count, 2);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(MessageFixture, FullIncomingStoreRejects) {
+  for (int i = 1; i <= 20; ++i) st.lists.incoming[i].text = "QX3ZZ    :old " + std::to_string(i);
+  st.lists.incoming_count = 20;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "one"));
+  Sent();
+  Feed("QX3AA>VELK:N3OWN    :twenty-two{1");  // 20 + 1 + 1 = 22 still fits
+  EXPECT_EQ(Sent(), "QX3AA    :ack1\r");
+  EXPECT_EQ(st.lists.incoming_count, 21);
+  Feed("QX3AA>VELK:N3OWN    :one too many{2");
+  EXPECT_EQ(Sent(), "QX3AA    :rej2\r");
+  EXPECT_EQ(st.lists.incoming_count, 21);
+}
+
+TEST_F(MessageFixture, HiIsPaddedWithFourBlanksAndNumbered) {
+  ASSERT_TRUE(QueueOutgoing(st, "qx3aa", "hi"));
+  EXPECT_EQ(Out(1).text, "QX3AA    :hi    {1");
+  EXPECT_EQ(Sent(), "QX3AA    :hi    {1\r");  // sent at once
+  EXPECT_EQ(RTrim(st.lists.all[st.lists.all_count]), ">QX3AA    :hi    {1");
+  EXPECT_EQ(st.screen_name, "MSGS");
+  EXPECT_NE(Screen().find("To QX3AA    :hi"), std::string::npos);
+  EXPECT_EQ(Screen().find("{1"), std::string::npos);
+  ASSERT_TRUE(QueueOutgoing(st, "QX3BB", "a longer text"));
+  EXPECT_EQ(Out(2).text, "QX3BB    :a longer text{2");
+}
+
+TEST_F(MessageFixture, LineCounterWrapsAfterNine) {
+  st.messages.line_counter = 9;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "wraps around"));
+  EXPECT_EQ(Right(Out(1).text, 2), "{1");
+}
+
+TEST_F(MessageFixture, RetriesDecayUntilAcknowledged) {
+  st.settings.max_period_s = 50;
+  const double start = pf.now;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "are you there"));
+  ASSERT_EQ(Count(Sent(), "are you there"), 1);
+  // Each retry goes out at the first pass after it is due, and the interval decays.
+  std::vector<double> intervals;
+  double due = Out(1).next_send_s;
+  for (int step = 0; step < 1200 && intervals.size() < 5; ++step) {
+    const double t = start + 0.25 * step;
+    pf.now = t;
+    SendMessages(st, "");
+    const bool sent = Count(Sent(), "are you there") > 0;
+    EXPECT_EQ(sent, t >= due) << t - start;
+    if (sent) {
+      intervals.push_back(Out(1).interval_s);
+      EXPECT_DOUBLE_EQ(Out(1).next_send_s - t, Out(1).interval_s);
+      due = Out(1).next_send_s;
+    }
+  }
+  ASSERT_EQ(intervals.size(), 5u);
+  EXPECT_DOUBLE_EQ(intervals[0], 23);
+  EXPECT_DOUBLE_EQ(intervals[1], 36.5);
+  EXPECT_DOUBLE_EQ(intervals[2], 50);  // 56.75, capped at the maximum period
+  EXPECT_DOUBLE_EQ(intervals[3], 50);
+
+  Feed("QX3AA>VELK:N3OWN    :ack1");
+  EXPECT_EQ(Out(1).text, Acked("QX3AA    :are you there{1"));
+  pf.now += 1000;
+  SendMessages(st, "");
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(MessageFixture, RetryIntervalsGrowFromEight) {
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "counting"));
+  std::vector<double> got = {Out(1).interval_s};
+  for (int i = 0; i < 3; ++i) {
+    pf.now = Out(1).next_send_s + 0.1;
+    SendMessages(st, "");
+    got.push_back(Out(1).interval_s);
+  }
+  EXPECT_EQ(got, (std::vector<double>{14, 23, 36.5, 56.75}));
+}
+
+TEST_F(MessageFixture, NothingGoesOutWhileTransmitIsOffUnlessForced) {
+  st.settings.transmit = 0;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "held back"));
+  EXPECT_EQ(Sent(), "");
+  st.pending_command = "X";
+  SendMessages(st, "M");
+  EXPECT_EQ(Sent(), "QX3AA    :held back{1\r");
+  EXPECT_DOUBLE_EQ(Out(1).interval_s, 8);  // a forced send leaves the interval alone
+}
+
+TEST_F(MessageFixture, KeyMSendsOnlyMessagesAndKeyUOnlyBulletins) {
+  st.settings.transmit = 0;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "a message"));
+  ASSERT_TRUE(QueueOutgoing(st, "BLN1", "a bulletin"));
+  st.pending_command = "X";
+  SendMessages(st, "U");
+  EXPECT_EQ(Sent(), "BLN1     :a bulletin{2\r");
+  SendMessages(st, "M");
+  EXPECT_EQ(Sent(), "QX3AA    :a message{1\r");
+  // The own bulletin is in the BULLETINS list too.
+  ASSERT_EQ(st.lists.bulletin_count, 1);
+  EXPECT_EQ(RTrim(st.lists.bulletins[1]), "N3OWN> BLN1 :a bulletin");
+}
+
+TEST_F(MessageFixture, OnlyTheFirstLineToAStationGoesOutUntilAcknowledged) {
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "first line"));
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "second line"));
+  ASSERT_TRUE(QueueOutgoing(st, "QX3BB", "to another"));
+  std::string sent = Sent();
+  EXPECT_EQ(Count(sent, "first line"), 1);
+  EXPECT_EQ(Count(sent, "second line"), 0);
+  EXPECT_EQ(Count(sent, "to another"), 1);
+
+  // A non-matching acknowledgement changes nothing.
+  Feed("QX3AA>VELK:N3OWN    :ack3");
+  Feed("QX3BB>VELK:N3OWN    :ack1");
+  EXPECT_EQ(Out(1).text, "QX3AA    :first line{1");
+  EXPECT_EQ(Out(2).text, "QX3AA    :second line{2");
+  EXPECT_EQ(Sent(), "");
+
+  pf.now += 2;
+  Feed("QX3AA>VELK,RELAY*:N3OWN    :ACK1");
+  EXPECT_EQ(Out(1).text, Acked("QX3AA    :first line{1"));
+  EXPECT_EQ(Sent(), "QX3AA    :second line{2\r");  // at once
+  EXPECT_DOUBLE_EQ(Out(2).interval_s, 14);
+  EXPECT_EQ(st.lists.incoming_count, 0);
+
+  // A second acknowledgement of the same line marks nothing else.
+  Feed("QX3AA>VELK:N3OWN    :ack1");
+  EXPECT_EQ(Out(2).text, "QX3AA    :second line{2");
+}
+
+TEST_F(MessageFixture, RejectOnlyBeeps) {
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "first line"));
+  pf.tones.clear();
+  Feed("QX3AA>VELK:N3OWN    :rej1");
+  EXPECT_EQ(Out(1).text, "QX3AA    :first line{1");
+  EXPECT_EQ(pf.tones, (std::vector<std::string>{"800 2.000000", "1900 2.000000", "500 2.000000"}));
+}
+
+TEST_F(MessageFixture, FullOutgoingStoreRefusesUntilALineIsAcknowledged) {
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(QueueOutgoing(st, "QX3A" + std::to_string(i), "line"));
+  EXPECT_FALSE(QueueOutgoing(st, "QX3AB", "tenth"));
+  EXPECT_EQ(st.lists.outgoing_count, 9);
+  EXPECT_NE(Screen().find("*** Outgoing MSG buffer full!"), std::string::npos);
+  EXPECT_EQ(pf.tones.back(), "BEEP");
+
+  Feed("QX3A4>VELK:N3OWN    :ack5");
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AB", "tenth"));
+  EXPECT_EQ(st.lists.outgoing_count, 9);
+  EXPECT_EQ(Left(Out(5).text, 9), "QX3A5    ");  // the acknowledged line made room
+  EXPECT_EQ(Left(Out(9).text, 9), "QX3AB    ");
+
+  // Incoming and outgoing lines share the store.
+  Lists& l = st.lists;
+  for (int i = 1; i <= 14; ++i) l.incoming[i].text = "QX3ZZ    :old " + std::to_string(i);
+  l.incoming_count = 14;
+  Feed("QX3AB>VELK:N3OWN    :ack1");
+  EXPECT_FALSE(QueueOutgoing(st, "QX3AC", "no room"));  // 14 + 8 exceeds 21 after erasing one
+}
+
+TEST_F(MessageFixture, EraseTakesAcknowledgedLinesFirstThenMessagesThenLineOne) {
+  ASSERT_TRUE(QueueOutgoing(st, "BLN1", "bulletin one"));
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "message"));
+  ASSERT_TRUE(QueueOutgoing(st, "BLN2", "bulletin two"));
+  ASSERT_TRUE(QueueOutgoing(st, "QX3BB", "acked"));
+  Feed("QX3BB>VELK:N3OWN    :ack4");
+  Sent();
+  EraseOutgoing(st);  // the acknowledged line
+  ASSERT_EQ(st.lists.outgoing_count, 3);
+  EXPECT_EQ(Left(Out(3).text, 4), "BLN2");
+  EraseOutgoing(st);  // the first non-bulletin
+  ASSERT_EQ(st.lists.outgoing_count, 2);
+  EXPECT_EQ(Left(Out(2).text, 4), "BLN2");
+  const double next = Out(2).next_send_s;
+  pf.now += 3;
+  EraseOutgoing(st);  // line 1; the new line 1 goes out now
+  ASSERT_EQ(st.lists.outgoing_count, 1);
+  EXPECT_EQ(Left(Out(1).text, 4), "BLN2");
+  EXPECT_NE(Out(1).next_send_s, next);
+  EXPECT_DOUBLE_EQ(Out(1).interval_s, 14);
+  EXPECT_EQ(Sent(), "BLN2     :bulletin two{3\r");
+}
+
+TEST_F(MessageFixture, KillRemovesTheOldestIncomingLineOnTheMessagesScreen) {
+  Feed("QX3AA>VELK:N3OWN    :first{1");
+  Feed("QX3BB>VELK:N3OWN    :second{1");
+  Feed("QX3BB>VELK:N3OWN    :second{1");
+  st.screen_name = "MAP";
+  KillIncoming(st);  // not on the messages screen: only shows it
+  EXPECT_EQ(st.lists.incoming_count, 2);
+  KillIncoming(st);
+  ASSERT_EQ(st.lists.incoming_count, 1);
+  EXPECT_EQ(st.lists.incoming[1].text, "QX3BB    :second{1");
+  EXPECT_EQ(st.lists.incoming[1].dup_count, 1);
+  EXPECT_NE(Screen().find("Fm QX3BB    :second"), std::string::npos);
+}
+
+TEST_F(MessageFixture, MessagesScreenShowsTitleAndLines) {
+  Feed("QX3AA>VELK:N3OWN    :hello{1");
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "hello back"));
+  const std::string screen = Screen();
+  for (const char* text : {" ALL MESSAGES TO/FROM YOU", "CALLS     MESSAGE",
+                           " Then msgs will be REJected.   Use E to erase your lines or  K to kill old msgs.",
+                           "To QX3AA    :hello back", "Fm QX3AA    :hello"})
+    EXPECT_NE(screen.find(text), std::string::npos) << text;
+  EXPECT_LT(screen.find("To QX3AA"), screen.find("Fm QX3AA"));
+  // On the VIEW screen a refresh draws only the frame.
+  st.screen_name = "VIEW";
+  ClearScreen(pf.fb);
+  Feed("QX3BB>VELK:N3OWN    :quiet{1");
+  EXPECT_EQ(st.screen_name, "VIEW");
+  EXPECT_EQ(Screen().find("ALL MESSAGES"), std::string::npos);
+}
+
+TEST_F(MessageFixture, BulletinsAreSortedReplacedAndAnnounced) {
+  Feed("N0CALL>VELK:BLN2     :Second bulletin{7");
+  EXPECT_TRUE(st.messages.new_bulletin);
+  Feed("N0CALL>VELK:BLN1     :Net tonight at 8");
+  Feed("QX3AA>VELK:BLN1     :Club meeting");
+  ASSERT_EQ(st.lists.bulletin_count, 3);
+  EXPECT_EQ(RTrim(st.lists.bulletins[1]), "N0CALL> BLN1:Net tonight at 8");
+  EXPECT_EQ(RTrim(st.lists.bulletins[2]), "N0CALL> BLN2:Second bulletin");
+  EXPECT_EQ(RTrim(st.lists.bulletins[3]), "QX3AA> BLN1 :Club meeting");
+  EXPECT_EQ(st.lists.incoming_count + st.lists.mail_index, 0);
+
+  ShowBulletinsScreen(st);
+  EXPECT_FALSE(st.messages.new_bulletin);
+  st.screen_name = "MAP";
+  Feed("N0CALL>VELK:BLN1     :Net tonight at 8");  // identical: nothing, no alert
+  EXPECT_FALSE(st.messages.new_bulletin);
+  Feed("N0CALL>VELK:BLN1     :Net moved to 9{3");  // same key: replaced in place
+  EXPECT_TRUE(st.messages.new_bulletin);
+  ASSERT_EQ(st.lists.bulletin_count, 3);
+  EXPECT_EQ(RTrim(st.lists.bulletins[1]), "N0CALL> BLN1:Net moved to 9");
+
+  ShowBulletinsScreen(st);
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find(" BULLETINS OF GENERAL INTEREST "), std::string::npos);
+  EXPECT_NE(screen.find(" alt-E to ERASE Bltns"), std::string::npos);
+  // An empty line parts rows whose first four characters differ.
+  EXPECT_NE(screen.find("N0CALL> BLN2:Second bulletin\n\nQX3AA> BLN1 :Club meeting"), std::string::npos);
+  EraseBulletins(st);
+  EXPECT_EQ(st.lists.bulletin_count, 0);
+}
+
+TEST_F(MessageFixture, TwentyThreeBulletinsAtMost) {
+  for (int i = 0; i < 23; ++i) {
+    const std::string call = "QX3" + std::string(1, static_cast<char>('B' + i));
+    Feed(call + ">VELK:BLN1     :from " + call);
+  }
+  ASSERT_EQ(st.lists.bulletin_count, 23);
+  EXPECT_EQ(Left(st.lists.bulletins[23], 4), "QX3X");
+  Feed("QX3Z>VELK:BLN1     :sorts after all");  // not kept
+  EXPECT_EQ(st.lists.bulletin_count, 23);
+  EXPECT_EQ(Left(st.lists.bulletins[23], 4), "QX3X");
+  Feed("QX3A>VELK:BLN1     :sorts first");  // pushes the last out
+  EXPECT_EQ(st.lists.bulletin_count, 23);
+  EXPECT_EQ(Left(st.lists.bulletins[1], 4), "QX3A");
+  EXPECT_EQ(Left(st.lists.bulletins[2], 4), "QX3B");
+  EXPECT_EQ(Left(st.lists.bulletins[23], 4), "QX3W");
+}
+
+TEST_F(MessageFixture, MailBetweenOtherStationsIsStoredOnce) {
+  const std::string line = "QX3AA>VELK,RELAY*:QX3BB-7  :See you at the hamfest{4";
+  Feed(line);
+  Feed(line);
+  EXPECT_EQ(st.lists.mail_index, 1);
+  EXPECT_EQ(RTrim(st.lists.mail[1]), "QX3AA>3BB-7:See you at the hamfest{4");
+  EXPECT_EQ(st.lists.incoming_count, 0);
+  EXPECT_EQ(Sent(), "");
+  // Acknowledgements between others are not kept.
+  Feed("QX3BB-7>VELK:QX3AA    :ack4");
+  EXPECT_EQ(st.lists.mail_index, 1);
+  // A long text is kept once too, though the row holds only part of it.
+  const std::string long_line = "QX3AA>VELK:QX3CC    :" + std::string(70, 'x') + "{1";
+  Feed(long_line);
+  Feed(long_line);
+  EXPECT_EQ(st.lists.mail_index, 2);
+  // The ring wraps from 23 to 1.
+  st.lists.mail_index = 23;
+  Feed("QX3DD>VELK:QX3EE    :wraps");
+  EXPECT_EQ(st.lists.mail_index, 1);
+  EXPECT_EQ(RTrim(st.lists.mail[1]), "QX3DD>QX3EE:wraps");
+}
+
+TEST_F(MessageFixture, MailScreenShowsTheRingAndTheBanner) {
+  Feed("QX3AA>VELK:QX3BB    :first");
+  ShowMailScreen(st);
+  EXPECT_EQ(st.screen_name, "MAIL");
+  Feed("QX3AA>VELK:QX3BB    :second");
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("QX3AA>QX3BB:first"), std::string::npos);
+  EXPECT_NE(screen.find("QX3AA>QX3BB:second"), std::string::npos);
+  EXPECT_NE(screen.find("READING THE MAIL ...    (VELK processing continues)"), std::string::npos);
+}
+
+TEST(MessageWiring, StartupWiresTheMessageHooks) {
+  Station st;
+  WireSubsystems(st);
+  EXPECT_TRUE(static_cast<bool>(st.hooks.send_messages));
+  EXPECT_TRUE(static_cast<bool>(st.intake.hooks.message));
+}
+
+}  // namespace
+}  // namespace velk
