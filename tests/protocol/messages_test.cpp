@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 
 #include "core/lists.h"
 #include "core/startup.h"
@@ -395,6 +397,30 @@ TEST_F(MessageFixture, MailScreenShowsTheRingAndTheBanner) {
   EXPECT_NE(screen.find("QX3AA>QX3BB:first"), std::string::npos);
   EXPECT_NE(screen.find("QX3AA>QX3BB:second"), std::string::npos);
   EXPECT_NE(screen.find("READING THE MAIL ...    (VELK processing continues)"), std::string::npos);
+}
+
+// The demo's message traffic, played once in time order to the demo station QX3AB-9.
+TEST_F(MessageFixture, DemoTrafficHasMessagesBulletinsAndMail) {
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/messages.ply");
+  ASSERT_TRUE(in.good());
+  std::multimap<double, std::string> play;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    play.emplace(Val(text), text.substr(text.find(' ') + 1));
+  }
+  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", kPListWidth);
+  for (const auto& [at, line] : play) Feed(line);
+  const Lists& l = st.lists;
+  EXPECT_EQ(l.incoming_count, 3);
+  const std::string sent = Sent();
+  for (const char* ack : {"QX3AAA   :ack1\r", "QX3HEL-1 :ack7\r", "QX3SEV   :ack5\r"})
+    EXPECT_EQ(Count(sent, ack), 1) << ack;
+  ASSERT_EQ(l.bulletin_count, 3);
+  EXPECT_EQ(RTrim(l.bulletins[1]), "QX3ARN> BLN1:Arnold net moved to 8:30pm tonight, same frequency");
+  EXPECT_EQ(Left(l.bulletins[2], 12), "QX3OEC> BLN2");
+  EXPECT_EQ(Left(l.bulletins[3], 12), "QX3SEV> BLNA");
+  EXPECT_EQ(l.mail_index, 3);  // the twice-heard line once, acknowledgements not at all
+  EXPECT_EQ(RTrim(l.mail[1]), "QX3CAR-9>AA:On Route 50 near the bridge, ETA 20 minutes{3");
 }
 
 TEST(MessageWiring, StartupWiresTheMessageHooks) {
