@@ -21,7 +21,7 @@ struct Settings {
   double tnc_in_use = 0;                      // [6]
   std::string tnc_baud = "9600";              // [6]
   double baud600_device = 0;                  // [6]
-  double map_lat = 0, map_lon = 0, map_range = 0;  // [7]
+  // [7] map centre and range: the map view's centre_lat, centre_lon, range
   double max_period_s = 750;                  // [8]
   std::string unproto_path = "RELAY";         // [9]
   std::string reserved10;                     // [10] written back as read
@@ -55,14 +55,16 @@ struct Settings {
   double serial_mouse = 0;                    // [26]
   double survey_lat = 0, survey_lon = 0;      // [27]
   std::array<std::string, kDigiPaths> digi_paths;  // [28-39] rows 1..12
-  // [40-43] saved views 3, 5, 7, 9 live in the map view.
+  // [40-43] saved views 3, 5, 7, 9: the map view's saved_lat, saved_lon, saved_range
+
+  // The own callsign: columns 1-9 of P-List row 0.
+  std::string own_call = "NOCALL   ";
 
   // Serial device paths behind the names COM1: to COM4: (platform settings).
   std::array<std::string, 4> com_devices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
   // Defaults that are not stored: reset at every start.
-  double status_interval_s = 120;
-  double position_interval_s = 30;
+  // (The status and position intervals, 120 and 30, are the transmit schedule's.)
   double fine_position_filter = 0;
   double position_filter = -1;
   double transmit = -1;
@@ -79,7 +81,13 @@ struct Settings {
   double pdc_mode = 0;
   double gga_option = 0;
   double mag_var = 0;
+  double timesync_request = 0;  // set the PC clock from the next GPS time (one-shot)
+  double cw_id = 0;             // CW identification on
   int text_fg = 15, text_bg = 0;
+
+  // Run-time state the set-up leaves for later steps.
+  std::string query_text = "?VELK?";    // the general query to send
+  int query_count = 0;                  // transmissions of it still to go
 };
 
 }  // namespace velk

@@ -3,8 +3,11 @@
 
 #include <iostream>
 
+#include "core/config.h"
+#include "core/firstrun.h"
 #include "core/hooks.h"
 #include "housekeeping/housekeeping.h"
+#include "core/setup_menu.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/station.h"
@@ -135,6 +138,11 @@ void WireSubsystems(Station& st) {
   h.load_map_list = StartMapList;
   h.send_messages = SendMessages;
   st.intake.hooks.message = HandleMessageLine;
+  h.config_name = [](Station& s, const std::string& sw) { ConfigName(s, sw); };
+  h.apply_defaults = ApplyDefaults;
+  h.read_config = [](Station& s) { ReadConfig(s); };
+  h.first_run_setup = FirstRunSetup;
+  if (!h.key_step) h.key_step = SetupOnlyKeyStep;  // until the command dispatcher is built
 }
 
 void Startup(Station& st, const RunOptions& options) {

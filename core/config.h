@@ -1,0 +1,45 @@
+// The configuration file: its name, the defaults, and reading and saving its 43 lines.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk {
+
+struct Station;
+
+constexpr int kConfigLines = 43;
+constexpr const char* kConfigStem = "CFIG68.";
+
+// Sets the file name "CFIG68." + extension from the command-line switch: the (up to) three
+// characters after its first "/", upper-cased; "VLK" when there is no "/" or nothing after it.
+void ConfigName(Station& st, std::string_view command_switch);
+// The extension a switch or an answer gives: up to three characters, upper-cased, cut at a
+// blank, a path separator or a control character; "VLK" when that leaves nothing.
+std::string ConfigExtension(std::string_view text);
+// Where the file is: the station directory's root.
+std::filesystem::path ConfigPath(const Station& st);
+
+// Sets every default that holds before the file is read, the unstored ones included.
+void ApplyDefaults(Station& st);
+
+// Reads the file into the settings and the own records (rows 0 of the P-List and LATEST).
+// Returns false when the file is missing (reported as "-NotFound", error 53); the settings
+// then keep their defaults. Lines missing from a short file, and fields that cannot be read,
+// keep their defaults too.
+bool ReadConfig(Station& st);
+// Applies the lines of a file (without their line ends) to the settings.
+void ApplyConfigLines(Station& st, const std::vector<std::string>& lines);
+// The file's text: 43 lines, each ended by CR LF.
+std::string ConfigText(const Station& st);
+
+// The SAVE item: asks for an alternate extension, then writes the file (replacing it
+// atomically) and makes the current view the home view. Returns 0, or the error code when
+// the file could not be written (the old file is then unchanged and the prompt line says so).
+int SaveConfig(Station& st);
+// Writes the file under the current name without asking. Returns 0 or an error code.
+int WriteConfig(Station& st);
+
+}  // namespace velk

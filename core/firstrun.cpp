@@ -1,0 +1,188 @@
+// The first-run set-up questions, the device periods question, and the own station's records.
+#include "core/firstrun.h"
+
+#include <cmath>
+
+#include "core/prompts.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/tones.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+#include "screens/notices.h"
+
+namespace velk {
+
+namespace {
+
+// An answer, blanks around it removed.
+std::string AskTrimmed(Station& st, std::string_view question, int column = 0) {
+  return Trim(Ask(st, question, column));
+}
+
+// The first letter of an answer, upper-cased ("" when empty).
+std::string FirstLetter(const std::string& answer) { return Upper(Left(answer, 1)); }
+
+// The number of a "COMn:" port name, 0 for any other name.
+int PortNumber(const std::string& name) {
+  if (Upper(Left(name, 3)) != "COM") return 0;
+  return static_cast<int>(Val(Mid(name, 4)));
+}
+
+// A warning on the prompt line, with two beeps around a pause.
+void Warn(Station& st, std::string_view text) {
+  PromptLine(st);
+  PromptText(st, text, 2);
+  Beep(st);
+  PauseSeconds(st, 1);
+  Beep(st);
+  PauseSeconds(st, 3);
+}
+
+// Step 6: the second port and the device on it.
+void AskSecondPort(Station& st) {
+  Settings& s = st.settings;
+  std::string answer = AskTrimmed(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
+  if (answer.empty()) answer = "N";
+  if (FirstLetter(answer) == "N") {
+    s.second_port = "NONE";
+    return;
+  }
+  s.second_port = "COM" + answer + ":";
+  const int gps = static_cast<int>(Val(answer));
+  const int tnc = PortNumber(s.tnc_port);
+  const bool conflict = PortConflict(gps, tnc);
+  if (conflict) {
+    // Two devices on one interrupt line: leave the second port closed.
+    s.second_port = "NONE";
+  } else {
+    const std::string kind =
+        FirstLetter(AskTrimmed(st, "Type of device on " + s.second_port + " (Wx, Df, Gps, Loran, Mouse)"));
+    bool mouse = false;
+    if (kind == "W") {
+      s.wx_mode = -1;
+      s.second_baud = "2400";
+      s.device_refresh_s = 20;
+      const std::string rain = AskTrimmed(st, "RainGuage in 100ths, 10ths or none (100,10, or 0)");
+      s.rain_resolution = (rain == "100" || rain == "10") ? Val(rain) : 0;
+    } else if (kind == "D") {
+      s.df_mode = -1;
+      s.second_baud = "2400";
+      s.device_refresh_s = 10;
+      if (FirstLetter(AskTrimmed(st, "(D)oppler Systems or TALVO design")) == "D") {
+        s.second_baud = "300";
+        s.df_mode = 99;
+      }
+    } else if (kind == "G" || kind == "L") {
+      s.gps_mode = -1;
+      s.device_transmit_s = 300;
+      const std::string baud = AskTrimmed(st, " NMEA-0183 baudrate (4800)");
+      s.second_baud = baud.empty() ? "4800" : baud;
+    } else if (kind == "M") {
+      s.serial_mouse = -1;
+      s.second_baud = "1200";
+      mouse = true;
+    } else {
+      s.second_port = "NONE";
+    }
+    if (!mouse) PosRate(st);
+  }
+  if (conflict) Warn(st, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");
+  if (gps > 2 || tnc > 2) Warn(st, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!");
+}
+
+}  // namespace
+
+bool PortConflict(int second_port, int tnc_port) {
+  if (second_port == tnc_port) return true;
+  return (second_port == 3 && tnc_port == 1) || (second_port == 4 && tnc_port == 2) ||
+         (second_port == 1 && tnc_port == 3) || (second_port == 2 && tnc_port == 4);
+}
+
+void BuildOwnRecords(Station& st) {
+  const std::string head = Fit(st.settings.own_call, 9) + " " + Fit(st.stamps.receive_stamp, 7) +
+                           Fit(st.stamps.time_field, 8);
+  st.lists.plist[0] = Fit(head + "0000.00N/00000.00W/NewUser", kPListWidth);
+  st.lists.latest[0] = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
+}
+
+void FirstRunSetup(Station& st) {
+  Settings& s = st.settings;
+  const int bg = s.text_bg;
+
+  // 1. The callsign (the status notice is cleared first).
+  StatusNotice(st, "", bg);
+  std::string call = AskTrimmed(st, "Enter your radio CALLSIGN ?  ");
+  if (call.size() < 3) call = "NOCALL";
+  s.own_call = Fit(Upper(call), 9);
+
+  // 2-4. The TNC.
+  s.tnc_baud = "9600";
+  s.tnc_device = "TNC";
+  s.unproto_path = "RELAY";
+  std::string port = AskTrimmed(st, "Enter TNC COM port (1,2,3,4 or None) [1]");
+  if (port.empty()) port = "1";
+  if (FirstLetter(port) == "N") {
+    s.tnc_in_use = 0;
+    s.tnc_port = "NONE";
+    s.transmit = 0;
+  } else {
+    s.tnc_in_use = -1;
+    s.tnc_port = "COM" + port + ":";
+    const std::string baud = AskTrimmed(st, "TNC baud rate (9600)");
+    if (!baud.empty()) s.tnc_baud = baud;
+    if (FirstLetter(AskTrimmed(st, "Band HF or VHF (VHF)")) == "H") {
+      s.hf = -1;
+      s.unproto_path = "NONE";
+    }
+    const std::string type = FirstLetter(AskTrimmed(st, "Type of TNC (AEA, KAM or TAPR)"));
+    if (type == "A") s.aea = -1;
+    if (type == "K") s.kam = -1;
+  }
+
+  // 5. The clock.
+  s.time_zone = -5;
+  s.pc_clock_utc = 0;
+  if (FirstLetter(AskTrimmed(st, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") s.pc_clock_utc = -1;
+  const double zone = Val(AskTrimmed(st, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  if (zone > -12 && zone < 12) s.time_zone = zone;
+
+  // 6. The second port.
+  AskSecondPort(st);
+  ClearPromptLine(st);
+
+  // 7-8. The own records, at the map cursor of a new map.
+  st.screen_name = "MAP";
+  BuildOwnRecords(st);
+
+  // 9. A new station's view and start.
+  st.map.centre_lat = 0;
+  st.map.centre_lon = 0;
+  st.map.range = 8192;
+  st.loop.own_position_defaulted = true;
+  s.logging = 0;
+  s.query_text = "?VELK?";
+  s.query_count = 2;
+}
+
+void PosRate(Station& st) {
+  Settings& s = st.settings;
+  if (!(s.shared_port != 0 && s.hsp == 0)) {
+    const std::string refresh = AskTrimmed(
+        st, "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" + NumText(s.device_refresh_s) + ") ", 68);
+    if (!refresh.empty()) s.device_refresh_s = Val(refresh);
+    if (s.df_mode != 0 && s.device_refresh_s < 1) s.device_refresh_s = 1;
+    if ((s.wx_mode != 0 || s.gps_mode != 0 || s.streets_mode != 0) && s.device_refresh_s < 5) s.device_refresh_s = 5;
+  }
+  const std::string transmit = AskTrimmed(
+      st, "Enter transmit period for your GPS/WX/DF packet in secs (" + NumText(s.device_transmit_s) + ") ", 65);
+  if (!transmit.empty()) {
+    s.device_transmit_s = Val(transmit);
+    st.schedule.next_position_s = st.platform->Seconds();
+    st.schedule.position_interval_s = std::floor(s.device_transmit_s / 2);
+  }
+  if (s.device_transmit_s < 10) s.device_transmit_s = 10;
+  ClearPromptLine(st);
+}
+
+}  // namespace velk

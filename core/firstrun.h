@@ -1,0 +1,25 @@
+// The first-run set-up questions, the device periods question, and the own station's records.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Asks the set-up questions on the prompt line (callsign, TNC port, baud rate, band, TNC type,
+// clock and time zone, the second port and its device) and builds rows 0 of the P-List and
+// the LATEST list. Never fails: every answer has a default.
+void FirstRunSetup(Station& st);
+// Asks the device refresh period and the device transmit period (SETUP "POSrate", and the
+// first-run set-up); empty answers keep the current values.
+void PosRate(Station& st);
+// Builds the own P-List and LATEST records of a new station from the own callsign, the
+// current time strings and the version text.
+void BuildOwnRecords(Station& st);
+
+// True when a second port number shares an interrupt line with the TNC port number (or is
+// the same port).
+bool PortConflict(int second_port, int tnc_port);
+
+}  // namespace velk

@@ -1,0 +1,139 @@
+// The prompt line and the menu line on the bottom rows, and the answers typed there.
+#include "core/prompts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kYellow = 14;
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+
+Framebuffer& Fb(Station& st) { return st.platform->Screen(); }
+
+double Elapsed(Station& st, double since) { return std::fabs(st.platform->Seconds() - since); }
+
+void Put(Station& st, int row, int col, std::string_view text) {
+  PutText(Fb(st), row, col, text, st.settings.text_fg, st.settings.text_bg);
+}
+
+// The band of the prompt line, one pixel beyond the row on each side.
+void FramePromptLine(Station& st, int colour) {
+  const int h = st.display.char_height;
+  const int r = st.display.bottom_row;
+  Box(Fb(st), 0, h * (r - 3) - 1, kScreenWidth - 1, h * (r - 2), colour);
+}
+
+}  // namespace
+
+int PromptRow(const Station& st) { return st.display.bottom_row - 2; }
+
+void PromptLine(Station& st) {
+  Put(st, PromptRow(st), 1, Spaces(kTextColumns - 1));
+  FramePromptLine(st, kYellow);
+  Locate(Fb(st), PromptRow(st), 2);
+}
+
+void ClearPromptLine(Station& st) {
+  Put(st, PromptRow(st), 1, Spaces(kTextColumns));
+  FramePromptLine(st, st.settings.text_bg);
+}
+
+void PromptText(Station& st, std::string_view text, int column) {
+  Framebuffer& fb = Fb(st);
+  if (column < 1) column = fb.cursor_col;
+  const std::string shown = Left(text, kTextColumns - column + 1);
+  Put(st, PromptRow(st), column, shown);
+  Locate(fb, PromptRow(st), std::min(column + static_cast<int>(shown.size()), kTextColumns));
+}
+
+std::string MenuKey(Station& st) {
+  std::string answer;
+  const double start = st.platform->Seconds();
+  for (;;) {
+    std::string key = st.platform->PollKey();
+    if (!key.empty()) {
+      answer = Upper(key);
+      break;
+    }
+    if (st.settings.serial_mouse != 0 && st.platform->PortWaiting(kSecondPort) > 2) {
+      // The map's serial-mouse reader runs here; it may leave a key in st.input.
+      if (!st.input.empty()) {
+        answer = Upper(st.input);
+        st.input.clear();
+        break;
+      }
+    }
+    if (Elapsed(st, start) > kMenuTimeout_s) break;
+    st.platform->Wait();
+  }
+  if (answer == std::string(1, kEnter)) answer.clear();
+  st.pending_command = answer;
+  return answer;
+}
+
+std::string MenuPrompt(Station& st, std::string_view menu_text) {
+  const int r = st.display.bottom_row;
+  const int h = st.display.char_height;
+  std::string line = " " + std::string(menu_text) + " ? _";
+  Put(st, r, 1, Fit(line, kTextColumns));
+  Box(Fb(st), 0, h * (r - 1), kScreenWidth - 1, h * r - 1, kYellow);
+  std::string answer = MenuKey(st);
+  Put(st, r, 1, Spaces(kTextColumns));
+  return answer;
+}
+
+std::string ReadAnswer(Station& st, int column) {
+  column = std::clamp(column, 1, kTextColumns);
+  const int row = PromptRow(st);
+  const size_t room = static_cast<size_t>(kTextColumns - column + 1);
+  std::string answer;
+  Locate(Fb(st), row, column);
+  for (;;) {
+    std::string key = st.platform->PollKey();
+    if (key.empty()) {
+      st.platform->Wait();
+      continue;
+    }
+    if (key.size() != 1) continue;  // extended keys mean nothing here
+    const unsigned char c = static_cast<unsigned char>(key[0]);
+    if (c == kEnter) break;
+    if (c == kBackspace) {
+      if (!answer.empty()) {
+        answer.pop_back();
+        Put(st, row, column + static_cast<int>(answer.size()), " ");
+      }
+    } else if (c >= 32 && c != 127 && answer.size() < room) {
+      Put(st, row, column + static_cast<int>(answer.size()), key);
+      answer += key;
+    }
+    Locate(Fb(st), row, std::min(column + static_cast<int>(answer.size()), kTextColumns));
+  }
+  return answer;
+}
+
+std::string Ask(Station& st, std::string_view question, int answer_column) {
+  PromptLine(st);
+  PromptText(st, question, 2);
+  if (answer_column < 1) answer_column = 2 + static_cast<int>(question.size());
+  return ReadAnswer(st, answer_column);
+}
+
+void PauseSeconds(Station& st, double seconds) {
+  const double start = st.platform->Seconds();
+  for (;;) {
+    const double left = seconds - Elapsed(st, start);
+    if (left <= 0) break;
+    st.platform->Wait(left);
+  }
+}
+
+}  // namespace velk

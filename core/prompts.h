@@ -1,0 +1,42 @@
+// The prompt line and the menu line on the bottom rows, and the answers typed there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+struct Station;
+
+// Seconds MenuKey waits for an answer before it gives up.
+constexpr double kMenuTimeout_s = 20;
+
+// Text row of the prompt line: R - 2.
+int PromptRow(const Station& st);
+// Blanks the prompt line, frames it in yellow and puts the text cursor at its column 2.
+void PromptLine(Station& st);
+// Blanks the prompt line and draws its frame in the background colour.
+void ClearPromptLine(Station& st);
+// Writes text on the prompt line from a column (default: the text cursor, which moves on).
+void PromptText(Station& st, std::string_view text, int column = 0);
+
+// Waits up to 20 seconds for one key and returns it upper-cased ("" on Enter or time-out;
+// an extended key is "\0" + its scan character). The answer also becomes the pending
+// command letter. A serial mouse on the second port may deliver the key.
+std::string MenuKey(Station& st);
+// Shows " " + menu text + " ? _" on the bottom row framed in yellow, reads the answer with
+// MenuKey and blanks the row again.
+std::string MenuPrompt(Station& st, std::string_view menu_text);
+
+// Reads a typed line on the prompt line from a column: printable keys echo, Backspace
+// deletes, Enter ends; other keys are ignored. The answer never runs past column 80.
+// Waits as long as it takes (the loop is held meanwhile).
+std::string ReadAnswer(Station& st, int column);
+// PromptLine, the question from column 2, and the answer read right after it
+// (or at answer_column when it is given).
+std::string Ask(Station& st, std::string_view question, int answer_column = 0);
+
+// Lets the given seconds pass through the platform's wait.
+void PauseSeconds(Station& st, double seconds);
+
+}  // namespace velk

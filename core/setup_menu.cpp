@@ -1,0 +1,224 @@
+// The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
+#include "core/setup_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/config.h"
+#include "core/firstrun.h"
+#include "core/prompts.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "link/tnc.h"
+#include "platform/framebuffer.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kAltSScan = 31;
+
+// Flags are -1 on and 0 off.
+void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }
+
+// Effects owned by other units, run where the menus need them. Each is empty until its unit
+// provides it.
+void ControlsLineHook(Station&) {}      // the controls line is redrawn
+void StatusLineHook(Station&) {}        // the mode status line is redrawn
+void ShowHookedHook(Station&, int) {}   // a P-List row is shown in the hooked-station band
+void PositsFirstRowHook(Station&) {}    // the POSITS list starts again at its first row
+void OpenNmeaLogHook(Station&) {}       // the NMEA log is opened
+void ViewTextFileHook(Station&, const std::string&) {}  // a help file is shown
+
+void ClearRow(Station& st, int row, int col, int count) {
+  PutText(st.platform->Screen(), row, col, Spaces(count), st.settings.text_fg, st.settings.text_bg);
+}
+
+// The own station's time field (columns 18-25 of both rows 0).
+void SetOwnTimeField(Station& st, const std::string& field) {
+  WriteField(st.lists.latest[0], kLatestWidth, 18, field);
+  WriteField(st.lists.plist[0], kPListWidth, 18, field);
+}
+
+void SwitchDxMode(Station& st) {
+  Settings& s = st.settings;
+  if (s.dx_mode == 0) {
+    s.dx_mode = -1;
+    s.cw_id = -1;
+    s.packet_display = 0;
+    st.map.centre_lat = 15;
+    st.map.centre_lon = 0;
+    st.map.range = 8192;
+  } else {
+    s.dx_mode = 0;
+    s.cw_id = 0;
+    s.packet_display = -1;
+    st.map.centre_lat = st.map.home_lat;
+    st.map.centre_lon = st.map.home_lon;
+    st.map.range = st.map.home_range;
+    // The DIGIS rows held DX spots.
+    const int last = std::min(st.lists.latest_count, kListRows - 1);
+    for (int i = 1; i <= last; ++i) st.lists.digis[i] = Spaces(kDigisWidth);
+  }
+}
+
+void SwitchGridMode(Station& st) {
+  Settings& s = st.settings;
+  Toggle(s.grid_mode);
+  PositsFirstRowHook(st);
+  if (s.grid_mode != 0) {
+    s.packet_display = 0;
+    ShowHookedHook(st, 0);
+    // The own station's time field carries its grid square; the beacon text follows the position.
+    SetOwnTimeField(st, "@" + GridLocator6(st.map.cursor_lat, st.map.cursor_lon) + "]");
+    WriteField(st.lists.plist[0], kPListWidth, 45, Mid(st.lists.latest[0], 26));
+  } else {
+    s.packet_display = -1;
+    SetOwnTimeField(st, st.stamps.time_field);
+  }
+}
+
+void SetAlias(Station& st) {
+  Settings& s = st.settings;
+  ViewTextFileHook(st, "WIDE.sys");
+  PromptLine(st);
+  PromptText(st, " Hit  W  to set wide,  R  to set RELAY,  hit ENTER to abort...", 2);
+  const std::string key = MenuKey(st);
+  if (key == "W") s.digi_alias = "WIDE";
+  if (key == "R") s.digi_alias = "RELAY";
+  if (s.hf != 0) s.digi_alias = "ECHO";
+  if (!key.empty()) InitTnc(st);
+  if (s.digi_alias == "WIDE") WriteField(st.lists.plist[0], kPListWidth, 45, "WIDE area VELK digi (manually set) ");
+}
+
+}  // namespace
+
+std::string GridLocator6(double lat, double lon) {
+  const double l = std::clamp(180 - lon, 0.0, 359.99999);
+  const double p = std::clamp(lat + 90, 0.0, 179.99999);
+  std::string g;
+  g += static_cast<char>('A' + static_cast<int>(l / 20));
+  g += static_cast<char>('A' + static_cast<int>(p / 10));
+  g += static_cast<char>('0' + static_cast<int>(std::fmod(l, 20) / 2));
+  g += static_cast<char>('0' + static_cast<int>(std::fmod(p, 10)));
+  g += static_cast<char>('a' + std::min(23, static_cast<int>(std::fmod(l, 2) * 12)));
+  g += static_cast<char>('a' + std::min(23, static_cast<int>(std::fmod(p, 1) * 24)));
+  return g;
+}
+
+SetupAfter SetupMenu(Station& st) {
+  SetupAfter after = SetupAfter::Nothing;
+  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC");
+  if (key == "G") {
+    GpsOptionsMenu(st);
+  } else if (key == "M") {
+    if (ModesMenu(st)) after = SetupAfter::ShowPosits;
+  } else if (key == "O") {
+    OtherSettingsMenu(st);
+  } else if (key == "P") {
+    PosRate(st);
+    after = SetupAfter::ShowPosits;
+  } else if (key == "S") {
+    after = SetupAfter::Save;
+  } else if (key == "T") {
+    InitTnc(st);
+  }
+  ClearRow(st, st.display.bottom_row, 1, kTextColumns);
+  StatusLineHook(st);
+  return after;
+}
+
+SetupAfter SetupCommand(Station& st) {
+  const SetupAfter after = SetupMenu(st);
+  if (after == SetupAfter::Save) SaveConfig(st);
+  return after;
+}
+
+void SetupOnlyKeyStep(Station& st) {
+  if (st.input.empty()) st.input = st.platform->PollKey();
+  if (st.input == ExtendedKey(kAltSScan)) SetupCommand(st);
+  st.input.clear();
+}
+
+void GpsOptionsMenu(Station& st) {
+  Settings& s = st.settings;
+  const std::string key = MenuPrompt(st, "GPS OPTIONS:  ARNAV, DGPS, GGA, HSP, Klynas, No-GPS, SPM, Timesync");
+  if (key == "A") {
+    s.arnav = -1;
+  } else if (key == "D") {
+    Toggle(s.dgps);
+  } else if (key == "G") {
+    Toggle(s.gga_option);
+  } else if (key == "H") {
+    s.hsp = -1;
+    s.shared_port = -1;
+  } else if (key == "K") {
+    s.streets_mode = -1;
+  } else if (key == "N") {
+    s.hsp = 0;
+    s.shared_port = 0;
+    s.gps_mode = 0;
+  } else if (key == "S") {
+    s.shared_port = -1;
+  } else if (key == "T") {
+    s.timesync_request = -1;
+  }
+}
+
+bool ModesMenu(Station& st) {
+  Settings& s = st.settings;
+  bool show_posits = false;
+  const std::string key = MenuPrompt(st, "MODES:  Amtor,  DX, Grid-square,  Ignore,  Master,  Slave,  WIDE");
+  if (key == "A") {
+    Toggle(s.amtor);
+  } else if (key == "D") {
+    SwitchDxMode(st);
+  } else if (key == "G") {
+    SwitchGridMode(st);
+    show_posits = true;
+  } else if (key == "I") {
+    Toggle(s.ignore_mode);
+    if (s.ignore_mode != 0) {
+      s.dx_mode = 0;
+      s.packet_display = -1;
+    }
+    InitTnc(st);
+    ControlsLineHook(st);
+  } else if (key == "M") {
+    if (s.role == 0) {
+      s.role = 1;
+    } else if (s.role == 1) {
+      s.role = 0;
+    }
+  } else if (key == "S") {
+    s.role = s.role == 0 ? 2 : 0;
+  } else if (key == "P") {
+    s.pdc_mode = -1;
+  } else if (key == "!") {
+    OpenNmeaLogHook(st);
+  } else if (key == "W") {
+    SetAlias(st);
+  }
+  ClearRow(st, 2, 54, 25);
+  return show_posits;
+}
+
+void OtherSettingsMenu(Station& st) {
+  Settings& s = st.settings;
+  const std::string key = MenuPrompt(st, "OTHER SETTINGS:  Beeps,  MagVar,  ScreenSaver,  Zone");
+  if (key == "B") {
+    Toggle(s.quiet);
+  } else if (key == "M") {
+    s.mag_var = std::floor(Val(Trim(Ask(st, "Enter your magnetic variation in degrees (W is -)"))));
+    PromptLine(st);
+    PromptText(st, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!", 2);
+  } else if (key == "S") {
+    Toggle(s.screen_saver);
+  } else if (key == "Z") {
+    s.time_zone = Val(Trim(Ask(st, "Enter new time zone (-5 = EST)")));
+  }
+}
+
+}  // namespace velk

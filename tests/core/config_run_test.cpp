@@ -1,0 +1,75 @@
+// End to end: a headless run answers the first-run questions, saves from the SETUP menu, and
+// the next run starts from the saved file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/run_script.h"
+
+namespace velk {
+namespace {
+
+// The first-run answers of the golden file's station, then Alt-S, SAVE and the extension.
+std::string FirstRunAndSave(const std::string& extension_answer) {
+  return "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+         "line\nline\nline\nwait 2\n"
+         "key Alt-S\nkey s\nline " + extension_answer + "\nwait 1\n";
+}
+
+std::string Golden() {
+  const char* data = std::getenv("VELK_TEST_DATA");
+  std::ifstream in(std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/core/golden/CFIG68.VLK",
+                   std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Lines 3 to 43, with line 7 (the map view, which the map list gives a new station) left out.
+std::string FromLineThree(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  for (int n = 1; start < text.size(); ++n) {
+    size_t end = text.find("\r\n", start);
+    end = end == std::string::npos ? text.size() : end + 2;
+    if (n >= 3 && n != 7) out += text.substr(start, end - start);
+    start = end;
+  }
+  return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ConfigRun, FirstRunAnswersAreSavedAndReadBack) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run(FirstRunAndSave("")), 0) << run.Read("stderr.txt");
+  const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
+  EXPECT_EQ(FromLineThree(saved), FromLineThree(Golden()));
+  EXPECT_EQ(saved.substr(0, 10), "AB1CD     ");
+  EXPECT_NE(saved.find("/0000.00N/00000.00W/NewUser\r\nAB1CD     "), std::string::npos);
+  EXPECT_NE(saved.find("VELK 6.8a on line.\r\n"), std::string::npos);
+
+  // The next run asks nothing and starts with the saved station.
+  ASSERT_EQ(run.Run("wait 2\nlists lists.txt\nkey Alt-S\nkey s\nline\nwait 1\n"), 0);
+  EXPECT_NE(run.Read("lists.txt").find("P 0|AB1CD     "), std::string::npos);
+  EXPECT_EQ(FromLineThree(ReadFile(run.home() / "CFIG68.VLK")), FromLineThree(saved));
+}
+
+TEST(ConfigRun, SwitchAndAlternateExtensionChooseTheFile) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run(FirstRunAndSave("/MOB"), "/hf"), 0) << run.Read("stderr.txt");
+  EXPECT_TRUE(std::filesystem::exists(run.home() / "CFIG68.MOB"));
+  EXPECT_FALSE(std::filesystem::exists(run.home() / "CFIG68.HF"));
+  ASSERT_EQ(run.Run("lists lists.txt\n", "/mob"), 0);
+  EXPECT_NE(run.Read("lists.txt").find("P 0|AB1CD     "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk

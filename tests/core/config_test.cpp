@@ -1,0 +1,325 @@
+// The configuration file: its name, the 43-line format, reading back, short and damaged files.
+#include "core/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/firstrun.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "tests/core/prompt_station.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A station directory of its own for each test.
+struct TempHome {
+  fs::path dir;
+  TempHome() {
+    std::string tmpl = (fs::temp_directory_path() / "velk-config-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+  }
+  ~TempHome() { fs::remove_all(dir); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+};
+
+std::string GoldenPath(const std::string& name) {
+  const char* data = std::getenv("VELK_TEST_DATA");
+  return std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/core/golden/" + name;
+}
+
+std::string ReadGolden(const std::string& name) {
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Splits a file's text into its lines without CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The station a first run with these answers builds: KAM on COM1 at 1200 baud, GPS on COM2.
+void FirstRunOfTestStation(TestStation& t) {
+  t.st.display.text_rows_detected = 43;
+  ApplyDefaults(t.st);
+  for (const char* answer : {"ab1cd", "1", "1200", "", "kam", "l", "-6", "2", "g", "", "", ""})
+    t.platform.Line(answer);
+  FirstRunSetup(t.st);
+}
+
+TEST(ConfigName, TakesUpToThreeCharactersAfterTheFirstSlashUpperCased) {
+  struct Case { const char* sw; const char* name; };
+  const Case cases[] = {
+      {"/HF", "CFIG68.HF"},    {"/gps", "CFIG68.GPS"}, {"", "CFIG68.VLK"},
+      {"/MOBILE", "CFIG68.MOB"}, {"/", "CFIG68.VLK"},  {"x/wx/y", "CFIG68.WX"},
+      {"/a/b", "CFIG68.A"},    {"/..\\", "CFIG68..."},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    ConfigName(t.st, c.sw);
+    EXPECT_EQ(t.st.settings.config_name, c.name) << c.sw;
+  }
+}
+
+TEST(ConfigFile, FirstRunSavesTheGoldenFile) {
+  TestStation t;
+  TempHome home;
+  t.st.home = home.dir;
+  FirstRunOfTestStation(t);
+  ASSERT_EQ(WriteConfig(t.st), 0);
+  EXPECT_EQ(home.Read("CFIG68.VLK"), ReadGolden("CFIG68.VLK"));
+}
+
+TEST(ConfigFile, ReadsBackToTheSameSettings) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  a.st.settings.digi_paths[1] = "WI,WIDE,WIDE";
+  a.st.settings.digi_paths[12] = "HF,ECHO";
+  a.st.settings.reserved10 = "KEEP";
+  a.st.settings.reserved17 = {4, -5, .25};
+  a.st.map.saved_lat[7] = 38.98;
+  a.st.map.saved_lon[7] = 76.48;
+  a.st.map.saved_range[7] = 16;
+  ASSERT_EQ(WriteConfig(a.st), 0);
+
+  TestStation b;
+  b.st.home = home.dir;
+  ApplyDefaults(b.st);
+  ASSERT_TRUE(ReadConfig(b.st));
+  EXPECT_EQ(b.st.last_error, 0);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+  const Settings& s = b.st.settings;
+  EXPECT_EQ(s.own_call, "AB1CD    ");
+  EXPECT_EQ(s.tnc_port, "COM1:");
+  EXPECT_EQ(s.tnc_baud, "1200");
+  EXPECT_EQ(s.kam, -1);
+  EXPECT_EQ(s.time_zone, -6);
+  EXPECT_EQ(s.second_port, "COM2:");
+  EXPECT_EQ(s.gps_mode, -1);
+  EXPECT_EQ(s.second_baud, "4800");
+  EXPECT_EQ(s.text_rows_setting, 43);
+  EXPECT_EQ(s.digi_paths[1], "WI,WIDE,WIDE");
+  EXPECT_EQ(s.reserved10, "KEEP");
+  EXPECT_DOUBLE_EQ(s.reserved17[2], .25);
+  EXPECT_FLOAT_EQ(b.st.map.saved_lat[7], 38.98f);
+  EXPECT_EQ(b.st.map.saved_range[7], 16);
+  EXPECT_EQ(b.st.map.range, 8192);
+  EXPECT_EQ(b.st.map.home_range, 8192);
+  EXPECT_EQ(b.st.lists.plist[0], a.st.lists.plist[0]);
+  EXPECT_EQ(b.st.lists.latest[0], a.st.lists.latest[0]);
+}
+
+TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.st.settings.alarm_wind = 45.5;
+  const std::string line = Lines(ConfigText(t.st))[23];
+  EXPECT_EQ(Mid(line, 1, 4), " 120");
+  EXPECT_EQ(Mid(line, 15, 3), "-60");
+  EXPECT_EQ(line, " 120          -60            99            45.5          0             1024 ");
+}
+
+TEST(ConfigFile, ReadingReplacesTheStampAndTakesTheCallsign) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.st.stamps.ddhhmm = "020304";
+  ApplyConfigLines(t.st, {"W3XYZ-9   010000 @010000/3859.00N/07629.00W/Home"});
+  EXPECT_EQ(t.st.settings.own_call, "W3XYZ-9  ");
+  EXPECT_EQ(RTrim(t.st.lists.plist[0]), "W3XYZ-9   020304 @010000/3859.00N/07629.00W/Home");
+  EXPECT_EQ(t.st.lists.plist[0].size(), 80u);
+}
+
+TEST(ConfigFile, MapListNameMustBeginWithMaplist) {
+  struct Case { const char* stored; const char* used; };
+  const Case cases[] = {{"MYMAPS.LST", "MAPLIST.VLK"}, {"MAPLIST.USA", "MAPLIST.USA"},
+                        {"maplist.eu", "maplist.eu"},  {"", "MAPLIST.VLK"},
+                        {"  MAPLIST.UK  ", "MAPLIST.UK"}};
+  for (const auto& c : cases) {
+    TestStation t;
+    ApplyDefaults(t.st);
+    ApplyConfigLines(t.st, {"N0CALL", "N0CALL", c.stored});
+    EXPECT_EQ(t.st.settings.maplist_name, c.used) << c.stored;
+  }
+}
+
+TEST(ConfigFile, ReservedFieldsAreWrittenBackAsRead) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  std::vector<std::string> lines = Lines(ConfigText(t.st));
+  lines[9] = "OLDTEXT , -1 ";
+  lines[16] = " 7 , 8.5 ,-2 ";
+  lines[17] = " 1E+07 , 3 ";
+  ApplyConfigLines(t.st, lines);
+  const std::vector<std::string> out = Lines(ConfigText(t.st));
+  EXPECT_EQ(out[9], "OLDTEXT,-1 ");
+  EXPECT_EQ(out[16], " 7 , 8.5 ,-2 ");
+  EXPECT_EQ(out[17], " 1E+07 , 3 ");
+}
+
+TEST(ConfigFile, UnstoredSettingsStartFromDefaultsWhateverTheFileSays) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.st.settings.transmit = 0;
+  t.st.settings.role = 2;
+  t.st.settings.grid_mode = -1;
+  t.st.lists.hooked = 5;
+  t.st.schedule.position_interval_s = 999;
+  const std::string text = ConfigText(t.st);
+  ApplyDefaults(t.st);
+  ApplyConfigLines(t.st, Lines(text));
+  EXPECT_EQ(t.st.settings.transmit, -1);
+  EXPECT_EQ(t.st.settings.role, 0);
+  EXPECT_EQ(t.st.settings.grid_mode, 0);
+  EXPECT_EQ(t.st.settings.logging, -1);
+  EXPECT_EQ(t.st.lists.hooked, -1);
+  EXPECT_EQ(t.st.schedule.position_interval_s, 30);
+  EXPECT_EQ(t.st.schedule.beacon_interval_s, 120);
+  EXPECT_EQ(t.st.lists.object_interval_s[1], 8);
+  EXPECT_EQ(t.st.lists.outgoing[1].interval_s, 8);
+}
+
+TEST(ConfigFile, MissingFileIsReportedAndKeepsDefaults) {
+  TestStation t;
+  TempHome home;
+  t.st.home = home.dir;
+  ApplyDefaults(t.st);
+  EXPECT_FALSE(ReadConfig(t.st));
+  EXPECT_EQ(t.st.last_error, kErrNotFound);
+  EXPECT_EQ(t.platform.Row(1).substr(51), "CFIG68.VLK-NotFound");
+  EXPECT_EQ(t.st.settings.tnc_port, "NONE");
+}
+
+TEST(ConfigFile, ShortFileKeepsTheDefaultsOfItsMissingLines) {
+  TestStation t;
+  TempHome home;
+  t.st.home = home.dir;
+  home.Write("CFIG68.VLK", "N1ABC     000000 @000000/\r\nN1ABC\r\nMAPLIST.VLK\r\nCOM2:,TNC\r\n-1 , 0 \r\n");
+  ApplyDefaults(t.st);
+  ASSERT_TRUE(ReadConfig(t.st));
+  EXPECT_EQ(t.st.last_error, kErrPastEnd);
+  EXPECT_EQ(t.st.settings.own_call, "N1ABC    ");
+  EXPECT_EQ(t.st.settings.tnc_port, "COM2:");
+  EXPECT_EQ(t.st.settings.aea, -1);
+  EXPECT_EQ(t.st.settings.tnc_baud, "9600");
+  EXPECT_EQ(t.st.settings.max_period_s, 750);
+  EXPECT_EQ(t.st.settings.time_zone, -5);
+  EXPECT_EQ(t.st.settings.alarm_range, 1024);
+  EXPECT_EQ(t.st.settings.unproto_path, "RELAY");
+}
+
+TEST(ConfigFile, DamagedFilesStartWithDefaultsForWhatCannotBeRead) {
+  TestStation defaults;
+  ApplyDefaults(defaults.st);
+  const std::string fresh = ConfigText(defaults.st);
+  const std::string cases[] = {
+      "",                                                    // empty file
+      std::string("\0\x01\xff\r\n,,,,\r\n", 8),             // binary bytes
+      "X\r\nY\r\nZ\r\nA\r\nabc,def\r\n,,,\r\n1e999,nan,-\r\n", // numbers that are not numbers
+      std::string(100000, 'Q'),                              // one enormous line
+  };
+  for (const std::string& text : cases) {
+    TestStation t;
+    TempHome home;
+    t.st.home = home.dir;
+    home.Write("CFIG68.VLK", text);
+    ApplyDefaults(t.st);
+    ASSERT_TRUE(ReadConfig(t.st));
+    const Settings& s = t.st.settings;
+    EXPECT_EQ(s.aea, 0);
+    EXPECT_EQ(s.tnc_in_use, 0);
+    EXPECT_EQ(t.st.map.centre_lat, 0);
+    EXPECT_EQ(s.max_period_s, 750);
+    EXPECT_EQ(s.cw_wpm, 15);
+    EXPECT_EQ(s.text_rows_setting, 25);
+    EXPECT_EQ(t.st.lists.plist[0].size(), 80u);
+    EXPECT_EQ(t.st.lists.latest[0].size(), 120u);
+    // Writing it again gives a well-formed file of 43 lines.
+    EXPECT_EQ(Lines(ConfigText(t.st)).size(), 43u);
+  }
+  // An empty file gives a new station's own records with the default callsign.
+  TestStation t;
+  ApplyDefaults(t.st);
+  ApplyConfigLines(t.st, {});
+  EXPECT_EQ(Left(t.st.lists.plist[0], 9), "NOCALL   ");
+  EXPECT_EQ(Lines(ConfigText(t.st)).size(), 43u);
+  EXPECT_EQ(Lines(ConfigText(t.st))[2], Lines(fresh)[2]);
+}
+
+TEST(ConfigFile, TextRowsOtherThan25Or43KeepTheDetectedValue) {
+  for (const char* line : {"RELAY, 99 ", "RELAY,-1 ", "RELAY, 43 "}) {
+    TestStation t;
+    ApplyDefaults(t.st);
+    std::vector<std::string> lines = Lines(ConfigText(t.st));
+    lines[24] = line;
+    ApplyConfigLines(t.st, lines);
+    EXPECT_EQ(t.st.settings.text_rows_setting, std::string(line) == "RELAY, 43 " ? 43 : 25) << line;
+  }
+}
+
+TEST(SaveConfig, AlternateExtensionChoosesTheFile) {
+  struct Case { const char* answer; const char* file; };
+  const Case cases[] = {{"/MOB", "CFIG68.MOB"}, {"", "CFIG68.VLK"}, {"hf", "CFIG68.HF"},
+                        {"GPSX", "CFIG68.GPS"}};
+  for (const auto& c : cases) {
+    TestStation t;
+    TempHome home;
+    t.st.home = home.dir;
+    ApplyDefaults(t.st);
+    BuildOwnRecords(t.st);
+    t.st.map.centre_lat = 38.98;
+    t.st.map.range = 64;
+    t.platform.Line(c.answer);
+    EXPECT_EQ(SaveConfig(t.st), 0);
+    EXPECT_EQ(t.st.settings.config_name, c.file);
+    EXPECT_EQ(home.Read(c.file), ConfigText(t.st)) << c.answer;
+    EXPECT_EQ(t.platform.Row(23), std::string(" Saving Config to ") + c.file + "...");
+    EXPECT_EQ(t.platform.Row(24), " You may specify a 3 char extension to your CFIG filename so that when you");
+    EXPECT_FLOAT_EQ(t.st.map.home_lat, 38.98f);
+    EXPECT_EQ(t.st.map.home_range, 64);
+  }
+}
+
+TEST(SaveConfig, ReplacesTheOldFileAndSaysWhenItCannot) {
+  TestStation t;
+  TempHome home;
+  t.st.home = home.dir;
+  ApplyDefaults(t.st);
+  home.Write("CFIG68.VLK", "old");
+  t.platform.Line("");
+  ASSERT_EQ(SaveConfig(t.st), 0);
+  EXPECT_EQ(home.Read("CFIG68.VLK"), ConfigText(t.st));
+
+  t.st.home = home.dir / "no-such-directory";
+  t.platform.Line("");
+  EXPECT_NE(SaveConfig(t.st), 0);
+  EXPECT_NE(t.st.last_error, 0);
+  EXPECT_EQ(t.platform.Row(23).substr(0, 25), " Config NOT saved to CFIG");
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,213 @@
+// The first-run questions, their defaults and rules, and the device periods question.
+#include "core/firstrun.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "core/text.h"
+#include "tests/core/prompt_station.h"
+
+namespace velk {
+namespace {
+
+// Runs the set-up with these answers; fails the test when a question is left unanswered
+// or an answer is left over.
+void RunSetup(TestStation& t, std::initializer_list<const char*> answers) {
+  ApplyDefaults(t.st);
+  for (const char* a : answers) t.platform.Line(a);
+  FirstRunSetup(t.st);
+  EXPECT_TRUE(t.platform.keys.empty()) << "answers left over";
+}
+
+TEST(FirstRun, CallsignIsUpperCasedAndPaddedOrBecomesNocall) {
+  struct Case { const char* answer; const char* call; };
+  const Case cases[] = {{"ab", "NOCALL   "}, {"", "NOCALL   "}, {"ab1cd", "AB1CD    "},
+                        {" w3xyz-15 ", "W3XYZ-15 "}, {"abcdefghijk", "ABCDEFGHI"}};
+  for (const auto& c : cases) {
+    TestStation t;
+    RunSetup(t, {c.answer, "n", "l", "", ""});
+    EXPECT_EQ(t.st.settings.own_call, c.call) << c.answer;
+    EXPECT_EQ(Left(t.st.lists.plist[0], 9), c.call);
+  }
+}
+
+TEST(FirstRun, BuildsTheOwnRecordsAndANewStationsStart) {
+  TestStation t;
+  t.st.map.centre_lat = 40;
+  t.st.map.range = 64;
+  RunSetup(t, {"n0abc", "n", "", "", ""});
+  EXPECT_EQ(RTrim(t.st.lists.plist[0]), "N0ABC     151200 @151200/0000.00N/00000.00W/NewUser");
+  EXPECT_EQ(RTrim(t.st.lists.latest[0]), "N0ABC     151200 @151200/VELK 6.8a on line.");
+  EXPECT_EQ(t.st.lists.plist[0].size(), 80u);
+  EXPECT_EQ(t.st.lists.latest[0].size(), 120u);
+  EXPECT_EQ(t.st.map.centre_lat, 0);
+  EXPECT_EQ(t.st.map.range, 8192);
+  EXPECT_TRUE(t.st.loop.own_position_defaulted);
+  EXPECT_EQ(t.st.settings.logging, 0);
+  EXPECT_EQ(t.st.settings.query_text, "?VELK?");
+  EXPECT_EQ(t.st.settings.query_count, 2);
+  EXPECT_EQ(t.st.screen_name, "MAP");
+  EXPECT_EQ(t.platform.Row(23), "");
+}
+
+TEST(FirstRun, NoTncSkipsTheTncQuestionsAndStopsTransmitting) {
+  TestStation t;
+  RunSetup(t, {"n0abc", "None", "z", "-8", ""});
+  const Settings& s = t.st.settings;
+  EXPECT_EQ(s.tnc_port, "NONE");
+  EXPECT_EQ(s.tnc_in_use, 0);
+  EXPECT_EQ(s.transmit, 0);
+  EXPECT_EQ(s.tnc_device, "TNC");
+  EXPECT_EQ(s.unproto_path, "RELAY");
+  EXPECT_EQ(s.pc_clock_utc, -1);
+  EXPECT_EQ(s.time_zone, -8);
+  EXPECT_EQ(s.second_port, "NONE");
+}
+
+TEST(FirstRun, TncQuestions) {
+  struct Case { const char* port; const char* baud; const char* band; const char* type;
+                const char* name; const char* want_baud; double hf, aea, kam; const char* path; };
+  const Case cases[] = {
+      {"", "", "", "", "COM1:", "9600", 0, 0, 0, "RELAY"},
+      {"2", "1200", "hf", "aea", "COM2:", "1200", -1, -1, 0, "NONE"},
+      {"4", "", "VHF", "Kam", "COM4:", "9600", 0, 0, -1, "RELAY"},
+      {"3", "4800", "H", "tapr", "COM3:", "4800", -1, 0, 0, "NONE"},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    RunSetup(t, {"n0abc", c.port, c.baud, c.band, c.type, "", "", ""});
+    const Settings& s = t.st.settings;
+    EXPECT_EQ(s.tnc_port, c.name);
+    EXPECT_EQ(s.tnc_in_use, -1);
+    EXPECT_EQ(s.tnc_baud, c.want_baud);
+    EXPECT_EQ(s.hf, c.hf);
+    EXPECT_EQ(s.aea, c.aea);
+    EXPECT_EQ(s.kam, c.kam);
+    EXPECT_EQ(s.unproto_path, c.path);
+  }
+}
+
+TEST(FirstRun, TimeZoneAnswers) {
+  struct Case { const char* answer; double zone; };
+  const Case cases[] = {{"", 0}, {"15", -5}, {"-8", -8}, {"11.5", 11.5}, {"12", -5},
+                        {"-12", -5}, {"abc", 0}, {"+3", 3}};
+  for (const auto& c : cases) {
+    TestStation t;
+    RunSetup(t, {"n0abc", "n", "", c.answer, ""});
+    EXPECT_EQ(t.st.settings.time_zone, c.zone) << c.answer;
+  }
+}
+
+TEST(FirstRun, PortConflictPairs) {
+  struct Case { int gps, tnc; bool conflict; };
+  const Case cases[] = {{3, 1, true},  {4, 2, true},  {1, 3, true},  {2, 4, true},
+                        {1, 1, true},  {2, 1, false}, {3, 2, false}, {4, 1, false},
+                        {1, 2, false}, {3, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(PortConflict(c.gps, c.tnc), c.conflict) << c.gps << " " << c.tnc;
+}
+
+TEST(FirstRun, ConflictIgnoresTheDeviceAndWarns) {
+  TestStation t;
+  // TNC on COM1, GPS on COM3: no device question, both messages, beeps and pauses.
+  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "3"});
+  const Settings& s = t.st.settings;
+  EXPECT_EQ(s.second_port, "NONE");
+  EXPECT_EQ(s.gps_mode, 0);
+  EXPECT_EQ(t.platform.Beeps(), 4);
+  EXPECT_GE(t.platform.waited, 8);
+}
+
+TEST(FirstRun, ComThreeOrFourWithoutConflictWarnsAndAsksTheDevice) {
+  TestStation t;
+  t.platform.Line("n0abc");
+  // TNC on COM2, GPS on COM3.
+  RunSetup(t, {"2", "", "", "", "", "", "3", "gps", "9600", "10", "60"});
+  const Settings& s = t.st.settings;
+  EXPECT_EQ(s.second_port, "COM3:");
+  EXPECT_EQ(s.gps_mode, -1);
+  EXPECT_EQ(s.second_baud, "9600");
+  EXPECT_EQ(s.device_refresh_s, 10);
+  EXPECT_EQ(s.device_transmit_s, 60);
+  EXPECT_EQ(t.st.schedule.position_interval_s, 30);
+  EXPECT_EQ(t.platform.Beeps(), 2);
+  EXPECT_EQ(t.platform.Row(23), "");
+}
+
+TEST(FirstRun, NoWarningForLowPortsWithoutConflict) {
+  TestStation t;
+  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "2", "mouse"});
+  EXPECT_EQ(t.st.settings.serial_mouse, -1);
+  EXPECT_EQ(t.st.settings.second_baud, "1200");
+  EXPECT_EQ(t.platform.Beeps(), 0);
+}
+
+TEST(FirstRun, DeviceTypes) {
+  struct Case {
+    std::vector<const char*> answers;  // device type and its questions, PosRate answers last
+    double wx, rain, df, gps; const char* baud; double refresh; const char* port;
+  };
+  const Case cases[] = {
+      {{"wx", "100", "", ""}, -1, 100, 0, 0, "2400", 20, "COM2:"},
+      {{"W", "25", "2", ""}, -1, 0, 0, 0, "2400", 5, "COM2:"},
+      {{"df", "talvo", "0", ""}, 0, 0, -1, 0, "2400", 1, "COM2:"},
+      {{"d", "d", "", ""}, 0, 0, 99, 0, "300", 10, "COM2:"},
+      {{"loran", "", "", ""}, 0, 0, 0, -1, "4800", 30, "COM2:"},
+      {{"x", "", ""}, 0, 0, 0, 0, "", 30, "NONE"},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    ApplyDefaults(t.st);
+    for (const char* a : {"n0abc", "1", "", "", "", "", "", "2"}) t.platform.Line(a);
+    for (const char* a : c.answers) t.platform.Line(a);
+    FirstRunSetup(t.st);
+    const Settings& s = t.st.settings;
+    EXPECT_TRUE(t.platform.keys.empty()) << c.answers[0];
+    EXPECT_EQ(s.wx_mode, c.wx) << c.answers[0];
+    EXPECT_EQ(s.rain_resolution, c.rain) << c.answers[0];
+    EXPECT_EQ(s.df_mode, c.df) << c.answers[0];
+    EXPECT_EQ(s.gps_mode, c.gps) << c.answers[0];
+    EXPECT_EQ(s.second_baud, c.baud) << c.answers[0];
+    EXPECT_EQ(s.device_refresh_s, c.refresh) << c.answers[0];
+    EXPECT_EQ(s.second_port, c.port) << c.answers[0];
+  }
+}
+
+TEST(PosRate, AsksAtItsColumnsAndKeepsThePeriodsInRange) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.st.settings.wx_mode = -1;
+  t.platform.now = 1000;
+  t.platform.Line("2");
+  t.platform.Line("4");
+  PosRate(t.st);
+  EXPECT_EQ(t.st.settings.device_refresh_s, 5);
+  EXPECT_EQ(t.st.settings.device_transmit_s, 10);
+  EXPECT_EQ(t.st.schedule.position_interval_s, 2);
+  EXPECT_NEAR(t.st.schedule.next_position_s, 1000, 1);
+}
+
+TEST(PosRate, SharedPortWithoutHspAsksOnlyTheTransmitPeriod) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.st.settings.shared_port = -1;
+  t.st.settings.device_refresh_s = 2;
+  t.st.schedule.position_interval_s = 30;
+  t.platform.Line("");
+  PosRate(t.st);
+  EXPECT_TRUE(t.platform.keys.empty());
+  EXPECT_EQ(t.st.settings.device_refresh_s, 2);
+  EXPECT_EQ(t.st.settings.device_transmit_s, 600);
+  EXPECT_EQ(t.st.schedule.position_interval_s, 30);
+}
+
+TEST(PosRate, QuestionsShowTheCurrentValues) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  t.platform.give_up_after = 1;
+  EXPECT_THROW(PosRate(t.st), std::runtime_error);
+  EXPECT_EQ(t.platform.Row(23), " Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30)");
+  EXPECT_EQ(t.platform.fb.cursor_col, 68);
+}
+
+}  // namespace
+}  // namespace velk

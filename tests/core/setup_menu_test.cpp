@@ -1,0 +1,173 @@
+// The SETUP menu and the menus under it: what each item sets.
+#include "core/setup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "core/firstrun.h"
+#include "core/text.h"
+#include "tests/core/prompt_station.h"
+
+namespace velk {
+namespace {
+
+struct MenuStation : TestStation {
+  MenuStation() {
+    ApplyDefaults(st);
+    st.settings.own_call = "N0ABC    ";
+    BuildOwnRecords(st);
+  }
+  // Keys for the SETUP menu and the menu under it, then the answers to its questions.
+  SetupAfter Choose(std::initializer_list<const char*> keys, std::initializer_list<const char*> answers = {}) {
+    for (const char* k : keys) platform.Key(k);
+    for (const char* a : answers) platform.Line(a);
+    SetupAfter after = SetupMenu(st);
+    EXPECT_TRUE(platform.keys.empty()) << "keys left over";
+    return after;
+  }
+};
+
+TEST(SetupMenu, TopLevelItems) {
+  MenuStation m;
+  EXPECT_EQ(m.Choose({"s"}), SetupAfter::Save);
+  EXPECT_EQ(m.Choose({"\r"}), SetupAfter::Nothing);
+  EXPECT_EQ(m.Choose({"x"}), SetupAfter::Nothing);
+  EXPECT_EQ(m.Choose({"p"}, {"", "45"}), SetupAfter::ShowPosits);
+  EXPECT_EQ(m.st.settings.device_transmit_s, 45);
+  EXPECT_EQ(m.platform.Row(25), "");
+}
+
+TEST(SetupMenu, GpsOptions) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.Choose({"g", "d"});
+  EXPECT_EQ(s.dgps, -1);
+  m.Choose({"g", "d"});
+  EXPECT_EQ(s.dgps, 0);
+  m.Choose({"g", "g"});
+  EXPECT_EQ(s.gga_option, -1);
+  m.Choose({"g", "a"});
+  EXPECT_EQ(s.arnav, -1);
+  m.Choose({"g", "k"});
+  EXPECT_EQ(s.streets_mode, -1);
+  m.Choose({"g", "t"});
+  EXPECT_EQ(s.timesync_request, -1);
+  m.Choose({"g", "h"});
+  EXPECT_EQ(s.hsp, -1);
+  EXPECT_EQ(s.shared_port, -1);
+  s.gps_mode = -1;
+  m.Choose({"g", "n"});
+  EXPECT_EQ(s.hsp, 0);
+  EXPECT_EQ(s.shared_port, 0);
+  EXPECT_EQ(s.gps_mode, 0);
+  m.Choose({"g", "s"});
+  EXPECT_EQ(s.shared_port, -1);
+  EXPECT_EQ(s.hsp, 0);
+}
+
+TEST(SetupMenu, RolesCycle) {
+  struct Case { int from; const char* key; int to; };
+  const Case cases[] = {{0, "m", 1}, {1, "m", 0}, {2, "m", 2}, {0, "s", 2}, {1, "s", 0}, {2, "s", 0}};
+  for (const auto& c : cases) {
+    MenuStation m;
+    m.st.settings.role = c.from;
+    m.Choose({"m", c.key});
+    EXPECT_EQ(m.st.settings.role, c.to) << c.from << c.key;
+  }
+}
+
+TEST(SetupMenu, ModesSwitches) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.Choose({"m", "a"});
+  EXPECT_EQ(s.amtor, -1);
+  m.Choose({"m", "p"});
+  EXPECT_EQ(s.pdc_mode, -1);
+  s.dx_mode = -1;
+  s.packet_display = 0;
+  m.Choose({"m", "i"});
+  EXPECT_EQ(s.ignore_mode, -1);
+  EXPECT_EQ(s.dx_mode, 0);
+  EXPECT_EQ(s.packet_display, -1);
+  m.Choose({"m", "i"});
+  EXPECT_EQ(s.ignore_mode, 0);
+}
+
+TEST(SetupMenu, DxModeMovesTheMapAndBlanksTheDxRows) {
+  MenuStation m;
+  m.st.map.home_lat = 39;
+  m.st.map.home_lon = 77;
+  m.st.map.home_range = 64;
+  m.st.lists.latest_count = 2;
+  m.st.lists.digis[1] = "DX de spot";
+  m.st.lists.digis[3] = "kept";
+  m.Choose({"m", "d"});
+  EXPECT_EQ(m.st.settings.dx_mode, -1);
+  EXPECT_EQ(m.st.settings.cw_id, -1);
+  EXPECT_EQ(m.st.settings.packet_display, 0);
+  EXPECT_EQ(m.st.map.centre_lat, 15);
+  EXPECT_EQ(m.st.map.range, 8192);
+  m.Choose({"m", "d"});
+  EXPECT_EQ(m.st.settings.dx_mode, 0);
+  EXPECT_EQ(m.st.settings.cw_id, 0);
+  EXPECT_EQ(m.st.settings.packet_display, -1);
+  EXPECT_EQ(m.st.map.centre_lat, 39);
+  EXPECT_EQ(m.st.map.centre_lon, 77);
+  EXPECT_EQ(m.st.map.range, 64);
+  EXPECT_EQ(m.st.lists.digis[1], Spaces(80));
+  EXPECT_EQ(m.st.lists.digis[3], "kept");
+}
+
+TEST(SetupMenu, GridSquareModeWritesTheLocatorIntoTheOwnTimeField) {
+  MenuStation m;
+  m.st.map.cursor_lat = 38.9;
+  m.st.map.cursor_lon = 77.0;
+  EXPECT_EQ(m.Choose({"m", "g"}), SetupAfter::ShowPosits);
+  EXPECT_EQ(m.st.settings.grid_mode, -1);
+  EXPECT_EQ(m.st.settings.packet_display, 0);
+  EXPECT_EQ(Mid(m.st.lists.latest[0], 18, 8), "@FM18mv]");
+  EXPECT_EQ(Mid(m.st.lists.plist[0], 18, 8), "@FM18mv]");
+  EXPECT_EQ(RTrim(Mid(m.st.lists.plist[0], 45)), "VELK 6.8a on line.");
+  m.Choose({"m", "g"});
+  EXPECT_EQ(m.st.settings.grid_mode, 0);
+  EXPECT_EQ(m.st.settings.packet_display, -1);
+  EXPECT_EQ(Mid(m.st.lists.latest[0], 18, 8), "@151200/");
+  EXPECT_EQ(Mid(m.st.lists.plist[0], 18, 8), "@151200/");
+}
+
+TEST(SetupMenu, GridLocators) {
+  struct Case { double lat, lon; const char* grid; };
+  const Case cases[] = {{38.9, 77.0, "FM18mv"}, {0, 0, "JJ00aa"}, {-33.9, -18.4, "JF96ec"},
+                        {51.5, 0.1, "IO91wm"}, {90, 180, "AR09ax"}, {-90, -180, "RA90xa"}};
+  for (const auto& c : cases) EXPECT_EQ(GridLocator6(c.lat, c.lon), c.grid) << c.lat << " " << c.lon;
+}
+
+TEST(SetupMenu, WideAlias) {
+  struct Case { const char* key; double hf; const char* alias; bool wide_text; };
+  const Case cases[] = {{"w", 0, "WIDE", true}, {"r", 0, "RELAY", false},
+                        {"w", -1, "ECHO", false}, {"\r", 0, "RELAY", false}};
+  for (const auto& c : cases) {
+    MenuStation m;
+    m.st.settings.hf = c.hf;
+    m.Choose({"m", "w", c.key});
+    EXPECT_EQ(m.st.settings.digi_alias, c.alias) << c.key;
+    EXPECT_EQ(RTrim(Mid(m.st.lists.plist[0], 45)) == "WIDE area VELK digi (manually set)", c.wide_text);
+  }
+}
+
+TEST(SetupMenu, OtherSettings) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.Choose({"o", "b"});
+  EXPECT_EQ(s.quiet, -1);
+  m.Choose({"o", "s"});
+  EXPECT_EQ(s.screen_saver, -1);
+  m.Choose({"o", "m"}, {"-10.7"});
+  EXPECT_EQ(s.mag_var, -11);
+  EXPECT_EQ(m.platform.Row(23), " MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!");
+  m.Choose({"o", "z"}, {"-8"});
+  EXPECT_EQ(s.time_zone, -8);
+}
+
+}  // namespace
+}  // namespace velk
