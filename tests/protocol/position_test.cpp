@@ -193,7 +193,7 @@ namespace {
 
 // Every line of the demo's position traffic gives a position record in its station's row.
 TEST(DemoTraffic, EachFormGivesAPosition) {
-  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/positions-forms.txt");
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/positions-forms.ply");
   ASSERT_TRUE(in.good());
   IntakeFixture f;
   f.st.settings.packet_display = 0;  // the compressed line's destination needs "Othr"
