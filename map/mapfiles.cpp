@@ -294,6 +294,7 @@ void ShowAlternateMap(Station& st, RedrawKind kind) {
   MapFiles& mf = st.maps;
   st.settings.show_all = -1;
   std::swap(mf.chosen, mf.alternate);
+  if (mf.chosen < 1 || mf.chosen > mf.map_count) mf.chosen = 1;  // from a list read before
   mf.keep_choice = true;
   mf.redraw_kind = kind;
   SelectMapAndRedraw(st);
