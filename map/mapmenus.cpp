@@ -1,8 +1,7 @@
 // The map commands menu (MAPcmds) and the FEATURES menu.
 #include "map/mapmenus.h"
 
-#include <string_view>
-
+#include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -13,14 +12,6 @@
 #include "platform/platform.h"
 
 namespace velk {
-
-// From the prompt line (core/prompts.h).
-std::string MenuPrompt(Station& st, std::string_view menu_text);
-std::string Ask(Station& st, std::string_view question, int answer_column);
-void PromptLine(Station& st);
-void ClearPromptLine(Station& st);
-void PromptText(Station& st, std::string_view text, int column);
-void PauseSeconds(Station& st, double seconds);
 
 void MapCommand(Station& st, const std::string& answer) {
   MapFiles& mf = st.maps;
@@ -50,7 +41,7 @@ void MapCommand(Station& st, const std::string& answer) {
   } else if (a == "P") {
     if (mf.plots_menu) mf.plots_menu(st);
   } else if (a == "S") {
-    std::string n = Trim(Ask(st, kSaveViewQuestion, 0));
+    std::string n = Trim(Ask(st, kSaveViewQuestion));
     ClearPromptLine(st);
     if (!n.empty()) SaveView(st, static_cast<int>(Val(n)));
   }
@@ -103,7 +94,7 @@ void FeaturesMenu(Station& st) { FeatureCommand(st, MenuPrompt(st, kFeaturesMenu
 void ChangeMapList(Station& st) {
   std::string& name = st.settings.maplist_name;
   std::string answer =
-      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension", 0));
+      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension"));
   if (answer.empty() || answer.size() > 3) return;
   // The extension is padded to three places; the file name itself carries no blanks.
   name = RTrim(Left(Fit(name, 8), 8) + Fit(Upper(answer), 3));
@@ -111,7 +102,7 @@ void ChangeMapList(Station& st) {
   bool view_set = st.map.centre_lat != 0 || st.map.centre_lon != 0;
   if (view_set) {
     PromptLine(st);
-    PromptText(st, "FILE NOT FOUND", 0);
+    PromptText(st, "FILE NOT FOUND");
     PauseSeconds(st, 2);
     ClearPromptLine(st);
     name = kDefaultMapListName;
