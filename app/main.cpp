@@ -9,6 +9,7 @@
 #include "core/lists_dump.h"
 #include "core/program.h"
 #include "core/station.h"
+#include "link/demo.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -58,9 +59,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto st = std::make_unique<Station>();
-  st->home = ChooseStationDir(options.home);
+  st->home = options.demo ? DemoStationDir(options.home) : ChooseStationDir(options.home);
   std::string message;
-  if (!PrepareStationDir(st->home, DistributedDataDir(), message)) {
+  const bool ready = options.demo ? PrepareDemoStation(st->home, message)
+                                  : PrepareStationDir(st->home, DistributedDataDir(), message);
+  if (!ready) {
     std::cerr << "velk: " << message << "\n";
     return 1;
   }

@@ -1,6 +1,7 @@
 // The TNC link's calls into the screen notices, the sounds, the prompts and the error trap.
 #include "link/link_io.h"
 
+#include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -22,24 +23,7 @@ void LinkBeep(Station& st) { Beep(st); }
 
 void LinkTrap(Station& st, int code, const std::string& name) { Trap(st, code, name); }
 
-std::string LinkPrompt(Station& st, const std::string& question) {
-  (void)question;
-  std::string answer;
-  for (;;) {
-    std::string key = st.platform->PollKey();
-    if (key.empty()) {
-      st.platform->Wait(0.01);
-      continue;
-    }
-    if (key == "\r" || key == "\x1b") break;
-    if (key == "\b") {
-      if (!answer.empty()) answer.pop_back();
-    } else if (key[0] != '\0') {
-      answer += key;
-    }
-  }
-  return answer;
-}
+std::string LinkPrompt(Station& st, const std::string& question) { return Ask(st, question); }
 
 void LinkModeLine(Station& st) { CallHook(st.hooks.draw_mode_status, st); }
 
