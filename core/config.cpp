@@ -338,7 +338,8 @@ int SaveConfig(Station& st) {
     PromptLine(st);
     PromptText(st, "Config NOT saved to " + st.settings.config_name + "!  Check the station directory.", 2);
   }
-  // 5. The mode status line is redrawn here once the status line exists.
+  // 5.
+  CallHook(st.hooks.draw_mode_status, st);
   return code;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/view.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 
@@ -65,10 +66,14 @@ std::string MenuKey(Station& st) {
       break;
     }
     if (st.settings.serial_mouse != 0 && st.platform->PortWaiting(kSecondPort) > 2) {
-      // The map's serial-mouse reader runs here; it may leave a key in st.input.
-      if (!st.input.empty()) {
-        answer = Upper(st.input);
-        st.input.clear();
+      // The serial mouse may deliver the key (through the input text, kept otherwise).
+      const std::string held = st.input;
+      st.input.clear();
+      ReadSerialMouse(st);
+      std::string delivered = st.input;
+      st.input = held;
+      if (!delivered.empty()) {
+        answer = Upper(delivered);
         break;
       }
     }

@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tnc.h"
+#include "map/view.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -26,8 +27,7 @@ void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }
 // Effects owned by other units, run where the menus need them. Each is empty until its unit
 // provides it.
 void ControlsLineHook(Station&) {}      // the controls line is redrawn
-void StatusLineHook(Station&) {}        // the mode status line is redrawn
-void ShowHookedHook(Station&, int) {}   // a P-List row is shown in the hooked-station band
+void StatusLineHook(Station& st) { CallHook(st.hooks.draw_mode_status, st); }
 void PositsFirstRowHook(Station&) {}    // the POSITS list starts again at its first row
 void OpenNmeaLogHook(Station&) {}       // the NMEA log is opened
 void ViewTextFileHook(Station&, const std::string&) {}  // a help file is shown
@@ -70,7 +70,7 @@ void SwitchGridMode(Station& st) {
   PositsFirstRowHook(st);
   if (s.grid_mode != 0) {
     s.packet_display = 0;
-    ShowHookedHook(st, 0);
+    ShowHooked(st, 0);
     // The own station's time field carries its grid square; the beacon text follows the position.
     SetOwnTimeField(st, "@" + GridLocator6(st.map.cursor_lat, st.map.cursor_lon) + "]");
     WriteField(st.lists.plist[0], kPListWidth, 45, Mid(st.lists.latest[0], 26));

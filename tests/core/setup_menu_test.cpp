@@ -120,8 +120,8 @@ TEST(SetupMenu, DxModeMovesTheMapAndBlanksTheDxRows) {
 
 TEST(SetupMenu, GridSquareModeWritesTheLocatorIntoTheOwnTimeField) {
   MenuStation m;
-  m.st.map.cursor_lat = 38.9;
-  m.st.map.cursor_lon = 77.0;
+  // The own station is shown hooked, which puts the cursor on it: 38 54 N, 77 00 W.
+  WriteAt(m.st.lists.plist[0], 26, "3854.00N/07700.00W");
   EXPECT_EQ(m.Choose({"m", "g"}), SetupAfter::ShowPosits);
   EXPECT_EQ(m.st.settings.grid_mode, -1);
   EXPECT_EQ(m.st.settings.packet_display, 0);
