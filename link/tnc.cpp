@@ -1,17 +1,18 @@
 // The TNC link: ports, TNC set-up, timed waits, line assembly and the drain.
 #include "link/tnc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/station.h"
 #include "core/text.h"
+#include "core/trap.h"
 #include "link/link_io.h"
 #include "link/simport.h"
-#include "core/trap.h"
 #include "platform/files.h"
-#include "protocol/intake.h"
 #include "platform/platform.h"
+#include "protocol/intake.h"
 
 namespace velk {
 
