@@ -238,16 +238,29 @@ std::string HeadlessPlatform::PollKey() {
 
 // --- Ports: in-memory, fed by the script. ---
 
+void HeadlessPlatform::RegisterPort(const std::string& name, PortFactory factory) {
+  registered_[Upper(name)] = std::move(factory);
+}
+
 int HeadlessPlatform::OpenPort(int port, const std::string& name, int baud) {
-  (void)baud;
   if (port < 0 || port > 1) return kErrBadFileName;
   if (name.empty() || name == "NONE") return kErrNotFound;
-  ports_[port].open = true;
+  Port& p = ports_[port];
+  p.device.reset();
+  auto found = registered_.find(Upper(name));
+  if (found != registered_.end()) {
+    int err = found->second(baud, p.device);
+    if (err != 0) return err;
+  }
+  p.open = true;
   return 0;
 }
 
 void HeadlessPlatform::ClosePort(int port) {
-  if (port >= 0 && port <= 1) ports_[port].open = false;
+  if (port < 0 || port > 1) return;
+  ports_[port].open = false;
+  if (ports_[port].device) ports_[port].device->Close();
+  ports_[port].device.reset();
 }
 
 bool HeadlessPlatform::PortOpen(int port) { return port >= 0 && port <= 1 && ports_[port].open; }
@@ -255,7 +268,8 @@ bool HeadlessPlatform::PortOpen(int port) { return port >= 0 && port <= 1 && por
 int HeadlessPlatform::PortWaiting(int port) {
   Advance();
   if (!PortOpen(port)) return 0;
-  return static_cast<int>(ports_[port].rx.size());
+  Port& p = ports_[port];
+  return static_cast<int>(p.rx.size()) + (p.device ? p.device->Waiting() : 0);
 }
 
 int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
@@ -265,12 +279,19 @@ int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
   size_t n = std::min<size_t>(max < 0 ? 0 : max, p.rx.size());
   out.assign(p.rx, 0, n);
   p.rx.erase(0, n);
+  if (p.device && static_cast<int>(n) < max) {
+    std::string more;
+    int err = p.device->Read(more, max - static_cast<int>(n));
+    out += more;
+    return err;
+  }
   return 0;
 }
 
 int HeadlessPlatform::PortWrite(int port, std::string_view bytes) {
   if (!PortOpen(port)) return kErrDeviceIo;
   if (port == kTncPort) tnc_out_.append(bytes);
+  if (ports_[port].device) return ports_[port].device->Write(bytes);
   return 0;
 }
 

@@ -3,10 +3,13 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/serial.h"
 
 namespace velk {
 
@@ -56,6 +59,9 @@ class HeadlessPlatform : public Platform {
   int PortWrite(int port, std::string_view bytes) override;
   int ModemControl(int port) override;
   void SetModemControl(int port, int value) override;
+  // An in-process device registered under a name (the simulator "SIM") is opened for that
+  // name; every other name opens the script's in-memory port.
+  void RegisterPort(const std::string& name, PortFactory factory) override;
 
   std::string PollKey() override;
 
@@ -80,6 +86,7 @@ class HeadlessPlatform : public Platform {
     bool open = false;
     std::string rx;          // bytes waiting to be read
     int modem = 3;           // DTR and RTS high
+    std::unique_ptr<PortDevice> device;  // a registered in-process device, when opened
   };
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
@@ -94,6 +101,7 @@ class HeadlessPlatform : public Platform {
   int ega350_attempts_ = 0;
   int ega200_attempts_ = 0;
   Port ports_[2];
+  std::map<std::string, PortFactory> registered_;  // by upper-cased name
   std::string tnc_out_;
   std::string tones_;
   Framebuffer screen_;

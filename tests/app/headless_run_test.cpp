@@ -26,3 +26,27 @@ TEST(HeadlessRun, MalformedScriptStopsWithItsLine) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// The demo station runs headless on its simulated TNC: it hears the synthetic traffic and
+// its own beacon and position come back through the simulated digipeater.
+TEST(HeadlessRun, DemoStationHearsTrafficAndItsOwnDigipeatedPackets) {
+  testing::ScriptRun run;
+  std::string script;
+  for (int i = 1; i <= 40; ++i) script += "wait 1\ntext t" + std::to_string(i) + ".txt\n";
+  script += "lists l.txt\ntncout o.txt\n";
+  ASSERT_EQ(run.Run(script, "--demo"), 0) << run.Read("stderr.txt");
+  bool heard_own = false;
+  for (int i = 1; i <= 40; ++i)
+    heard_own = heard_own || run.Read("t" + std::to_string(i) + ".txt").find(" My: QX3AB-9>") != std::string::npos;
+  EXPECT_TRUE(heard_own);
+  const std::string lists = run.Read("l.txt");
+  int count = std::atoi(lists.substr(lists.find("COUNT P ") + 8).c_str());
+  EXPECT_GT(count, 10);
+  EXPECT_NE(run.Read("o.txt").find("Demo station on the Severn\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
