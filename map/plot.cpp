@@ -164,7 +164,9 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     b = ProjectLon(st, shape == 6 ? pos.lon - dlon : pos.lon + dlon);
   } else if (st.settings.dead_reckoning != 0 && speed != 0 && course != 0 && symbol != '_' &&
              symbol != ' ') {
-    double d = speed * AgeHours(st, Mid(rec, 18, 8));
+    // A report without a time ("!******/") is as old as its receipt (local time, 11-16).
+    const std::string field = Mid(rec, 19, 6) == "******" ? " " + Mid(rec, 11, 6) + "/" : Mid(rec, 18, 8);
+    double d = speed * AgeHours(st, field);
     if (d > 4 * v.range) d = 4 * v.range;
     const double t = (90 - course) / 57.3;
     const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);

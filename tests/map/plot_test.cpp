@@ -155,6 +155,21 @@ TEST(Plot, DeadReckoningMovesAlongTheCourseUpToFourRanges) {
   EXPECT_NEAR(st.map.plot.x - x0, 256.0 / 60 * px_per_deg, 0.5);  // 300 miles cut to 4 x 64
 }
 
+TEST(Plot, DeadReckoningOfABareReportCountsFromItsReceipt) {
+  MapStation s(0, 76.48, 64);
+  Station& st = *s.st;
+  st.settings.dead_reckoning = -1;
+  const double px_per_deg = st.map.S * st.map.A;
+  const double x0 = ProjectLon(st, 76.48);
+  std::string rec = Record("W3XYZ", "0000.00N", "07628.80W", '>', "090/060", "!******/");
+  st.stamps.ddhhmm = "151200";  // received just now: drawn where it was reported
+  DrwUnit(st, 0, rec, 0, "", 0, 0);
+  EXPECT_NEAR(st.map.plot.x, x0, 0.5);
+  st.stamps.ddhhmm = "151230";  // half an hour after its receipt
+  DrwUnit(st, 0, rec, 0, "", 0, 0);
+  EXPECT_NEAR(st.map.plot.x - x0, 30.0 / 60 * px_per_deg, 0.5);
+}
+
 TEST(Plot, DfPatterns) {
   EXPECT_EQ(DfPattern(305), 0x03FFu);
   EXPECT_EQ(DfPattern(387), 0xFFFFu);
