@@ -49,6 +49,9 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
 void SendMessages(Station& st, const std::string& key);
 
 // Operator commands.
+// "S": asks for the addressee and the text and queues the line; refuses when the store is full.
+// The addressee "LOG" keeps the text in the ALL list only.
+void SendAMessage(Station& st);
 // "E": erases one outgoing line (an acknowledged one first).
 void EraseOutgoing(Station& st);
 // "K": on the messages screen removes the oldest incoming line; then the messages screen.

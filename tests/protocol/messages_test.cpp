@@ -19,9 +19,24 @@
 namespace velk {
 namespace {
 
+// The link test platform that also keeps the text screen seen at each key taken.
+struct MessagePlatform : test::LinkTestPlatform {
+  std::vector<std::string> screens;
+  std::string PollKey() override {
+    std::string k = LinkTestPlatform::PollKey();
+    if (!k.empty()) screens.push_back(screen_at_key);
+    return k;
+  }
+  // Whether some screen seen at a key held the text.
+  bool Seen(const std::string& text) const {
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+};
+
 // A station N3OWN with its TNC port open; what it sends is in pf.ports[kTncPort].written.
 struct MessageFixture : ::testing::Test {
-  test::LinkTestPlatform pf;
+  MessagePlatform pf;
   Station st;
 
   MessageFixture() {
@@ -397,6 +412,59 @@ TEST_F(MessageFixture, MailScreenShowsTheRingAndTheBanner) {
   EXPECT_NE(screen.find("QX3AA>QX3BB:first"), std::string::npos);
   EXPECT_NE(screen.find("QX3AA>QX3BB:second"), std::string::npos);
   EXPECT_NE(screen.find("READING THE MAIL ...    (VELK processing continues)"), std::string::npos);
+}
+
+// Keys typed at the prompts of the message entry, each answer ended by Enter.
+void Type(test::LinkTestPlatform& pf, const std::string& answers) {
+  for (char c : answers) pf.keys.push_back(c == '\n' ? std::string("\r") : std::string(1, c));
+}
+
+TEST_F(MessageFixture, EntryAsksAddresseeAndTextAndOffersTheLastAddressee) {
+  Type(pf, "qx3bb\nhi\n");
+  SendAMessage(st);
+  EXPECT_TRUE(pf.Seen("To:"));
+  EXPECT_TRUE(pf.Seen("Entr MsgText:"));
+  ASSERT_EQ(st.lists.outgoing_count, 1);
+  EXPECT_EQ(Out(1).text, "QX3BB    :hi    {1");
+  EXPECT_EQ(Sent(), "QX3BB    :hi    {1\r");
+
+  Type(pf, "\nagain please\n");  // Enter takes the offered addressee
+  SendAMessage(st);
+  EXPECT_EQ(Out(2).text, "QX3BB    :again please{2");
+  EXPECT_TRUE(pf.Seen("To:QX3BB"));
+
+  Type(pf, "BLN1\nnet tonight\n\n\n");  // a bulletin; then an entry left empty
+  SendAMessage(st);
+  SendAMessage(st);
+  EXPECT_TRUE(pf.Seen("To:BLN2"));  // the next bulletin name
+  EXPECT_EQ(st.lists.outgoing_count, 3);
+
+  Type(pf, "log\nworked QX3CC on 2m\n");  // a note for the ALL list only
+  SendAMessage(st);
+  EXPECT_EQ(st.lists.outgoing_count, 3);
+  EXPECT_EQ(RTrim(st.lists.all[st.lists.all_count]), ">LOG      :worked QX3CC on 2m");
+  EXPECT_EQ(st.screen_name, "MSGS");
+}
+
+TEST_F(MessageFixture, EntryOffersTheHookedStationThenTheLastSender) {
+  Feed("QX3AA>VELK:N3OWN    :hello{1");
+  Type(pf, "\nhello yourself\n");
+  SendAMessage(st);
+  EXPECT_EQ(Out(1).text, "QX3AA    :hello yourself{1");
+  st.lists.plist[1] = Fit("QX3DD     151200 @151200/3858.00N/07629.00W-", kPListWidth);
+  st.lists.plist_count = 1;
+  st.lists.hooked = 1;
+  Type(pf, "\nfound you\n");
+  SendAMessage(st);
+  EXPECT_EQ(Out(2).text, "QX3DD    :found you{2");
+  EXPECT_EQ(st.lists.hooked, -1);
+  // A SLAVE station queues bulletins only.
+  st.settings.role = 2;
+  Type(pf, "QX3AA\nnot from a slave\nBLN5\nslave bulletin\n");
+  SendAMessage(st);
+  SendAMessage(st);
+  EXPECT_EQ(st.lists.outgoing_count, 3);
+  EXPECT_EQ(Left(Out(3).text, 4), "BLN5");
 }
 
 // The demo's message traffic, played once in time order to the demo station QX3AB-9.
