@@ -43,6 +43,13 @@ bool IsAckedOrRejected(const std::string& text) {
   return mark == kAcked || mark == kRejected;
 }
 
+// Keeps the counts within their tables (a restored backup may carry any number).
+void ClampCounts(Lists& l) {
+  l.incoming_count = std::clamp(l.incoming_count, 0, kIncomingMax);
+  l.outgoing_count = std::clamp(l.outgoing_count, 0, kOutgoingMax);
+  l.bulletin_count = std::clamp(l.bulletin_count, 0, kBulletinMax);
+}
+
 // The sender callsign of a monitor line: the text before the first ">" from position 4,
 // without a trailing "*".
 std::string SenderOf(const std::string& line) {
@@ -81,6 +88,7 @@ int FirstAcked(const Lists& l) {
 
 bool OutgoingRoom(Station& st) {
   Lists& l = st.lists;
+  ClampCounts(l);
   bool erased = true;
   if (l.outgoing_count >= kOutgoingKeep) {
     const int i = FirstAcked(l);
@@ -198,6 +206,7 @@ void HandleMessageLine(Station& st, const std::string& line, int separator) {
 
 void HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender) {
   Lists& l = st.lists;
+  ClampCounts(l);
   l.status_word = "Msg:";
   const std::string payload = Mid(line, separator + 1);
   const std::string addressee = MessageAddressee(payload);
@@ -278,6 +287,7 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
 void SendMessages(Station& st, const std::string& key) {
   if (!Forced(st) && st.settings.transmit == 0) return;
   Lists& l = st.lists;
+  ClampCounts(l);
   const double now = Now(st);
   std::vector<std::string> handled;
   for (int i = 1; i <= l.outgoing_count; ++i) {
@@ -311,6 +321,7 @@ bool QueueOutgoing(Station& st, const std::string& addressee, const std::string&
 
 void EraseOutgoing(Station& st) {
   Lists& l = st.lists;
+  ClampCounts(l);
   if (l.outgoing_count < 1) {
     RefreshMessagesScreen(st);
     return;
@@ -334,6 +345,7 @@ void EraseOutgoing(Station& st) {
 }
 
 void KillIncoming(Station& st) {
+  ClampCounts(st.lists);
   if (st.screen_name == "MSGS") RemoveIncoming(st.lists, 1);
   ShowMessagesScreen(st);
 }

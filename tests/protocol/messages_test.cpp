@@ -491,6 +491,26 @@ TEST_F(MessageFixture, DemoTrafficHasMessagesBulletinsAndMail) {
   EXPECT_EQ(RTrim(l.mail[1]), "QX3CAR-9>AA:On Route 50 near the bridge, ETA 20 minutes{3");
 }
 
+// Odd message packets are taken without harm; counts restored out of range are kept in bounds.
+TEST_F(MessageFixture, OddPacketsAndCountsAreHarmless) {
+  const std::string long_text(100, 'y');  // the line stays within 128 characters
+  for (const std::string& line : std::vector<std::string>{"QX3AA>VELK:N3OWN    :", "QX3AA>VELK:N3OWN    :{", "QX3AA>VELK:N3OWN    :ack",
+                                 "QX3AA>VELK:N3OWN    :ACK", "QX3AA>VELK:N3OWN    :rej", "QX3AA>VELK:BLN      :{",
+                                 "QX3AA>VELK:BLN{{{{{{:x", "QX3AA>VELK:QX3BB    :", "QX3AA>VELK:N3OWN    :?VELK?",
+                                 "QX3AA>VELK:N3OWN    :" + long_text + "{1",
+                                 "QX3AAAAAA>VELK:BLNZZZZZZ:" + long_text}) {
+    Feed(line);
+  }
+  EXPECT_EQ(st.lists.incoming_count, 4);  // the empty, "{", "?VELK?" and long texts
+  EXPECT_EQ(static_cast<int>(st.lists.incoming[4].text.size()), 9 + 67);
+  st.lists.outgoing_count = 40;
+  st.lists.incoming_count = -3;
+  SendMessages(st, "");
+  EraseOutgoing(st);
+  EXPECT_EQ(st.lists.outgoing_count, kOutgoingMax - 1);
+  EXPECT_EQ(st.lists.incoming_count, 0);
+}
+
 TEST(MessageWiring, StartupWiresTheMessageHooks) {
   Station st;
   WireSubsystems(st);
