@@ -183,6 +183,15 @@ void ShowNotices(Station& st) {
 
   DigipeatCheck(st, now);
 
+  // SATFAC: once such a station has been heard, whether it was heard lately.
+  if (st.intake.last_satfac_s > -1e8) {
+    const bool recent = std::fabs(now - st.intake.last_satfac_s) < 800;
+    const std::string text = recent ? "SATFAC HEARD. CONDX GOOD" : "SATFAC not heard recently";
+    PutText(fb, 1, 18, text, fg, bg);
+    FrameCells(fb, 1, 18, static_cast<int>(text.size()), recent ? 10 : 12);
+  }
+  if (s.timesync_request != 0) PutText(fb, 1, 17, " WAITING FOR NEXT GPS TIME... ", fg, bg);
+
   if (st.lists.tracked >= 0) {
     PutText(fb, 1, 23, " AUTO-TRACK MODE IS ON ", fg, bg);
     FrameCells(fb, 1, 23, 23, 14);

@@ -49,7 +49,8 @@ void SchedulerPass(Station& st) {
     for (int i = 1; i <= l.plist_count && i < kObjectRows; ++i) l.object_next_s[i] = l.object_interval_s[i];
   }
   sc.last_pass_s = now;
-  if (Forced(st) || st.settings.transmit != 0) {
+  // Without a TNC nothing can go out: no notices, tones or command sequences into nothing.
+  if (TncConfigured(st) && (Forced(st) || st.settings.transmit != 0)) {
     SendBeaconText(st);
     SendPositionReport(st);
     ObjectsPass(st);

@@ -54,6 +54,21 @@ TEST(MakeStamps, DayZeroWhenUtcIsTheDayBefore) {
   EXPECT_EQ(st.stamps.ddhhmm, "002200");
 }
 
+TEST(ScreenSaver, BlanksAfterFiveMinutesWithoutAKey) {
+  struct Case { double idle_s; bool saved; };
+  for (const Case c : {Case{299, false}, Case{305, true}}) {
+    Station st;
+    auto p = PlatformAt("2026-03-20 19:30:00");
+    st.platform = p.get();
+    AllocateLists(st.lists);
+    st.settings.screen_saver = -1;
+    st.housekeeping.last_key_s = p->Seconds() - c.idle_s;
+    Housekeeping(st);
+    EXPECT_EQ(st.housekeeping.screen_saved, c.saved) << c.idle_s;
+    EXPECT_EQ(TextGrid(p->Screen()).rfind("ScrnSaved...", 0) == 0, c.saved) << c.idle_s;
+  }
+}
+
 TEST(Countdown, Figures) {
   struct Case { double s; const char* text; };
   const Case cases[] = {{5, " 5"}, {45, "45"}, {98, "98"}, {125, "2m"}, {599, "9m"},
