@@ -139,7 +139,7 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   }
   if (Mid(line, 46, 2) == "Z " && in.hooks.dx_mail_line && in.hooks.dx_mail_line(st, line)) return;
   if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
-      lists.pending_fix_station == -1) {
+      st.loop.pending_fix_time_s == 0) {
     if (in.hooks.nmea) in.hooks.nmea(st, line, 0, Fit(lists.plist[0], 10));
     return;
   }
@@ -220,15 +220,17 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
     }
   }
   const char tenth = At(line, sep + 10);
+  const bool object = tenth == '*' || killed;
+  // An object's position is kept under the object's name, its text under the sender's.
+  const std::string record_key = object ? Fit(Mid(line, sep + 1, 9), 10) : key;
   if (tenth == ':') {
     lists.status_word = "Msg:";
     if (in.hooks.message) in.hooks.message(st, line, sep);
     return;
   }
-  if (tenth == '*' || killed) {
-    const std::string name = Fit(Mid(line, sep + 1, 9), 10);
+  if (object) {
     if (in.hooks.object) in.hooks.object(st, line, sep, h.source_end, key);
-    if (killed && FindPList(st, name) == -1) {
+    if (killed && FindPList(st, record_key) == -1) {
       lists.status_word = "Kld:";
       return;
     }
@@ -243,7 +245,7 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   in.latest_update = true;
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
-  DecodeReport(st, line, sep, key);
+  DecodeReport(st, line, sep, record_key);
   if (set.dx_mode != 0 && in.hooks.dx_line) in.hooks.dx_line(st, line, sep, in.payload, in.path, in.record);
   UpdateLatest(st, key);
 }

@@ -31,6 +31,7 @@ struct IntakeHooks {
   // Message, bulletin or acknowledgement (payload character 10 is ":").
   std::function<void(Station&, const std::string& line, int separator)> message;
   // Object rewrite: turns the object packet in `line` into a position report of the object.
+  // The name (payload characters 1-9) is read before the rewrite; the record is kept under it.
   std::function<void(Station&, std::string& line, int separator, int source_end,
                      const std::string& sender_key)> object;
   // DX-cluster intake, in DX-cluster mode, for every line reaching the decoders.

@@ -240,6 +240,17 @@ TEST(Intake, HooksReceiveTheirPayloads) {
   EXPECT_EQ(seen, "term:T");
 }
 
+TEST(Intake, ObjectPositionsAreKeptUnderTheObjectName) {
+  IntakeFixture f;
+  f.st.intake.hooks.object = [](Station&, std::string& line, int sep, int, const std::string&) {
+    line = Left(line, sep) + Mid(line, sep + 10);  // stand-in rewrite: the report from the flag on
+  };
+  EXPECT_TRUE(f.Feed("N0CALL>VELK:LEO      *092345z3859.11N/07629.15W>Lion"));
+  EXPECT_EQ(f.PRecord("LEO"), "LEO       151200 *092345z3859.11N/07629.15W>Lion");
+  EXPECT_EQ(f.PRow("N0CALL"), -1);
+  EXPECT_GT(f.LRow("N0CALL"), 0);
+}
+
 TEST(Intake, VtgForAPendingFixGoesToThatStation) {
   IntakeFixture f;
   f.Feed("N0CALL>VELK:>status");
