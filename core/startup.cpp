@@ -7,6 +7,7 @@
 #include "core/firstrun.h"
 #include "core/hooks.h"
 #include "housekeeping/housekeeping.h"
+#include "core/keystep.h"
 #include "core/setup_menu.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -19,6 +20,7 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "screens/status_line.h"
 
 namespace velk {
 
@@ -143,6 +145,8 @@ void WireSubsystems(Station& st) {
   h.read_config = [](Station& s) { ReadConfig(s); };
   h.first_run_setup = FirstRunSetup;
   if (!h.key_step) h.key_step = SetupOnlyKeyStep;  // until the command dispatcher is built
+  h.key_step = KeyStep;
+  h.draw_mode_status = DrawStatusLine;
 }
 
 void Startup(Station& st, const RunOptions& options) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/hooks.h"
+#include "core/keystep.h"
 #include "core/layout.h"
 #include "core/lists.h"
 #include "core/mainloop.h"
@@ -17,6 +18,7 @@
 #include "map/view.h"
 #include "protocol/intake.h"
 #include "protocol/messages.h"
+#include "screens/screen_state.h"
 
 namespace velk {
 
@@ -55,6 +57,8 @@ struct Station {
   MapFiles maps;                       // map list, map store and map drawing state
   IntakeState intake;                  // monitor-line intake
   MessagesState messages;              // message line counter, new-bulletin flag
+  KeyState keys;                       // the keyboard step's queued key and timers
+  ScreenState screens;                 // list screen pages, hook cursor, help window
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

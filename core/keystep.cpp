@@ -1,0 +1,246 @@
+// The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
+#include "core/keystep.h"
+
+#include "core/menus.h"
+#include "core/prompts.h"
+#include "core/setup_menu.h"
+#include "core/startup.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/tones.h"
+#include "link/tnc.h"
+#include "platform/framebuffer.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "screens/help.h"
+#include "screens/list_screens.h"
+#include "screens/notices.h"
+#include "screens/report_editor.h"
+#include "screens/status_line.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kReadoutDelay_s = 0.1;
+constexpr double kBulletinNoticeRest_s = 10;
+constexpr char kKeyTab = 9, kKeyCtrlN = 14;
+
+double Now(Station& st) { return st.platform->Seconds(); }
+
+bool IsLatestScreen(const std::string& n) { return n == "LSL" || n == "LSH" || n == "LSD"; }
+
+// The first index of the page the screen shows.
+int PageFirst(const Station& st) {
+  return st.screen_name == "POSITS" ? st.lists.posits_first : st.lists.latest_first;
+}
+
+// Enter on a list screen: the hooked commands of the row under the hook cursor.
+void EnterOnList(Station& st) {
+  const int index = HookRow(st, PageFirst(st));
+  if (st.screen_name == "POSITS") {
+    if (index >= 0 && index <= st.lists.plist_count) PListHookedCommands(st, index);
+  } else if (index >= 0 && index <= st.lists.latest_count) {
+    LatestHookedCommands(st, index);
+  }
+}
+
+// "U": the help on digipeater paths, then a new path.
+void UnprotoCommand(Station& st) {
+  st.screen_name = "VIA";
+  ViewTextFile(st, "UNPROTO.sys", true);
+  SetUnprotoPath(st);
+}
+
+}  // namespace
+
+void KeyStep(Station& st) {
+  if (!st.platform) return;
+  Platform& p = *st.platform;
+  KeyState& k = st.keys;
+  if (st.input.empty()) st.input = p.PollKey();
+  if (!k.queued_key.empty()) {
+    st.input = k.queued_key;
+    k.queued_key.clear();
+  }
+  if (st.input.empty() && p.TakeQuitRequest()) st.loop.quit = true;
+  if (st.input.empty()) return;
+
+  st.input = Upper(st.input);
+  st.pending_command = st.input;
+  k.key_letter = Mid(st.input, 2, 1);
+  const std::string key = st.input;
+  if (key.size() == 2) {
+    ExtendedKeyCommand(st);
+  } else {
+    PlainKeyCommand(st);
+    st.input.clear();
+    st.pending_command.clear();
+  }
+  KeyTail(st, key);
+}
+
+void ExtendedKeyCommand(Station& st) {
+  const std::string& key = st.input;
+  const char letter = key.size() == 2 ? key[1] : 0;
+  const bool list = OnListScreen(st);
+
+  // Page and zoom keys first.
+  if (key == ExtendedKey(scan::kPgUp) || key == ExtendedKey(scan::kPgDn)) {
+    if (list) PageKey(st, letter);
+    return;
+  }
+  if (key == Upper(ExtendedKey(scan::kCtrlPgDn)) || key == ExtendedKey(scan::kCtrlPgUp) ||
+      key == ExtendedKey(scan::kHome))
+    return;
+
+  if (key == ExtendedKey(scan::kInsert)) {
+    if (st.lists.hooked >= 0) PlaceHooked(st);
+  } else if (key == ExtendedKey(scan::kRight) || key == ExtendedKey(scan::kLeft)) {
+    if (list) HookCursorStep(st, st.screens.hook_step);
+  } else if (key == ExtendedKey(scan::kUp) || key == ExtendedKey(scan::kDown)) {
+    const int dir = key == ExtendedKey(scan::kUp) ? -1 : 1;
+    if (list) HookCursorStep(st, dir);
+    else if (st.screen_name == "MAP" && st.screens.help_index != 0) HelpWindowStep(st, dir);
+  } else if (key == ExtendedKey(AltLetterScan('S'))) {
+    if (SetupCommand(st) == SetupAfter::ShowPosits) {
+      ShowPositsList(st);
+      DrawControlsLine(st);
+    }
+  } else if (key == ExtendedKey(scan::kF1)) {
+    HelpMenu(st);
+  } else if (key == ExtendedKey(scan::kF1 + 6)) {
+    TextRowSwitch(st);
+  }
+}
+
+void PlainKeyCommand(Station& st) {
+  const std::string key = st.input;
+  if (key.size() != 1) return;
+  Lists& l = st.lists;
+  const char c = key[0];
+  switch (c) {
+    case '\r':
+      if (st.screen_name == "POSITS" || IsLatestScreen(st.screen_name)) EnterOnList(st);
+      break;
+    case 'A':
+      AllList(st, l.hooked >= 0 && l.hooked < kListRows ? Left(l.plist[l.hooked], 9) : "");
+      break;
+    case 'C': {
+      const std::string answer = ControlsMenu(st);
+      if (answer == "P") {
+        ShowPositsList(st);
+        DrawControlsLine(st);
+      }
+      break;
+    }
+    case 'D':
+      if (l.hooked > 0) DeleteHooked(st);
+      else ShowDigisList(st);
+      break;
+    case 'F': FileMenu(st); break;
+    case 'H': ShowHeardList(st); break;
+    case '?': HelpMenu(st); break;
+    case 'I': InputsMenu(st); break;
+    case 'K':
+      if (l.hooked > 0) KillHooked(st);
+      break;
+    case 'L':
+    case '>':
+      l.list_letter = c == '>' ? ">" : "L";
+      ShowLatestList(st);
+      break;
+    case 'O': OperationsMenu(st); break;
+    case 'P': ShowPositsList(st); break;
+    case 'U': UnprotoCommand(st); break;
+    case 'W': WxMenu(st); break;
+    case 'X': XmtMenu(st); break;
+    case kKeyTab: DrawStatusLine(st); break;
+    default: break;
+  }
+}
+
+void KeyTail(Station& st, const std::string& key) {
+  Platform& p = *st.platform;
+  const double now = Now(st);
+  st.map.last_key_s = now;
+  if (st.screen_name != "MAP") {
+    st.lists.hooked = -1;
+    st.settings.show_all = -1;
+  }
+  if (key != ExtendedKey(scan::kUp) && key != ExtendedKey(scan::kDown) && key != ExtendedKey(scan::kF1))
+    st.screens.help_index = 0;
+  KeyState& k = st.keys;
+  if (k.new_bulletin && TimerElapsed(now, k.new_bulletin_s, kBulletinNoticeRest_s)) {
+    Framebuffer& fb = p.Screen();
+    PutText(fb, 1, 18, " NEW BULLETIN! CK B-PAGE ", fb.fg, fb.bg);
+    Box(fb, 132, 0, 392, st.display.char_height, 13);
+    for (double hz : {200.0, 700.0, 1500.0}) GatedTone(st, hz, 3);
+    k.new_bulletin_s = now;
+  }
+}
+
+void PlaceHooked(Station& st) {
+  Lists& l = st.lists;
+  const int row = l.hooked;
+  if (row < 0 || row >= kListRows) return;
+  std::string record = Fit(l.plist[row], kPListWidth);
+  if (!st.map.cursor_text.empty()) WriteAt(record, 26, Left(st.map.cursor_text, 18));
+  if (!EditReport(st, record)) return;
+  if (row != 0) WriteAt(record, 18, "+");
+  else st.loop.own_position_defaulted = false;
+  CommitPlaced(st, row, record);
+}
+
+void TextRowSwitch(Station& st) {
+  DisplayState& d = st.display;
+  const int setting = static_cast<int>(st.settings.text_rows_setting);
+  if (d.bottom_row == setting) {
+    d.bottom_row = 25;
+    d.char_height = static_cast<int>(14 * d.vertical_scale + 0.5);
+  } else {
+    d.bottom_row = setting;
+    d.char_height = static_cast<int>(8 * d.vertical_scale + 0.5);
+  }
+  if (setting == 43) SetTextRows(st, d.bottom_row);
+}
+
+void FindCommand(Station& st) {
+  const std::string answer = Trim(Ask(st, "Enter CALLSIGN or [GridSquare"));
+  if (answer.empty()) return;
+  if (Left(answer, 1) == "[") return;  // grid squares are centred by the map
+  const std::string want = Upper(answer);
+  const int n = static_cast<int>(want.size());
+  Lists& l = st.lists;
+  int latest = -1, plist = -1;
+  for (int i = 0; i <= l.latest_count && i < kListRows; ++i)
+    if (Upper(Left(l.latest[i], n)) == want) latest = i;
+  for (int i = 0; i <= l.plist_count && i < kListRows; ++i)
+    if (Upper(Left(l.plist[i], n)) == want) plist = i;
+  if (st.screen_name == "POSITS" && plist >= 0) {
+    ShowFound(st, "P", plist);
+    return;
+  }
+  if (IsLatestScreen(st.screen_name) && latest >= 0) {
+    ShowFound(st, "L", latest);
+    return;
+  }
+  if (st.screen_name == "MAP" && (plist >= 0 || latest >= 0)) {
+    if (plist < 0 && st.platform) {
+      Framebuffer& fb = st.platform->Screen();
+      PutText(fb, st.display.bottom_row - 3, 1, " CALL:  " + Left(l.latest[latest], 9), fb.fg, fb.bg);
+    }
+    return;
+  }
+  if (plist >= 0 || latest >= 0) return;
+  PromptLine(st);
+  PromptText(st, "STATION " + answer + " NOT FOUND!");
+  if (st.platform) {
+    st.platform->Beep();
+    const int h = st.display.char_height;
+    const int r = st.display.bottom_row;
+    Box(st.platform->Screen(), 0, h * (r - 3) - 1, kScreenWidth - 1, h * (r - 2), 12);
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,38 @@
+// The keyboard step: one key per main-loop pass, dispatched through the extended-key and plain-key tables.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// What the keyboard step keeps between keys. Times are seconds since midnight.
+struct KeyState {
+  std::string queued_key;        // left by an action for the next step; replaces the typed key
+  std::string key_letter;        // second character of an extended key, empty for a plain key
+  double xmt_time_s = -1000;     // when the XMT menu was last used
+  bool new_bulletin = false;     // set by the bulletin intake
+  double new_bulletin_s = 0;     // when the new-bulletin notice was last shown
+};
+
+// Seconds the XMT menu must rest between two uses.
+constexpr double kXmtRest_s = 9;
+
+// One keyboard step: the typed (or queued) key, at most one command, then the tail.
+void KeyStep(Station& st);
+// The extended-key table (input text of two characters) and the plain-key table.
+void ExtendedKeyCommand(Station& st);
+void PlainKeyCommand(Station& st);
+// What follows every key: the last-key time, the NETCON caution, the un-hook off the map,
+// the help window reset and the new-bulletin notice. key is the key just handled.
+void KeyTail(Station& st, const std::string& key);
+
+// Insert: the hooked station placed at the cursor through the record editor.
+void PlaceHooked(Station& st);
+// F7: switches between 25 rows and the text rows setting.
+void TextRowSwitch(Station& st);
+// Find (OPERATIONS menu): a callsign on the lists or a "[" grid square.
+void FindCommand(Station& st);
+
+}  // namespace velk

@@ -1,0 +1,347 @@
+// The command menus (XMT, FILE, INPUTS, OPERATIONS, WX, CONTROLS, CW) and the hooked-station commands.
+#include "core/menus.h"
+
+#include "core/keystep.h"
+#include "core/prompts.h"
+#include "core/startup.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "link/tnc.h"
+#include "platform/framebuffer.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "screens/list_screens.h"
+#include "screens/notices.h"
+#include "screens/report_editor.h"
+#include "screens/status_line.h"
+
+namespace velk {
+
+namespace {
+
+constexpr double kKillInterval_s = 8;
+constexpr double kPlaceInterval_s = 5;
+
+double Now(Station& st) { return st.platform->Seconds(); }
+void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }
+
+// The answer of a menu that also takes the Home key.
+bool IsHome(const std::string& key) { return key == ExtendedKey(scan::kHome); }
+
+}  // namespace
+
+void CommitPlaced(Station& st, int row, const std::string& record) {
+  Lists& l = st.lists;
+  st.commit_record = record;
+  l.current = row;
+  CommitPosition(st);
+  const double now = Now(st);
+  if (row >= 0 && row < kObjectRows) {
+    l.object_interval_s[row] = kPlaceInterval_s;
+    l.object_next_s[row] = now;
+  }
+  if (row == 0) {
+    st.schedule.position_interval_s = kPlaceInterval_s;
+    st.schedule.next_position_s = now;
+  }
+  l.hooked = -1;
+}
+
+namespace {
+
+// The position the cursor readout last gave, else the own station's.
+std::string CursorPosition(const Station& st) {
+  if (st.map.cursor_text.size() >= 18) return Left(st.map.cursor_text, 18);
+  return Fit(Mid(st.lists.plist[0], 26, 18), 18);
+}
+
+// INPUTS "AddOBJ": a new own object at the cursor.
+void AddObject(Station& st) {
+  const std::string name = Ask(st, "Enter callsign or object name to add");
+  if (Trim(name).empty()) return;
+  const std::string key = Fit(name, 10);
+  std::string record = key + Fit(st.stamps.receive_stamp, 7) + Fit(st.stamps.time_field, 8) +
+                       CursorPosition(st) + "/object";
+  record = Fit(record, kPListWidth);
+  WriteAt(record, 18, "+");
+  if (!EditReport(st, record)) return;
+  const int row = AddPList(st, key);
+  if (row < 0) return;
+  CommitPlaced(st, row, record);
+}
+
+// INPUTS "My-pos": the own position entered, then the own record in the editor.
+void OwnPosition(Station& st) {
+  std::string position = CursorPosition(st);
+  EnterPosition(st, position);
+  std::string record = Fit(st.lists.plist[0], kPListWidth);
+  WriteAt(record, 26, position);
+  if (!EditReport(st, record)) return;
+  st.loop.own_position_defaulted = false;
+  CommitPlaced(st, 0, record);
+}
+
+// Redraws the list screen that is shown (LATEST, HEARD or DIGIS).
+void RedrawLatestScreen(Station& st) {
+  if (st.screen_name == "LSH") ShowHeardList(st);
+  else if (st.screen_name == "LSD") ShowDigisList(st);
+  else ShowLatestList(st);
+}
+
+}  // namespace
+
+void XmtMenu(Station& st) {
+  KeyState& k = st.keys;
+  const std::string key = MenuPrompt(st, "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects");
+  if (!TimerElapsed(Now(st), k.xmt_time_s, kXmtRest_s)) {
+    PromptLine(st);
+    PromptText(st, "XMT aborted.  You are transmitting too rapidly...");
+    k.xmt_time_s = Now(st);
+    return;
+  }
+  st.pending_command = "X";
+  if (key == "B") SendBeaconText(st);
+  if (!key.empty()) {
+    PromptLine(st);
+    PromptText(st, "Transmitting...");
+    PauseSeconds(st, 1);
+    ClearPromptLine(st);
+  }
+  k.xmt_time_s = Now(st);
+}
+
+void FileMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem");
+  if (key == "D") {
+    FileDos(st);
+  } else if (key == "O") {
+    OrderListsScreen(st);
+    st.lists.list_letter = "L";
+    ShowLatestList(st);
+  } else if (key == "Z") {
+    ZeroMemory(st);
+  }
+}
+
+void FileDos(Station& st) {
+  Platform& p = *st.platform;
+  DisplayState& d = st.display;
+  Framebuffer& fb = p.Screen();
+  ClearScreen(fb);
+  d.bottom_row = 25;
+  PutText(fb, 25, 1, "To return to VELK, be sure you are in VELK directory and type EXIT...", fb.fg, fb.bg);
+  p.Present();
+  p.RunShell();
+  if (d.display_class == "VGA") {
+    p.SetGraphicsMode(GraphicsMode::Ega350);
+    p.SetPalette(6, 6);
+  } else {
+    p.SetGraphicsMode(d.two_colour ? GraphicsMode::Cga2 : GraphicsMode::Ega200);
+  }
+  d.char_height = static_cast<int>(14 * d.vertical_scale + 0.5);
+  SetTextRows(st, d.bottom_row);
+}
+
+void ZeroMemory(Station& st) {
+  ClearAllLists(st);
+  st.lists.list_letter = "L";
+  ShowLatestList(st);
+}
+
+void InputsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain");
+  if (key == "A" && st.screen_name == "MAP") AddObject(st);
+  else if (key == "M") OwnPosition(st);
+}
+
+void OperationsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA");
+  if (key == "C") {
+    CommMenu(st);
+  } else if (key == "F") {
+    FindCommand(st);
+  } else if (key == "P") {
+    TxNotice(st);
+    if (st.settings.transmit != 0) SendTnc(st, "Ping! (test pkt via " + st.settings.unproto_path + ")\r");
+  } else if (key == "U") {
+    SetUnprotoPath(st);
+  }
+  if (st.platform) {
+    Framebuffer& fb = st.platform->Screen();
+    PutText(fb, st.display.bottom_row, 1, Spaces(kTextColumns), fb.fg, fb.bg);
+  }
+}
+
+void CommMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "COMMunicate with GPS, WX, DF or TNC port");
+  const Settings& s = st.settings;
+  if (key == "T" || key.empty()) TerminalMode(st, "T", "Entering CMD: mode...");
+  else if (key == "G" && (s.hsp != 0 || s.shared_port != 0)) TerminalMode(st, "G", "Entering HSP: mode...");
+  else Port2Terminal(st);
+}
+
+void WxMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
+  if (key == "Q") {
+    TxNotice(st);
+    SendTnc(st, "?WX?\r");
+  } else if (key == "S") {
+    PromptLine(st);
+    PromptText(st, "Not yet implemented..");
+  }
+}
+
+std::string ControlsMenu(Station& st) {
+  Settings& s = st.settings;
+  DrawControlsLine(st);
+  const std::string key = MenuPrompt(st, "CONTROLS:   Bcns, DR, Fade, HF, loG, Othr, PosFil, Xmt, Uplnks, VHF, cW");
+  if (key == "B") {
+    s.packet_display = -1;
+    s.dx_mode = 0;
+  } else if (key == "O") {
+    s.packet_display = 0;
+    s.dx_mode = 0;
+  } else if (key == "D") {
+    Toggle(s.dead_reckoning);
+  } else if (key == "F") {
+    Toggle(s.fade);
+  } else if (key == "G") {
+    Toggle(s.logging);
+  } else if (key == "P") {
+    Toggle(s.fine_position_filter);
+  } else if (key == "U") {
+    Toggle(s.uplinks);
+  } else if (key == "X") {
+    Toggle(s.transmit);
+  } else if (key == "H" || key == "V") {
+    const bool hf = key == "H";
+    s.hf = hf ? -1 : 0;
+    const std::string from = hf ? "RELAY" : "NONE";
+    const bool changed = Left(s.unproto_path, static_cast<int>(from.size())) == from;
+    if (changed) s.unproto_path = hf ? "NONE" : "RELAY";
+    if (changed || s.kam != 0) InitTnc(st);
+  } else if (key == "W") {
+    CwMenu(st);
+  }
+  DrawControlsLine(st);
+  return key;
+}
+
+void CwMenu(Station& st) {
+  Settings& s = st.settings;
+  const std::string key = MenuPrompt(st, "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test");
+  if (key == "E") {
+    s.cw_id = -1;
+  } else if (key == "D") {
+    s.cw_id = 0;
+  } else if (key == "F") {
+    if (s.dx_mode != 0) Toggle(s.cw_freq);
+  } else if (key == "S") {
+    const double wpm = Val(Ask(st, "Speed in WPM"));
+    if (wpm > 0) s.cw_wpm = wpm;
+  }
+}
+
+void LatestHookedCommands(Station& st, int latest_row) {
+  Lists& l = st.lists;
+  if (latest_row < 0 || latest_row > l.latest_count || latest_row >= kListRows) return;
+  st.screens.hooked_latest = latest_row;
+  const int prow = PListRowOfLatest(st, latest_row);
+  if (prow >= 0) l.hooked = prow;
+  const std::string key =
+      MenuPrompt(st, "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap");
+  if (key == "D") {
+    if (latest_row > 0) {
+      DeleteLatest(st, latest_row);
+      RedrawLatestScreen(st);
+      HookCursorStep(st, -1);
+    }
+  } else if (key == "A") {
+    AllList(st, Left(l.latest[latest_row], 9));
+  } else if (key == "C" && prow < 0) {
+    const int row = AddPList(st, Fit(Left(l.latest[latest_row], 10), 10));
+    if (row >= 0) l.hooked = row;
+  }
+}
+
+void HomeRangeLimits(char symbol, double& lower, double& upper) {
+  switch (symbol) {
+    case 'c': lower = 1024; upper = 1024; break;
+    case 'i': lower = 512; upper = 1024; break;
+    case 'q': lower = 128; upper = 512; break;
+    default: lower = 8; upper = 64; break;
+  }
+}
+
+void PListHookedCommands(Station& st, int row) {
+  Lists& l = st.lists;
+  if (row < 0 || row > l.plist_count || row >= kListRows) return;
+  l.hooked = row;
+  const std::string key =
+      MenuPrompt(st, "CMDS: Alarm, Change, Delete, HOME, Kill, Move, QuitUP, Track, UPlink, #Mark");
+  std::string& rec = l.plist[row];
+  const std::string mark = Mid(rec, 18, 1);
+  const double now = Now(st);
+  bool rewrite = true;
+  if (key == "Q") {
+    if (mark == "+") WriteAt(rec, 18, "*");
+  } else if (key == "K") {
+    if (mark == "+") {
+      WriteAt(rec, 18, "_");
+      if (row < kObjectRows) {
+        l.object_interval_s[row] = kKillInterval_s;
+        l.object_next_s[row] = now;
+      }
+    }
+  } else if (key == "#") {
+    l.mark[row] = l.mark[row] != 0 ? 0 : -1;
+  } else if (key == "U") {
+    WriteAt(rec, 18, "+");
+    if (st.settings.uplinks != 0 && row < kObjectRows) {
+      l.object_interval_s[row] = kKillInterval_s;
+      l.object_next_s[row] = now;
+    }
+  } else if (key == "T") {
+    l.tracked = l.tracked == row ? -1 : row;
+  } else if (key == "A") {
+    if (l.alarm == row) {
+      l.alarm = -1;
+      l.alarm_sounding = false;
+    } else {
+      l.alarm = row;
+    }
+  } else if (key == "D") {
+    if (row > 0) DeletePList(st, row);
+  } else {
+    rewrite = false;
+  }
+  if (!rewrite || !st.platform) return;
+  rec = Fit(rec, kPListWidth);
+  const int screen_row = row - l.posits_first + kFirstListScreenRow;
+  if (screen_row >= kFirstListScreenRow && screen_row <= kLastListScreenRow) {
+    Framebuffer& fb = st.platform->Screen();
+    PutText(fb, screen_row, 10, Mid(PositsRow(st, row), 10, 71), fb.fg, fb.bg);
+  }
+  ShowPositsList(st);
+  if (key == "D" && row > 0) HookCursorStep(st, -1);
+}
+
+void DeleteHooked(Station& st) {
+  const int row = st.lists.hooked;
+  if (row <= 0) return;
+  DeletePList(st, row);
+}
+
+void KillHooked(Station& st) {
+  Lists& l = st.lists;
+  const int row = l.hooked;
+  if (row <= 0 || row >= kListRows) return;
+  if (Mid(l.plist[row], 18, 1) != "+") return;
+  WriteAt(l.plist[row], 18, "_");
+  if (row < kObjectRows) {
+    l.object_interval_s[row] = kKillInterval_s;
+    l.object_next_s[row] = Now(st);
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,43 @@
+// The command menus on the bottom row and the commands offered for a hooked station.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Each menu shows its text with MenuPrompt and acts on the answer; an answer that is not one
+// of its letters does nothing.
+void XmtMenu(Station& st);
+void FileMenu(Station& st);
+void InputsMenu(Station& st);
+void OperationsMenu(Station& st);
+void CommMenu(Station& st);
+void WxMenu(Station& st);
+// Returns the answer, so the keyboard step can redraw what it changed.
+std::string ControlsMenu(Station& st);
+void CwMenu(Station& st);
+
+// FILE "DOS": the operating-system shell, then back to graphics.
+void FileDos(Station& st);
+// FILE "ZeroMem": every list emptied, then the LATEST screen.
+void ZeroMemory(Station& st);
+
+// Enter on the LATEST, HEARD or DIGIS screen: the LATEST row under the hook cursor.
+void LatestHookedCommands(Station& st, int latest_row);
+// Enter on the POSITS screen: the P-List row under the hook cursor.
+void PListHookedCommands(Station& st, int row);
+// The range limits of the "H" hooked command for a symbol code.
+void HomeRangeLimits(char symbol, double& lower, double& upper);
+
+// Stores a confirmed record (placed or edited) in a P-List row through CommitPosition and has
+// it sent at once: object interval 5 and next send now (row 0: the position report); un-hooks.
+void CommitPlaced(Station& st, int row, const std::string& record);
+
+// "D" with a station hooked: delete it (an own object being sent is refused with a message).
+void DeleteHooked(Station& st);
+// "K" with a station hooked: an own object ("+" in column 18) is sent as killed.
+void KillHooked(Station& st);
+
+}  // namespace velk

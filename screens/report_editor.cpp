@@ -1,0 +1,141 @@
+// The operator's position entry and the record editor, asked on the prompt line.
+#include "screens/report_editor.h"
+
+#include "core/limits.h"
+#include "core/prompts.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kPositionLength = 18;
+
+bool GroupChars(const std::string& g) {
+  if (g.size() != 3) return false;
+  for (char c : g)
+    if (!((c >= '0' && c <= '9') || c == '%' || c == '.' || c == ' ')) return false;
+  return Trim(g) != "";
+}
+
+// Three digits, zero-filled on the left.
+std::string ThreeDigits(const std::string& answer) { return Right("000" + Trim(answer), 3); }
+
+}  // namespace
+
+bool PositionFormatOk(const std::string& position) {
+  return position.size() == kPositionLength && Mid(position, 10, 1) < "2";
+}
+
+void EnterPosition(Station& st, std::string& position) {
+  for (;;) {
+    std::string text = position;
+    std::string answer = Ask(st, "Latitude (" + Left(text, 8) + ")");
+    if (!answer.empty()) {
+      WriteAt(text, 1, "0000.00");
+      WriteAt(text, 1, Upper(answer));
+    }
+    answer = Ask(st, "Longitude (" + Mid(text, 10, 9) + ")");
+    if (!answer.empty()) {
+      WriteAt(text, 10, "00000.00");
+      WriteAt(text, 10, Upper(answer));
+    }
+    if (PositionFormatOk(text)) {
+      position = text;
+      return;
+    }
+    PromptLine(st);
+    PromptText(st, "BAD FORMAT! Pse include leading zeros...");
+    if (st.platform) st.platform->Beep();
+    PauseSeconds(st, 2);
+  }
+}
+
+int CommentColumn(const std::string& record, std::string& course, std::string& speed) {
+  course.clear();
+  speed.clear();
+  const std::string field = Mid(record, 45, 7);
+  const std::string head = Left(field, 3);
+  if (head == "PHG" || head == "Pwr" || head == "DFS") {
+    bool digits = field.size() == 7;
+    for (int i = 3; i < 7 && digits; ++i) digits = field[i] >= '0' && field[i] <= '9';
+    if (digits) return 53;
+  }
+  const std::string sep = Mid(field, 4, 1);
+  if ((sep == "/" || sep == "@" || sep == "1") && GroupChars(Left(field, 3)) && GroupChars(Mid(field, 5, 3))) {
+    course = Left(field, 3);
+    speed = Mid(field, 5, 3);
+    return 53;
+  }
+  return 45;
+}
+
+void ApplyDayTime(std::string& record, const std::string& answer, const std::string& time_field) {
+  const std::string a = Trim(answer);
+  if (a.empty()) {
+    WriteAt(record, 19, Mid(time_field, 2));
+    return;
+  }
+  if (Upper(a) == "S") return;
+  const bool zulu = Upper(Right(a, 1)) == "Z";
+  WriteAt(record, 19, Right("0000000" + a, zulu ? 7 : 6));
+}
+
+bool EditReport(Station& st, std::string& record) {
+  std::string r = Fit(record, kPListWidth);
+  WriteAt(r, 11, Fit(st.stamps.receive_stamp, 7));
+  if (st.platform) {
+    Framebuffer& fb = st.platform->Screen();
+    PutText(fb, st.display.bottom_row - 1, 1, Fit(" POS: " + Left(r, 74), kTextColumns), fb.fg, fb.bg);
+  }
+  const char symbol = Mid(r, 44, 1).empty() ? ' ' : Mid(r, 44, 1)[0];
+  std::string course, speed;
+  int comment_col = CommentColumn(r, course, speed);
+  const std::string old_comment = RTrim(Mid(r, comment_col));
+
+  if (symbol != 'l') {
+    const std::string new_course = Trim(Ask(st, "Enter new COURSE (" + course + ")"));
+    const std::string new_speed = Trim(Ask(st, "Enter new SPEED  (" + speed + ")"));
+    if (!new_course.empty() || !new_speed.empty()) {
+      // A record without a course/speed field gets zeros for the part not answered.
+      const std::string c = !new_course.empty() ? ThreeDigits(new_course) : (course.empty() ? "000" : course);
+      const std::string s = !new_speed.empty() ? ThreeDigits(new_speed) : (speed.empty() ? "000" : speed);
+      WriteAt(r, 45, c + "/" + s + "/");
+      comment_col = 53;
+    }
+  }
+
+  std::string question = "Enter new / modified comments ";
+  if (symbol == '\\') {
+    question += "for  this  Direction Finder? ";
+    comment_col = 61;
+  } else {
+    question += comment_col == 45 ? "(or hit CR)? " : "(or hit CR if same)? ";
+  }
+  std::string comment = Ask(st, question);
+  if (Left(comment, 3) == "PHG") comment_col = 45;
+  if (comment.empty()) comment = old_comment;
+  WriteAt(r, comment_col, comment + Spaces(37));
+  r = Fit(r, kPListWidth);
+
+  ApplyDayTime(r, Ask(st, "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? "),
+               st.stamps.time_field);
+  r = Fit(r, kPListWidth);
+
+  for (;;) {
+    PromptLine(st);
+    PromptText(st, "New position report correct and accurate (y/n)");
+    const std::string key = MenuKey(st);
+    if (key == "Y") {
+      record = r;
+      return true;
+    }
+    if (key == "N") return false;
+    if (st.platform) st.platform->Beep();
+  }
+}
+
+}  // namespace velk

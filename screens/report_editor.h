@@ -1,0 +1,30 @@
+// The operator's entries of a position and of a whole position report (the record editor).
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// Asks for the latitude and the longitude of an 18-character position text, offering the
+// current values; asks again after "BAD FORMAT! Pse include leading zeros..." until the text
+// is 18 characters with a longitude that starts with 0 or 1.
+void EnterPosition(Station& st, std::string& position);
+// True when a position text passes the format rule of EnterPosition.
+bool PositionFormatOk(const std::string& position);
+
+// The record editor on an 80-column P-List record: time stamp, course, speed, comment and
+// day-time, then "New position report correct and accurate (y/n)". Returns true with the
+// edited record on "Y"; on "N" the record is left as it was.
+bool EditReport(Station& st, std::string& record);
+
+// The comment column of a record: 53 after a course/speed or PHG-style field in columns
+// 45-51, else 45. course and speed get the three-character groups ("" when none).
+int CommentColumn(const std::string& record, std::string& course, std::string& speed);
+// The day-time answer written into columns 19-25: empty takes the current time field, "S"
+// keeps it, anything else is zero-filled on the left and its last 6 (7 with a final "z")
+// characters are written from column 19.
+void ApplyDayTime(std::string& record, const std::string& answer, const std::string& time_field);
+
+}  // namespace velk
