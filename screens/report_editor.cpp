@@ -31,8 +31,8 @@ bool PositionFormatOk(const std::string& position) {
 }
 
 void EnterPosition(Station& st, std::string& position) {
+  std::string text = position;
   for (;;) {
-    std::string text = position;
     std::string answer = Ask(st, "Latitude (" + Left(text, 8) + ")");
     if (!answer.empty()) {
       WriteAt(text, 1, "0000.00");

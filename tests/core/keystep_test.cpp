@@ -1,0 +1,259 @@
+// Tests of the keyboard step: the queued key, lower case, paging, XMT's rest, F7, the tail's
+// un-hook, the hooked commands, Find, the controls and the record editor.
+#include "core/keystep.h"
+
+#include "core/menus.h"
+#include "platform/keys.h"
+#include "screens/list_screens.h"
+#include "screens/report_editor.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace velk {
+namespace {
+
+class KeyStepTest : public test::ScreenTest {
+ protected:
+  // One main-loop keyboard step with the key typed.
+  void Press(const std::string& key) {
+    st.input = key;
+    KeyStep(st);
+  }
+};
+
+TEST_F(KeyStepTest, QueuedKeyReplacesTheTypedOne) {
+  st.keys.queued_key = "P";
+  Press("L");
+  EXPECT_EQ(st.screen_name, "POSITS");
+  EXPECT_TRUE(st.keys.queued_key.empty());
+  EXPECT_TRUE(st.input.empty());
+  EXPECT_TRUE(st.pending_command.empty());
+}
+
+TEST_F(KeyStepTest, LowerCaseActsLikeCapitals) {
+  Press("h");
+  EXPECT_EQ(st.screen_name, "LSH");
+  Press("d");
+  EXPECT_EQ(st.screen_name, "LSD");
+  Press(">");
+  EXPECT_EQ(st.screen_name, "LSL");
+  EXPECT_EQ(st.lists.list_letter, ">");
+}
+
+TEST_F(KeyStepTest, PgDnPagesTheListScreen) {
+  for (int i = 1; i <= 20; ++i) AddStation("S" + std::to_string(i), "151200");
+  Press("p");
+  Press(ExtendedKey(scan::kPgDn));
+  EXPECT_EQ(st.lists.posits_first, 16);
+  EXPECT_EQ(Row(6).substr(0, 3), "S16");
+  EXPECT_EQ(st.input, ExtendedKey(scan::kPgDn));  // an extended key stays the input text
+  Press(ExtendedKey(scan::kPgUp));
+  EXPECT_EQ(st.lists.posits_first, 0);
+}
+
+TEST_F(KeyStepTest, XmtRefusesASecondSendWithinNineSeconds) {
+  Key("b");
+  Press("x");
+  EXPECT_NE(fake.tnc_out.find("VELK on line"), std::string::npos) << fake.tnc_out;
+  const std::string sent = fake.tnc_out;
+  fake.now += 5;
+  Key("b");
+  Press("x");
+  EXPECT_EQ(fake.tnc_out, sent);
+  EXPECT_EQ(Row(23), " XMT aborted.  You are transmitting too rapidly...");
+  fake.now += 9.5;                            // the abort also counts as a use
+  Key("b");
+  Press("x");
+  EXPECT_GT(fake.tnc_out.size(), sent.size());
+}
+
+TEST_F(KeyStepTest, F7SwitchesOnlyWithFortyThreeRows) {
+  st.settings.text_rows_setting = 43;
+  Press(ExtendedKey(scan::kF1 + 6));
+  EXPECT_EQ(st.display.bottom_row, 43);
+  EXPECT_EQ(st.display.char_height, 8);
+  EXPECT_EQ(fake.fb.rows, 43);
+  Press(ExtendedKey(scan::kF1 + 6));
+  EXPECT_EQ(st.display.bottom_row, 25);
+  EXPECT_EQ(st.display.char_height, 14);
+  st.settings.text_rows_setting = 25;
+  Press(ExtendedKey(scan::kF1 + 6));
+  EXPECT_EQ(st.display.bottom_row, 25);
+  EXPECT_EQ(st.display.char_height, 14);
+}
+
+TEST_F(KeyStepTest, AnyKeyOffTheMapUnhooksAndHidesTheHelp) {
+  AddStation("S1", "151200");
+  st.lists.hooked = 1;
+  st.screens.help_index = 4;
+  Press(ExtendedKey(scan::kUp));             // Up keeps the help window
+  EXPECT_EQ(st.screens.help_index, 1);
+  EXPECT_EQ(st.lists.hooked, 1);             // on the map the hook stays
+  Press("l");
+  EXPECT_EQ(st.lists.hooked, -1);
+  EXPECT_EQ(st.screens.help_index, 0);
+}
+
+TEST_F(KeyStepTest, EnterOnLatestOffersTheHookedCommandsAndDeletes) {
+  for (int i = 1; i <= 3; ++i) AddStation("S" + std::to_string(i), "151200");
+  Press("l");
+  Press(ExtendedKey(scan::kDown));
+  Press(ExtendedKey(scan::kDown));
+  Press(ExtendedKey(scan::kRight));          // the direction of the last step
+  EXPECT_EQ(HookRow(st, 0), 2);
+  Key("d");
+  Press("\r");
+  EXPECT_EQ(st.lists.latest_count, 2);
+  EXPECT_EQ(RTrim(Left(st.lists.latest[2], 10)), "S3");
+  EXPECT_EQ(HookRow(st, 0), 1);              // one row up
+  EXPECT_EQ(Row(8).substr(0, 2), "S3");
+}
+
+TEST_F(KeyStepTest, PListHookedCommandsTrackMarkKillAndDelete) {
+  for (int i = 1; i <= 3; ++i) AddStation("S" + std::to_string(i), "151200");
+  WriteAt(st.lists.plist[2], 18, "+");
+  Press("p");
+  for (int i = 0; i < 3; ++i) Press(ExtendedKey(scan::kDown));
+  EXPECT_EQ(HookRow(st, 0), 2);
+  Key("t");
+  Press("\r");
+  EXPECT_EQ(st.lists.tracked, 2);
+  EXPECT_EQ(Row(8).substr(9, 1), "T");
+  Key("#");
+  Press("\r");
+  EXPECT_EQ(st.lists.mark[2], -1);
+  Key("t");
+  Press("\r");
+  EXPECT_EQ(st.lists.tracked, -1);
+  EXPECT_EQ(Row(8).substr(9, 1), "#");
+  Key("k");
+  Press("\r");
+  EXPECT_EQ(Mid(st.lists.plist[2], 18, 1), "_");
+  EXPECT_EQ(st.lists.object_interval_s[2], 8);
+  EXPECT_EQ(st.lists.object_next_s[2], fake.now);
+  Key("d");
+  Press("\r");
+  EXPECT_EQ(st.lists.plist_count, 2);
+  EXPECT_EQ(HookRow(st, 0), 1);
+  Key("a");
+  Press("\r");
+  EXPECT_EQ(st.lists.alarm, 1);
+  EXPECT_EQ(Row(7).substr(0, 10), "S1       A");
+}
+
+TEST_F(KeyStepTest, FindPagesToTheStationOrSaysNotFound) {
+  for (int i = 1; i <= 20; ++i) AddStation("K" + std::to_string(i), "151200", false);
+  Press("l");
+  Key("f");
+  Type("k19");
+  Press("o");
+  EXPECT_EQ(st.lists.latest_first, 16);
+  EXPECT_EQ(st.screens.hooked_latest, 19);
+  EXPECT_EQ(HookRow(st, 16), 19);
+  Key("f");
+  Type("zz9");
+  Press("o");
+  EXPECT_EQ(Row(23), " STATION zz9 NOT FOUND!");
+  EXPECT_EQ(fake.tones.back(), "BEEP");
+}
+
+TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
+  st.settings.unproto_path = "RELAY,WIDE";
+  Key("h");
+  Press("c");
+  EXPECT_EQ(st.settings.hf, -1);
+  EXPECT_EQ(st.settings.unproto_path, "NONE");
+  Key("v");
+  Press("c");
+  EXPECT_EQ(st.settings.unproto_path, "RELAY");
+  Key("x");
+  Press("c");
+  EXPECT_EQ(st.settings.transmit, 0);
+  EXPECT_EQ(Row(24).substr(0, 5), " xmt ");
+  Key("w");
+  Key("s");
+  Type("20");
+  Press("c");
+  EXPECT_EQ(st.settings.cw_wpm, 20);
+}
+
+TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
+  AddStation("OBJ1", "151200");
+  st.map.cursor_text = "3901.50N/07631.25W";
+  st.lists.hooked = 1;
+  st.stamps.receive_stamp = "151230 ";
+  st.stamps.time_field = "@151230/";
+  Type("90");                                 // course
+  Type("");                                   // speed
+  Type("moved here");                         // comment
+  Type("");                                   // day-time: now
+  Key("y");
+  Press(ExtendedKey(scan::kInsert));
+  const std::string& rec = st.lists.plist[1];
+  EXPECT_EQ(Mid(rec, 11, 7), "151230 ");
+  EXPECT_EQ(Mid(rec, 18, 8), "+151230/");
+  EXPECT_EQ(Mid(rec, 26, 18), "3901.50N/07631.25W");
+  EXPECT_EQ(Mid(rec, 45, 8), "090/000/");
+  EXPECT_EQ(RTrim(Mid(rec, 53)), "moved here");
+  EXPECT_EQ(st.lists.object_interval_s[1], 5);
+  EXPECT_EQ(st.lists.hooked, -1);
+}
+
+TEST_F(KeyStepTest, EditorRefusalLeavesTheRecord) {
+  std::string record = st.lists.plist[0];
+  const std::string before = record;
+  for (int i = 0; i < 4; ++i) Type("");
+  Key("?");                                   // not an answer: the bell, asked again
+  Key("n");
+  EXPECT_FALSE(EditReport(st, record));
+  EXPECT_EQ(record, before);
+  EXPECT_EQ(fake.tones.back(), "BEEP");
+}
+
+TEST(ReportEditor, DayTimeIsZeroFilledAndZuluKeepsItsLetter) {
+  std::string r = Fit("X", 80);
+  ApplyDayTime(r, "0923", "@151230/");
+  EXPECT_EQ(Mid(r, 19, 6), "000923");
+  ApplyDayTime(r, "", "@151230z");
+  EXPECT_EQ(Mid(r, 19, 7), "151230z");
+  ApplyDayTime(r, "s", "@999999/");
+  EXPECT_EQ(Mid(r, 19, 7), "151230z");
+  ApplyDayTime(r, "101112z", "@151230/");
+  EXPECT_EQ(Mid(r, 19, 7), "101112z");
+}
+
+TEST(ReportEditor, CommentColumnFollowsTheExtensionField) {
+  std::string course, speed;
+  EXPECT_EQ(CommentColumn(Fit(Spaces(44) + "123/045comment", 80), course, speed), 53);
+  EXPECT_EQ(course, "123");
+  EXPECT_EQ(speed, "045");
+  EXPECT_EQ(CommentColumn(Fit(Spaces(44) + "PHG5130", 80), course, speed), 53);
+  EXPECT_EQ(course, "");
+  EXPECT_EQ(CommentColumn(Fit(Spaces(44) + "just words", 80), course, speed), 45);
+}
+
+TEST_F(KeyStepTest, PositionWithoutLeadingZeroIsRefused) {
+  std::string position = "3859.11N/07629.15W";
+  Type("3900.00N");
+  Type("7630.00W");                           // no leading zero: refused
+  Type("");
+  Type("07630.00W");
+  EnterPosition(st, position);
+  EXPECT_EQ(position, "3900.00N/07630.00W");
+  EXPECT_EQ(fake.tones.front(), "BEEP");
+}
+
+TEST(HomeRange, LimitsBySymbol) {
+  double lo = 0, hi = 0;
+  HomeRangeLimits('c', lo, hi);
+  EXPECT_EQ(lo, 1024);
+  EXPECT_EQ(hi, 1024);
+  HomeRangeLimits('q', lo, hi);
+  EXPECT_EQ(lo, 128);
+  EXPECT_EQ(hi, 512);
+  HomeRangeLimits('?', lo, hi);
+  EXPECT_EQ(lo, 8);
+  EXPECT_EQ(hi, 64);
+}
+
+}  // namespace
+}  // namespace velk
