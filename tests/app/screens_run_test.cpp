@@ -1,0 +1,101 @@
+// End to end: a new station answers the first-run questions, hears traffic and is driven through
+// every list screen, paging, hooking, the help screens and the record editor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/run_script.h"
+
+namespace velk {
+namespace {
+
+// The first-run answers of a new station (callsign, TNC port and speed, TNC type, time zone,
+// map), then 30 stations heard.
+std::string NewStationHearing30() {
+  std::string s =
+      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+      "line\nline\nline\nwait 3\n";
+  for (int i = 10; i < 40; ++i)
+    s += "tnc XY" + std::to_string(i) + "ZZ>VELK,RELAY*,WIDE:@1512" + std::to_string(i % 60 / 10) +
+         std::to_string(i % 10) + "z39" + std::to_string(i) + ".11N/076" + std::to_string(i) +
+         ".15W>123/045test station " + std::to_string(i) + "\nwait 0.3\n";
+  return s + "wait 1\n";
+}
+
+TEST(ScreensRun, EveryListScreenShowsItsTitleCaptionsAndRows) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key p\ntext posits.txt\nkey PgDn\ntext posits2.txt\n"
+                             "key l\ntext latest.txt\nkey h\ntext heard.txt\n"
+                             "key d\ntext digis.txt\nkey a\ntext all.txt\nkey Tab\ntext tab.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  const std::string posits = run.Read("posits.txt");
+  EXPECT_NE(posits.find("  POSITIONS  (80 yard Pos filter is on)              Hook with cursr & Enter"),
+            std::string::npos) << posits;
+  EXPECT_NE(posits.find("UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments"), std::string::npos);
+  EXPECT_NE(posits.find("Pg 1 of 2"), std::string::npos);
+  EXPECT_NE(posits.find("\nAB1CD     "), std::string::npos);
+  EXPECT_NE(posits.find("Track Memory is"), std::string::npos);
+  EXPECT_NE(run.Read("posits2.txt").find("Pg 2 of 2"), std::string::npos) << run.Read("posits2.txt");
+  const std::string latest = run.Read("latest.txt");
+  EXPECT_NE(latest.find(" LATEST BCNS time of latest receipt "), std::string::npos) << latest;
+  EXPECT_NE(latest.find("(Use > key to see full length lines)"), std::string::npos);
+  EXPECT_NE(latest.find("\nXY20ZZ    "), std::string::npos);
+  const std::string heard = run.Read("heard.txt");
+  EXPECT_NE(heard.find(" HEARD LOG (per hour for last 24 hrs) "), std::string::npos) << heard;
+  EXPECT_NE(heard.find("\nTime(Hrs)"), std::string::npos);
+  const std::string digis = run.Read("digis.txt");
+  EXPECT_NE(digis.find(" DIGIPEATERS USED (raw packet headers)"), std::string::npos) << digis;
+  EXPECT_NE(digis.find(">VELK,RELAY*,WIDE:"), std::string::npos);
+  EXPECT_NE(digis.find("| ScrnSvr |"), std::string::npos);
+  const std::string all = run.Read("all.txt");
+  EXPECT_NE(all.find(" ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT"), std::string::npos) << all;
+  EXPECT_NE(run.Read("tab.txt").find("| VIA RELAY"), std::string::npos);
+}
+
+TEST(ScreensRun, HookOnTheLatestListShowsThatStationsPackets) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key l\nkey Down\nkey Down\nkey Enter\nkey a\ntext only.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  const std::string only = run.Read("only.txt");
+  EXPECT_NE(only.find("ONLY FROM THE STATION XY"), std::string::npos) << only;
+}
+
+TEST(ScreensRun, HelpMenuShowsTheSummaryPageTheFilesAndTheNewUserHelp) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key F1\nkey h\ntext help.txt\n"
+                             "key ?\nkey f\ntext files.txt\nline newuser\ntext newuser.txt\nkey q\n"
+                             "key F1\nkey n\nkey q\ntext helpnew.txt\nkey Space\nkey q\ntext summary.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("help.txt").find(" HELP vr 6.8a "), std::string::npos) << run.Read("help.txt");
+  const std::string files = run.Read("files.txt");
+  EXPECT_NE(files.find("The following TXT files are available"), std::string::npos) << files;
+  EXPECT_NE(files.find("NEWUSER.TXT"), std::string::npos);
+  EXPECT_NE(files.find("Enter filename (or END)"), std::string::npos);
+  EXPECT_NE(run.Read("newuser.txt").find("VELK FOR NEW USERS"), std::string::npos) << run.Read("newuser.txt");
+  const std::string helpnew = run.Read("helpnew.txt");
+  EXPECT_NE(helpnew.find(" SIMPLIFIED HELP FOR NEW USERS"), std::string::npos) << helpnew;
+  EXPECT_NE(helpnew.find(" Hit any key to continue..."), std::string::npos);
+  EXPECT_NE(run.Read("summary.txt").find("VELK COMMAND SUMMARY"), std::string::npos) << run.Read("summary.txt");
+}
+
+TEST(ScreensRun, OwnPositionThroughTheRecordEditor) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key i\nkey m\nline 3859.11N\nline 7629.15W\ntext bad.txt\n"
+                             "line\nline 07629.15W\nline\nline\nline Home station\nline\nkey y\n"
+                             "lists lists.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("bad.txt").find("BAD FORMAT! Pse include leading zeros..."), std::string::npos)
+      << run.Read("bad.txt");
+  const std::string lists = run.Read("lists.txt");
+  EXPECT_NE(lists.find("P 0|AB1CD     "), std::string::npos) << lists;
+  const size_t own = lists.find("P 0|");
+  EXPECT_EQ(lists.substr(own + 4 + 25, 18), "3859.11N/07629.15W") << lists.substr(own, 90);
+  EXPECT_NE(lists.substr(own, 90).find("Home station"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
