@@ -12,6 +12,7 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "protocol/intake.h"
 #include "screens/help.h"
 #include "screens/list_screens.h"
 #include "screens/notices.h"
@@ -153,6 +154,7 @@ void PlainKeyCommand(Station& st) {
     case 'O': OperationsMenu(st); break;
     case 'P': ShowPositsList(st); break;
     case 'U': UnprotoCommand(st); break;
+    case 'V': ShowViewScreen(st, st.link.raw_lines, st.link.raw_index); break;
     case 'W': WxMenu(st); break;
     case 'X': XmtMenu(st); break;
     case kKeyTab: DrawStatusLine(st); break;
@@ -168,6 +170,7 @@ void KeyTail(Station& st, const std::string& key) {
     st.lists.hooked = -1;
     st.settings.show_all = -1;
   }
+  if (st.screen_name == "VIEW") DrawViewBanner(st);
   if (key != ExtendedKey(scan::kUp) && key != ExtendedKey(scan::kDown) && key != ExtendedKey(scan::kF1))
     st.screens.help_index = 0;
   KeyState& k = st.keys;

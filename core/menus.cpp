@@ -10,6 +10,7 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "protocol/position.h"
 #include "screens/list_screens.h"
 #include "screens/notices.h"
 #include "screens/report_editor.h"
@@ -79,6 +80,9 @@ void OwnPosition(Station& st) {
   if (!EditReport(st, record)) return;
   st.loop.own_position_defaulted = false;
   CommitPlaced(st, 0, record);
+  const RecordPosition own = TextToPosition(st.lists.plist[0]);
+  st.settings.survey_lat = own.lat;
+  st.settings.survey_lon = own.lon;
 }
 
 // Redraws the list screen that is shown (LATEST, HEARD or DIGIS).

@@ -7,19 +7,13 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "protocol/position.h"
 
 namespace velk {
 
 namespace {
 
 constexpr int kPositionLength = 18;
-
-bool GroupChars(const std::string& g) {
-  if (g.size() != 3) return false;
-  for (char c : g)
-    if (!((c >= '0' && c <= '9') || c == '%' || c == '.' || c == ' ')) return false;
-  return Trim(g) != "";
-}
 
 // Three digits, zero-filled on the left.
 std::string ThreeDigits(const std::string& answer) { return Right("000" + Trim(answer), 3); }
@@ -55,22 +49,10 @@ void EnterPosition(Station& st, std::string& position) {
 }
 
 int CommentColumn(const std::string& record, std::string& course, std::string& speed) {
-  course.clear();
-  speed.clear();
-  const std::string field = Mid(record, 45, 7);
-  const std::string head = Left(field, 3);
-  if (head == "PHG" || head == "Pwr" || head == "DFS") {
-    bool digits = field.size() == 7;
-    for (int i = 3; i < 7 && digits; ++i) digits = field[i] >= '0' && field[i] <= '9';
-    if (digits) return 53;
-  }
-  const std::string sep = Mid(field, 4, 1);
-  if ((sep == "/" || sep == "@" || sep == "1") && GroupChars(Left(field, 3)) && GroupChars(Mid(field, 5, 3))) {
-    course = Left(field, 3);
-    speed = Mid(field, 5, 3);
-    return 53;
-  }
-  return 45;
+  const Extension ext = ReadExtension(record);
+  course = ext.course_speed ? Mid(record, 45, 3) : "";
+  speed = ext.course_speed ? Mid(record, 49, 3) : "";
+  return ext.comment_col;
 }
 
 void ApplyDayTime(std::string& record, const std::string& answer, const std::string& time_field) {
