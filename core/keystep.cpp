@@ -166,6 +166,9 @@ void KeyTail(Station& st, const std::string& key) {
   Platform& p = *st.platform;
   const double now = Now(st);
   st.map.last_key_s = now;
+  st.housekeeping.last_key_s = now;
+  if (st.housekeeping.cycle_row != 0)
+    BandNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
   if (st.screen_name != "MAP") {
     st.lists.hooked = -1;
     st.settings.show_all = -1;

@@ -6,6 +6,8 @@
 #include "core/startup.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "housekeeping/housekeeping.h"
+#include "link/scheduler.h"
 #include "link/tnc.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
@@ -104,7 +106,10 @@ void XmtMenu(Station& st) {
     return;
   }
   st.pending_command = "X";
-  if (key == "B") SendBeaconText(st);
+  if (key == "A" && st.settings.grid_mode == 0) SchedulerPass(st);
+  else if (key == "B") SendBeaconText(st);
+  else if (key == "P") SendPositionReport(st);
+  else if (key == "O") ObjectsPass(st);
   if (!key.empty()) {
     PromptLine(st);
     PromptText(st, "Transmitting...");
@@ -144,6 +149,7 @@ void FileDos(Station& st) {
   }
   d.char_height = static_cast<int>(14 * d.vertical_scale + 0.5);
   SetTextRows(st, d.bottom_row);
+  ShowNotices(st);
 }
 
 void ZeroMemory(Station& st) {
@@ -209,6 +215,7 @@ std::string ControlsMenu(Station& st) {
     Toggle(s.dead_reckoning);
   } else if (key == "F") {
     Toggle(s.fade);
+    if (s.fade == 0) st.housekeeping.fade_off_s = Now(st);
   } else if (key == "G") {
     Toggle(s.logging);
   } else if (key == "P") {
