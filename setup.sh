@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
-          libbenchmark-dev kbd clang libclang-rt-14-dev xvfb xdotool)
+          libbenchmark-dev kbd clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils)
 
 install_missing() {
   local missing=()
