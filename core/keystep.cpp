@@ -9,10 +9,17 @@
 #include "core/text.h"
 #include "housekeeping/tones.h"
 #include "link/tnc.h"
+#include "map/gridsquare.h"
+#include "map/mapdraw_lines.h"
+#include "map/mapfiles.h"
+#include "map/mapmenus.h"
+#include "map/plot.h"
+#include "map/view.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
+#include "protocol/position.h"
 #include "screens/help.h"
 #include "screens/list_screens.h"
 #include "screens/notices.h"
@@ -23,9 +30,8 @@ namespace velk {
 
 namespace {
 
-constexpr double kReadoutDelay_s = 0.1;
 constexpr double kBulletinNoticeRest_s = 10;
-constexpr char kKeyTab = 9, kKeyCtrlN = 14;
+constexpr char kKeyTab = 9;
 
 double Now(Station& st) { return st.platform->Seconds(); }
 
@@ -60,10 +66,12 @@ void KeyStep(Station& st) {
   Platform& p = *st.platform;
   KeyState& k = st.keys;
   if (st.input.empty()) st.input = p.PollKey();
+  if (k.queued_key.empty()) std::swap(k.queued_key, st.maps.queued_key);
   if (!k.queued_key.empty()) {
     st.input = k.queued_key;
     k.queued_key.clear();
   }
+  ReadoutTick(st);
   if (st.input.empty() && p.TakeQuitRequest()) st.loop.quit = true;
   if (st.input.empty()) return;
 
@@ -82,27 +90,38 @@ void KeyStep(Station& st) {
 }
 
 void ExtendedKeyCommand(Station& st) {
-  const std::string& key = st.input;
+  // The map keys take the key as the keyboard gave it (Ctrl-PgDn's scan code is lower case).
+  const std::string key = st.input == Upper(ExtendedKey(scan::kCtrlPgDn)) ? ExtendedKey(scan::kCtrlPgDn) : st.input;
   const char letter = key.size() == 2 ? key[1] : 0;
   const bool list = OnListScreen(st);
 
   // Page and zoom keys first.
   if (key == ExtendedKey(scan::kPgUp) || key == ExtendedKey(scan::kPgDn)) {
     if (list) PageKey(st, letter);
+    else MapKey(st, key);
     return;
   }
-  if (key == Upper(ExtendedKey(scan::kCtrlPgDn)) || key == ExtendedKey(scan::kCtrlPgUp) ||
-      key == ExtendedKey(scan::kHome))
+  if (key == ExtendedKey(scan::kCtrlPgDn) || key == ExtendedKey(scan::kCtrlPgUp) ||
+      key == ExtendedKey(scan::kHome)) {
+    MapKey(st, key);
     return;
+  }
 
   if (key == ExtendedKey(scan::kInsert)) {
     if (st.lists.hooked >= 0) PlaceHooked(st);
   } else if (key == ExtendedKey(scan::kRight) || key == ExtendedKey(scan::kLeft)) {
     if (list) HookCursorStep(st, st.screens.hook_step);
+    else MapKey(st, key);
   } else if (key == ExtendedKey(scan::kUp) || key == ExtendedKey(scan::kDown)) {
     const int dir = key == ExtendedKey(scan::kUp) ? -1 : 1;
-    if (list) HookCursorStep(st, dir);
-    else if (st.screen_name == "MAP" && st.screens.help_index != 0) HelpWindowStep(st, dir);
+    if (list) {
+      HookCursorStep(st, dir);
+    } else {
+      MapKey(st, key);
+      if (st.screen_name == "MAP" && st.screens.help_index != 0) HelpWindowStep(st, dir);
+    }
+  } else if (key == ExtendedKey(scan::kEnd) || key == ExtendedKey(scan::kF1 + 8)) {
+    MapKey(st, key);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
     if (SetupCommand(st) == SetupAfter::ShowPosits) {
       ShowPositsList(st);
@@ -110,6 +129,8 @@ void ExtendedKeyCommand(Station& st) {
     }
   } else if (key == ExtendedKey(scan::kF1)) {
     HelpMenu(st);
+  } else if (key == ExtendedKey(scan::kF1 + 2) || key == ExtendedKey(scan::kF1 + 3)) {
+    BordersKey(st, key);
   } else if (key == ExtendedKey(scan::kF1 + 6)) {
     TextRowSwitch(st);
   }
@@ -123,12 +144,18 @@ void PlainKeyCommand(Station& st) {
   switch (c) {
     case '\r':
       if (st.screen_name == "POSITS" || IsLatestScreen(st.screen_name)) EnterOnList(st);
+      else if (st.screen_name == "MAP") MapKey(st, key);
+      break;
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+    case '+': case '-': case 'Y': case 27:
+      MapKey(st, key);
       break;
     case 'A':
       AllList(st, l.hooked >= 0 && l.hooked < kListRows ? Left(l.plist[l.hooked], 9) : "");
       break;
     case 'C': {
       const std::string answer = ControlsMenu(st);
+      if (answer == "F" || answer == "R") StationPass(st);
       if (answer == "P") {
         ShowPositsList(st);
         DrawControlsLine(st);
@@ -136,27 +163,47 @@ void PlainKeyCommand(Station& st) {
       break;
     }
     case 'D':
-      if (l.hooked > 0) DeleteHooked(st);
-      else ShowDigisList(st);
+      if (l.hooked > 0) {
+        DeleteHooked(st);
+        SelectMapAndRedraw(st);
+      } else {
+        ShowDigisList(st);
+      }
       break;
     case 'F': FileMenu(st); break;
+    case 'G': GoToTracked(st); break;
     case 'H': ShowHeardList(st); break;
     case '?': HelpMenu(st); break;
     case 'I': InputsMenu(st); break;
+    case 'J': ShowJustMenu(st); break;
     case 'K':
-      if (l.hooked > 0) KillHooked(st);
+      if (l.hooked > 0) {
+        KillHooked(st);
+        SelectMapAndRedraw(st);
+      }
       break;
     case 'L':
     case '>':
       l.list_letter = c == '>' ? ">" : "L";
       ShowLatestList(st);
       break;
+    case 'M': MapMenu(st); break;
     case 'O': OperationsMenu(st); break;
     case 'P': ShowPositsList(st); break;
     case 'U': UnprotoCommand(st); break;
     case 'V': ShowViewScreen(st, st.link.raw_lines, st.link.raw_index); break;
     case 'W': WxMenu(st); break;
     case 'X': XmtMenu(st); break;
+    case ' ':
+      ShowAllAgain(st);
+      st.map.plot.plots_mode = 0;
+      SelectMapAndRedraw(st);
+      break;
+    case '#':
+    case '*':
+      ClearShowAll(st);
+      SelectMapAndRedraw(st);
+      break;
     case kKeyTab: DrawStatusLine(st); break;
     default: break;
   }
@@ -171,6 +218,8 @@ void KeyTail(Station& st, const std::string& key) {
     BandNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
   if (st.screen_name != "MAP") {
     st.lists.hooked = -1;
+    st.maps.borders_mode = false;
+    st.maps.hierarchy = false;
     st.settings.show_all = -1;
   }
   if (st.screen_name == "VIEW") DrawViewBanner(st);
@@ -186,10 +235,40 @@ void KeyTail(Station& st, const std::string& key) {
   }
 }
 
+void GoToTracked(Station& st) {
+  Lists& l = st.lists;
+  const int row = l.tracked >= 0 ? l.tracked : 0;
+  if (row >= kListRows) return;
+  const RecordPosition pos = TextToPosition(l.plist[row]);
+  MapView& v = st.map;
+  if (st.screen_name == "MAP") {
+    v.cursor_lat = pos.lat;
+    v.cursor_lon = pos.lon;
+    PlotCur(st);
+    l.hooked = row;
+    ShowHooked(st, row);
+    return;
+  }
+  if (v.range > 32) v.range = 32;
+  CentreOnStation(st, row);
+}
+
+void CentreOnStation(Station& st, int row) {
+  Lists& l = st.lists;
+  if (row < 0 || row >= kListRows) return;
+  const RecordPosition pos = TextToPosition(l.plist[row]);
+  st.map.centre_lat = pos.lat;
+  st.map.centre_lon = pos.lon;
+  SelectMapAndRedraw(st);
+  l.hooked = row;
+  ShowHooked(st, row);
+}
+
 void PlaceHooked(Station& st) {
   Lists& l = st.lists;
   const int row = l.hooked;
   if (row < 0 || row >= kListRows) return;
+  PlotCur(st);
   std::string record = Fit(l.plist[row], kPListWidth);
   if (!st.map.cursor_text.empty()) WriteAt(record, 26, Left(st.map.cursor_text, 18));
   if (!EditReport(st, record)) return;
@@ -208,13 +287,29 @@ void TextRowSwitch(Station& st) {
     d.bottom_row = setting;
     d.char_height = static_cast<int>(8 * d.vertical_scale + 0.5);
   }
-  if (setting == 43) SetTextRows(st, d.bottom_row);
+  if (setting == 43) {
+    SetTextRows(st, d.bottom_row);
+    st.maps.redraw_kind = RedrawKind::Full;
+  }
+}
+
+void CentreOnSquare(Station& st, const std::string& square) {
+  const GridSquare g = parseGdSq(st, square, 0, "FIND");
+  if (g.position.empty()) return;
+  MapView& v = st.map;
+  PositionTextToDegrees(Mid(g.position, 2, 18), v.centre_lat, v.centre_lon);
+  if (v.range < 128) v.range = 64;
+  if (v.range > 512) v.range = 512;
+  SelectMapAndRedraw(st);
 }
 
 void FindCommand(Station& st) {
   const std::string answer = Trim(Ask(st, "Enter CALLSIGN or [GridSquare"));
   if (answer.empty()) return;
-  if (Left(answer, 1) == "[") return;  // grid squares are centred by the map
+  if (Left(answer, 1) == "[") {
+    if (answer.size() > 3) CentreOnSquare(st, answer);
+    return;
+  }
   const std::string want = Upper(answer);
   const int n = static_cast<int>(want.size());
   Lists& l = st.lists;
@@ -232,7 +327,9 @@ void FindCommand(Station& st) {
     return;
   }
   if (st.screen_name == "MAP" && (plist >= 0 || latest >= 0)) {
-    if (plist < 0 && st.platform) {
+    if (plist >= 0) {
+      CentreOnStation(st, plist);
+    } else if (st.platform) {
       Framebuffer& fb = st.platform->Screen();
       PutText(fb, st.display.bottom_row - 3, 1, " CALL:  " + Left(l.latest[latest], 9), fb.fg, fb.bg);
     }

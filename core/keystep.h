@@ -32,6 +32,13 @@ void KeyTail(Station& st, const std::string& key);
 void PlaceHooked(Station& st);
 // F7: switches between 25 rows and the text rows setting.
 void TextRowSwitch(Station& st);
+// "G": the tracked station (the own one when none): on the map the cursor goes to it and it
+// is hooked; elsewhere the range is limited to 32 and the map centred on it.
+void GoToTracked(Station& st);
+// Centres the map on a P-List row, redraws it and hooks the row.
+void CentreOnStation(Station& st, int row);
+// Centres the map on a "[" grid square, with the range between 64 and 512.
+void CentreOnSquare(Station& st, const std::string& square);
 // Find (OPERATIONS menu): a callsign on the lists or a "[" grid square.
 void FindCommand(Station& st);
 

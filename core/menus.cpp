@@ -9,6 +9,10 @@
 #include "housekeeping/housekeeping.h"
 #include "link/scheduler.h"
 #include "link/tnc.h"
+#include "map/mapfiles.h"
+#include "map/mapmenus.h"
+#include "map/plot.h"
+#include "map/view.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -60,6 +64,7 @@ std::string CursorPosition(const Station& st) {
 
 // INPUTS "AddOBJ": a new own object at the cursor.
 void AddObject(Station& st) {
+  PlotCur(st);
   const std::string name = Ask(st, "Enter callsign or object name to add");
   if (Trim(name).empty()) return;
   const std::string key = Fit(name, 10);
@@ -121,7 +126,9 @@ void XmtMenu(Station& st) {
 
 void FileMenu(Station& st) {
   const std::string key = MenuPrompt(st, "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem");
-  if (key == "D") {
+  if (key == "C") {
+    ChangeMapList(st);
+  } else if (key == "D") {
     FileDos(st);
   } else if (key == "O") {
     OrderListsScreen(st);
@@ -150,10 +157,12 @@ void FileDos(Station& st) {
   d.char_height = static_cast<int>(14 * d.vertical_scale + 0.5);
   SetTextRows(st, d.bottom_row);
   ShowNotices(st);
+  st.maps.redraw_kind = RedrawKind::Full;
 }
 
 void ZeroMemory(Station& st) {
   ClearAllLists(st);
+  st.maps.redraw_kind = RedrawKind::Full;
   st.lists.list_letter = "L";
   ShowLatestList(st);
 }
@@ -258,7 +267,10 @@ void LatestHookedCommands(Station& st, int latest_row) {
   if (latest_row < 0 || latest_row > l.latest_count || latest_row >= kListRows) return;
   st.screens.hooked_latest = latest_row;
   const int prow = PListRowOfLatest(st, latest_row);
-  if (prow >= 0) l.hooked = prow;
+  if (prow >= 0) {
+    l.hooked = prow;
+    ShowHooked(st, prow);
+  }
   const std::string key =
       MenuPrompt(st, "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap");
   if (key == "D") {
@@ -267,11 +279,21 @@ void LatestHookedCommands(Station& st, int latest_row) {
       RedrawLatestScreen(st);
       HookCursorStep(st, -1);
     }
+  } else if (key == "H" || IsHome(key)) {
+    if (prow >= 0) CentreOnStation(st, prow);
   } else if (key == "A") {
     AllList(st, Left(l.latest[latest_row], 9));
-  } else if (key == "C" && prow < 0) {
-    const int row = AddPList(st, Fit(Left(l.latest[latest_row], 10), 10));
-    if (row >= 0) l.hooked = row;
+  } else if (key == "C") {
+    if (prow >= 0) {
+      CentreOnStation(st, prow);
+    } else {
+      const int row = AddPList(st, Fit(Left(l.latest[latest_row], 10), 10));
+      SelectMapAndRedraw(st);
+      if (row >= 0) {
+        l.hooked = row;
+        ShowHooked(st, row);
+      }
+    }
   }
 }
 
@@ -288,8 +310,23 @@ void PListHookedCommands(Station& st, int row) {
   Lists& l = st.lists;
   if (row < 0 || row > l.plist_count || row >= kListRows) return;
   l.hooked = row;
+  ShowHooked(st, row);
   const std::string key =
       MenuPrompt(st, "CMDS: Alarm, Change, Delete, HOME, Kill, Move, QuitUP, Track, UPlink, #Mark");
+  if (key == "C" || key == "M") {
+    SelectMapAndRedraw(st);
+    l.hooked = row;
+    ShowHooked(st, row);
+    return;
+  }
+  if (key == "H" || IsHome(key)) {
+    double lower = 0, upper = 0;
+    HomeRangeLimits(Mid(l.plist[row], 44, 1).empty() ? '?' : Mid(l.plist[row], 44, 1)[0], lower, upper);
+    if (st.map.range > upper) st.map.range = upper;
+    if (st.map.range < lower) st.map.range = lower;
+    CentreOnStation(st, row);
+    return;
+  }
   std::string& rec = l.plist[row];
   const std::string mark = Mid(rec, 18, 1);
   const double now = Now(st);

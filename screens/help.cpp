@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
+#include "map/symbols.h"
+#include "map/view.h"
 #include "platform/platform.h"
 #include "screens/status_line.h"
 
@@ -95,7 +97,10 @@ const std::string& HelpEntry(int index) {
 void HelpWindow(Station& st, int index) {
   st.screens.help_index = index;
   if (!st.platform) return;
-  if (index == 0) return;
+  if (index == 0) {
+    SelectMapAndRedraw(st);
+    return;
+  }
   if (index < 1 || index > kHelpLastWindow) return;
   for (int i = 0; i < 3; ++i) Put(st, i + 1, 1, Fit(HelpEntry(index + i), 16));
   Box(Fb(st), 0, 0, kHelpWindowRight, 3 * st.display.char_height, 12);
@@ -246,6 +251,8 @@ void HelpMenu(Station& st) {
     ViewTextFile(st, "SUMMARY.sys", true);
   } else if (key == "O") {
     HelpWindow(st, 1);
+  } else if (key == "S") {
+    ShowSymbolChart(st);
   }
 }
 

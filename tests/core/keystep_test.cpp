@@ -3,7 +3,10 @@
 #include "core/keystep.h"
 
 #include "core/menus.h"
+#include "map/mapfiles.h"
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "protocol/position.h"
 #include "screens/list_screens.h"
 #include "screens/report_editor.h"
 #include "tests/screens/screen_fixture.h"
@@ -178,7 +181,9 @@ TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
 
 TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   AddStation("OBJ1", "151200");
-  st.map.cursor_text = "3901.50N/07631.25W";
+  st.map.cursor_lat = 39.025;
+  st.map.cursor_lon = 76.52;
+  const std::string cursor = LatitudeText(39.025) + "/" + LongitudeText(76.52);
   st.lists.hooked = 1;
   st.stamps.receive_stamp = "151230 ";
   st.stamps.time_field = "@151230/";
@@ -191,7 +196,7 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   const std::string& rec = st.lists.plist[1];
   EXPECT_EQ(Mid(rec, 11, 7), "151230 ");
   EXPECT_EQ(Mid(rec, 18, 8), "+151230/");
-  EXPECT_EQ(Mid(rec, 26, 18), "3901.50N/07631.25W");
+  EXPECT_EQ(Mid(rec, 26, 18), cursor);
   EXPECT_EQ(Mid(rec, 45, 8), "090/000/");
   EXPECT_EQ(RTrim(Mid(rec, 53)), "moved here");
   EXPECT_EQ(st.lists.object_interval_s[1], 5);
@@ -253,6 +258,45 @@ TEST(HomeRange, LimitsBySymbol) {
   HomeRangeLimits('?', lo, hi);
   EXPECT_EQ(lo, 8);
   EXPECT_EQ(hi, 64);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(KeyStepTest, MapKeysZoomMoveAndRecallViews) {
+  st.home = DistributedDataDir();              // the shipped map list and maps, read only
+  ASSERT_EQ(LoadMapList(st, "MAPLIST.VLK", false), 0);
+  st.map.centre_lat = st.map.cursor_lat = 39;
+  st.map.centre_lon = st.map.cursor_lon = 76.5;
+  st.map.range = 64;
+  Press(ExtendedKey(scan::kPgDn));            // on the map PgDn halves the range
+  EXPECT_EQ(st.map.range, 32);
+  Press(ExtendedKey(scan::kCtrlPgUp));
+  EXPECT_EQ(st.map.range, 256);
+  const double lon = st.map.cursor_lon, lat = st.map.cursor_lat;
+  Press("6");
+  EXPECT_LT(st.map.cursor_lon, lon);          // east
+  Press("8");
+  EXPECT_GT(st.map.cursor_lat, lat);          // north
+  Press("3");                                 // an empty saved view does nothing
+  EXPECT_EQ(st.map.range, 256);
+  st.map.saved_lat[3] = 38.5;
+  st.map.saved_lon[3] = 77;
+  st.map.saved_range[3] = 16;
+  Press("3");
+  EXPECT_EQ(st.map.range, 16);
+  EXPECT_EQ(st.map.centre_lat, 38.5);
+}
+
+TEST_F(KeyStepTest, EnterOnTheMapWithNothingNearSaysSo) {
+  st.map.cursor_lat = 10;
+  st.map.cursor_lon = 10;
+  Press("\r");
+  EXPECT_NE(Screen().find("Nothing found..."), std::string::npos);
+  EXPECT_EQ(st.lists.hooked, -1);
 }
 
 }  // namespace
