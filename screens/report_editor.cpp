@@ -111,11 +111,12 @@ bool EditReport(Station& st, std::string& record) {
     PromptLine(st);
     PromptText(st, "New position report correct and accurate (y/n)");
     const std::string key = MenuKey(st);
-    if (key == "Y") {
+    if (key == "Y" || key == "N") {
+      ClearPromptLine(st);
+      if (key == "N") return false;
       record = r;
       return true;
     }
-    if (key == "N") return false;
     if (st.platform) st.platform->Beep();
   }
 }

@@ -168,21 +168,43 @@ class DesktopRun : public ::testing::Test {
     }
     return w > 0 && h > 0;
   }
-  // The colour shown at a pixel of the 640x350 raster.
-  uint32_t RasterColour(int rx, int ry) {
+  // Where the 640x350 raster lies on the root window: the largest 4:3 area centred in the window.
+  bool RasterArea(int& ax, int& ay, int& aw, int& ah) {
     int x = 0, y = 0, w = 0, h = 0;
-    if (!Geometry(x, y, w, h)) return 0xFFFFFFFF;
-    const fs::path file = dir_ / "shot.xwd";
-    if (!Sh("xwd -root -silent > '" + file.string() + "'")) return 0xFFFFFFFF;
-    Shot shot;
-    if (!ReadXwd(file, shot)) return 0xFFFFFFFF;
-    // The raster fills the largest 4:3 area centred in the window.
-    int aw = w, ah = w * 3 / 4;
+    if (!Geometry(x, y, w, h)) return false;
+    aw = w;
+    ah = w * 3 / 4;
     if (ah > h) {
       ah = h;
       aw = h * 4 / 3;
     }
-    const int ax = x + (w - aw) / 2, ay = y + (h - ah) / 2;
+    ax = x + (w - aw) / 2;
+    ay = y + (h - ah) / 2;
+    return true;
+  }
+  // Moves the window's pointer over a raster pixel.
+  void PointAt(int rx, int ry) {
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    if (!RasterArea(ax, ay, aw, ah)) return;
+    Sh("xdotool mousemove " + std::to_string(ax + (rx * aw + aw / 2) / 640) + " " +
+       std::to_string(ay + (ry * ah + ah / 2) / 350));
+    Sleep(0.4);
+  }
+  // The first line of the saved configuration file: the own P-List record.
+  std::string SavedOwnRecord() {
+    std::ifstream in(dir_ / "home" / "CFIG68.VLK", std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+  // The colour shown at a pixel of the 640x350 raster.
+  uint32_t RasterColour(int rx, int ry) {
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    if (!RasterArea(ax, ay, aw, ah)) return 0xFFFFFFFF;
+    const fs::path file = dir_ / "shot.xwd";
+    if (!Sh("xwd -root -silent > '" + file.string() + "'")) return 0xFFFFFFFF;
+    Shot shot;
+    if (!ReadXwd(file, shot)) return 0xFFFFFFFF;
     return shot.At(ax + (rx * aw + aw / 2) / 640, ay + (ry * ah + ah / 2) / 350);
   }
 
@@ -220,6 +242,45 @@ TEST_F(DesktopRun, KeyPressesBringUpEveryScreen) {
   Type("");
   Sleep(1);
   EXPECT_TRUE(fs::exists(dir_ / "home" / "CFIG68.VLK"));
+}
+
+TEST_F(DesktopRun, MouseMovesTheCursorAndHooksTheStationPlacedWithInsert) {
+  for (const char* answer : {"ab1cd", "n", "l", "-6", "n", "", ""}) Type(answer);
+  Sleep(1);
+  // The own station at the map centre: INPUTS, My-pos, keep the offered position.
+  Key("Escape");
+  Key("i");
+  Key("m");
+  for (const char* answer : {"", "", "", "", "desk", ""}) Type(answer);
+  Key("y");
+  Key("alt+s");
+  Key("s");
+  Type("");
+  Sleep(0.5);
+  const std::string first = SavedOwnRecord();
+  ASSERT_NE(first.find("desk"), std::string::npos) << first;
+
+  // The pointer moves the cursor away and back onto the station; a click hooks it.
+  PointAt(420, 240);
+  PointAt(320, 175);
+  // The button is held a moment, as a hand does; the program reads the button state.
+  Sh("xdotool mousedown 1");
+  Sleep(0.25);
+  Sh("xdotool mouseup 1");
+  Sleep(0.6);
+  // Placed 40 pixels further east with Insert.
+  PointAt(360, 175);
+  Key("Insert");
+  for (const char* answer : {"", "", "", ""}) Type(answer);
+  Key("y");
+  Key("alt+s");
+  Key("s");
+  Type("");
+  Sleep(0.5);
+  const std::string placed = SavedOwnRecord();
+  EXPECT_EQ(placed.substr(25, 8), first.substr(25, 8)) << placed;   // same latitude
+  EXPECT_NE(placed.substr(34, 9), first.substr(34, 9)) << placed;   // another longitude
+  EXPECT_NE(placed.find("desk"), std::string::npos);
 }
 
 }  // namespace

@@ -97,5 +97,28 @@ TEST(ScreensRun, OwnPositionThroughTheRecordEditor) {
   EXPECT_NE(lists.substr(own, 90).find("Home station"), std::string::npos);
 }
 
+TEST(ScreensRun, HookOnTheMapAndPlaceWithInsert) {
+  testing::ScriptRun run;
+  std::string script =
+      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+      "line\nline\nline\nwait 3\n";
+  // A station where the new station's cursor stands (the first map's centre).
+  for (int i = 0; i < 3; ++i)
+    script += "tnc XY10ZZ>VELK,RELAY*,WIDE:@151210z3858.20N/07628.80W>123/045test station 10\nwait 1\n";
+  script += "key Esc\nkey Enter\nwait 0.5\nlists hooked.txt\ntext map.txt\n"
+            "key 6\nkey Insert\nline\nline\nline moved\nline\nkey y\nwait 0.5\nlists placed.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("hooked.txt").find("HOOK 1 "), std::string::npos) << run.Read("hooked.txt");
+  EXPECT_NE(run.Read("map.txt").find(" Hooked XY10ZZ"), std::string::npos) << run.Read("map.txt");
+  const std::string placed = run.Read("placed.txt");
+  const size_t row = placed.find("P 1|XY10ZZ    ");
+  ASSERT_NE(row, std::string::npos) << placed;
+  const std::string rec = placed.substr(row + 4, placed.find('\n', row) - row - 4);
+  EXPECT_EQ(rec.substr(17, 1), "+");             // now an own object
+  EXPECT_NE(rec.substr(25, 18), "3858.20N/07628.80W");  // moved east with the cursor
+  EXPECT_NE(rec.find("moved"), std::string::npos) << rec;
+  EXPECT_NE(placed.find("HOOK -1 "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velk
