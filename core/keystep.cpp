@@ -31,7 +31,7 @@ namespace velk {
 namespace {
 
 constexpr double kBulletinNoticeRest_s = 10;
-constexpr char kKeyTab = 9;
+constexpr char kKeyTab = 9, kKeyCtrlN = 14;
 
 double Now(Station& st) { return st.platform->Seconds(); }
 
@@ -205,6 +205,7 @@ void PlainKeyCommand(Station& st) {
       SelectMapAndRedraw(st);
       break;
     case kKeyTab: DrawStatusLine(st); break;
+    case kKeyCtrlN: NetconSwitch(st); break;
     default: break;
   }
 }
@@ -233,6 +234,21 @@ void KeyTail(Station& st, const std::string& key) {
     for (double hz : {200.0, 700.0, 1500.0}) GatedTone(st, hz, 3);
     k.new_bulletin_s = now;
   }
+}
+
+void NetconSwitch(Station& st) {
+  HousekeepingState& hk = st.housekeeping;
+  if (hk.cycle_row != 0) {
+    hk.cycle_row = 0;
+    ClearPromptLine(st);
+    return;
+  }
+  const double period = Val(Ask(st, "Enter cycle period"));
+  ClearPromptLine(st);
+  if (period <= 0) return;
+  hk.cycle_period_s = period;
+  hk.cycle_row = 1;
+  hk.cycle_turn_s = Now(st);
 }
 
 void GoToTracked(Station& st) {

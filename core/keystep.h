@@ -32,6 +32,9 @@ void KeyTail(Station& st, const std::string& key);
 void PlaceHooked(Station& st);
 // F7: switches between 25 rows and the text rows setting.
 void TextRowSwitch(Station& st);
+// Ctrl-N: the NETCON cycle of the held objects on ("Enter cycle period", in seconds; no
+// positive answer leaves it off) or off.
+void NetconSwitch(Station& st);
 // "G": the tracked station (the own one when none): on the map the cursor goes to it and it
 // is hooked; elsewhere the range is limited to 32 and the map centred on it.
 void GoToTracked(Station& st);

@@ -291,6 +291,17 @@ TEST_F(KeyStepTest, MapKeysZoomMoveAndRecallViews) {
   EXPECT_EQ(st.map.centre_lat, 38.5);
 }
 
+TEST_F(KeyStepTest, CtrlNSwitchesNetconWithItsPeriodAndCaution) {
+  Type("30");
+  Press(std::string(1, 14));
+  EXPECT_EQ(st.housekeeping.cycle_row, 1);
+  EXPECT_EQ(st.housekeeping.cycle_period_s, 30);
+  Press("l");
+  EXPECT_NE(Row(24).find("CAUTION!  NETCON is enabled!"), std::string::npos);
+  Press(std::string(1, 14));
+  EXPECT_EQ(st.housekeeping.cycle_row, 0);
+}
+
 TEST_F(KeyStepTest, EnterOnTheMapWithNothingNearSaysSo) {
   st.map.cursor_lat = 10;
   st.map.cursor_lon = 10;
