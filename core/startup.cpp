@@ -8,7 +8,6 @@
 #include "core/hooks.h"
 #include "housekeeping/housekeeping.h"
 #include "core/keystep.h"
-#include "core/setup_menu.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/station.h"
@@ -144,7 +143,6 @@ void WireSubsystems(Station& st) {
   h.apply_defaults = ApplyDefaults;
   h.read_config = [](Station& s) { ReadConfig(s); };
   h.first_run_setup = FirstRunSetup;
-  if (!h.key_step) h.key_step = SetupOnlyKeyStep;  // until the command dispatcher is built
   h.key_step = KeyStep;
   h.draw_mode_status = DrawStatusLine;
 }
