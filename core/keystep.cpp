@@ -18,10 +18,13 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "link/beacon_entry.h"
 #include "protocol/intake.h"
+#include "protocol/messages.h"
 #include "protocol/position.h"
 #include "screens/help.h"
 #include "screens/list_screens.h"
+#include "screens/messages_screen.h"
 #include "screens/notices.h"
 #include "screens/report_editor.h"
 #include "screens/status_line.h"
@@ -122,6 +125,10 @@ void ExtendedKeyCommand(Station& st) {
     }
   } else if (key == ExtendedKey(scan::kEnd) || key == ExtendedKey(scan::kF1 + 8)) {
     MapKey(st, key);
+  } else if (key == ExtendedKey(AltLetterScan('B'))) {
+    BeaconTextEntry(st);
+  } else if (key == ExtendedKey(AltLetterScan('E'))) {
+    if (st.screen_name == "BLTNS") EraseBulletins(st);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
     if (SetupCommand(st) == SetupAfter::ShowPosits) {
       ShowPositsList(st);
@@ -153,6 +160,11 @@ void PlainKeyCommand(Station& st) {
     case 'A':
       AllList(st, l.hooked >= 0 && l.hooked < kListRows ? Left(l.plist[l.hooked], 9) : "");
       break;
+    case 'B': ShowBulletinsScreen(st); break;
+    case 'E': EraseOutgoing(st); break;
+    case 'R': ShowMessagesScreen(st); break;
+    case 'S': SendAMessage(st); break;
+    case 'T': ShowMailScreen(st); break;
     case 'C': {
       const std::string answer = ControlsMenu(st);
       if (answer == "F" || answer == "R") StationPass(st);
@@ -180,6 +192,8 @@ void PlainKeyCommand(Station& st) {
       if (l.hooked > 0) {
         KillHooked(st);
         SelectMapAndRedraw(st);
+      } else {
+        KillIncoming(st);
       }
       break;
     case 'L':
@@ -227,7 +241,7 @@ void KeyTail(Station& st, const std::string& key) {
   if (key != ExtendedKey(scan::kUp) && key != ExtendedKey(scan::kDown) && key != ExtendedKey(scan::kF1))
     st.screens.help_index = 0;
   KeyState& k = st.keys;
-  if (k.new_bulletin && TimerElapsed(now, k.new_bulletin_s, kBulletinNoticeRest_s)) {
+  if (st.messages.new_bulletin && TimerElapsed(now, k.new_bulletin_s, kBulletinNoticeRest_s)) {
     Framebuffer& fb = p.Screen();
     PutText(fb, 1, 18, " NEW BULLETIN! CK B-PAGE ", fb.fg, fb.bg);
     Box(fb, 132, 0, 392, st.display.char_height, 13);

@@ -12,7 +12,6 @@ struct KeyState {
   std::string queued_key;        // left by an action for the next step; replaces the typed key
   std::string key_letter;        // second character of an extended key, empty for a plain key
   double xmt_time_s = -1000;     // when the XMT menu was last used
-  bool new_bulletin = false;     // set by the bulletin intake
   double new_bulletin_s = 0;     // when the new-bulletin notice was last shown
 };
 

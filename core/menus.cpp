@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "housekeeping/housekeeping.h"
+#include "link/beacon_entry.h"
 #include "link/scheduler.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"
@@ -16,6 +17,7 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "protocol/messages.h"
 #include "protocol/position.h"
 #include "screens/list_screens.h"
 #include "screens/notices.h"
@@ -113,6 +115,7 @@ void XmtMenu(Station& st) {
   st.pending_command = "X";
   if (key == "A" && st.settings.grid_mode == 0) SchedulerPass(st);
   else if (key == "B") SendBeaconText(st);
+  else if (key == "M" || key == "U") SendMessages(st, key);
   else if (key == "P") SendPositionReport(st);
   else if (key == "O") ObjectsPass(st);
   if (!key.empty()) {
@@ -177,6 +180,8 @@ void OperationsMenu(Station& st) {
   const std::string key = MenuPrompt(st, "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA");
   if (key == "C") {
     CommMenu(st);
+  } else if (key == "D") {
+    Digipath(st);
   } else if (key == "F") {
     FindCommand(st);
   } else if (key == "P") {

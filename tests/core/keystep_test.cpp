@@ -312,3 +312,26 @@ TEST_F(KeyStepTest, EnterOnTheMapWithNothingNearSaysSo) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST_F(KeyStepTest, MessageKeysOpenTheirScreensAndTheBulletinNoticeRests) {
+  Press("r");
+  EXPECT_EQ(st.screen_name, "MSGS");
+  Press("t");
+  EXPECT_EQ(st.screen_name, "MAIL");
+  st.messages.new_bulletin = true;
+  fake.now += 20;
+  Press("l");
+  EXPECT_NE(Row(1).find(" NEW BULLETIN! CK B-PAGE"), std::string::npos);
+  const size_t tones = fake.tones.size();
+  Press("l");                                 // shown again only after 10 seconds
+  EXPECT_EQ(fake.tones.size(), tones);
+  Press("b");
+  EXPECT_EQ(st.screen_name, "BLTNS");
+  EXPECT_FALSE(st.messages.new_bulletin);
+}
+
+}  // namespace
+}  // namespace velk
