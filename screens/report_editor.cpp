@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/symbols.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
@@ -73,6 +74,8 @@ bool EditReport(Station& st, std::string& record) {
     Framebuffer& fb = st.platform->Screen();
     PutText(fb, st.display.bottom_row - 1, 1, Fit(" POS: " + Left(r, 74), kTextColumns), fb.fg, fb.bg);
   }
+  const std::string chosen = ChooseSymbol(st);
+  if (!chosen.empty()) WriteAt(r, 44, Left(chosen, 1));
   const char symbol = Mid(r, 44, 1).empty() ? ' ' : Mid(r, 44, 1)[0];
   std::string course, speed;
   int comment_col = CommentColumn(r, course, speed);

@@ -251,7 +251,8 @@ TEST_F(DesktopRun, MouseMovesTheCursorAndHooksTheStationPlacedWithInsert) {
   Key("Escape");
   Key("i");
   Key("m");
-  for (const char* answer : {"", "", "", "", "desk", ""}) Type(answer);
+  // Latitude, longitude, symbol (kept), course, speed, comment, day-time.
+  for (const char* answer : {"", "", "", "", "", "desk", ""}) Type(answer);
   Key("y");
   Key("alt+s");
   Key("s");
@@ -271,7 +272,7 @@ TEST_F(DesktopRun, MouseMovesTheCursorAndHooksTheStationPlacedWithInsert) {
   // Placed 40 pixels further east with Insert.
   PointAt(360, 175);
   Key("Insert");
-  for (const char* answer : {"", "", "", ""}) Type(answer);
+  for (const char* answer : {"", "", "", "", ""}) Type(answer);
   Key("y");
   Key("alt+s");
   Key("s");

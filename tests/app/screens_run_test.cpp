@@ -85,7 +85,7 @@ TEST(ScreensRun, OwnPositionThroughTheRecordEditor) {
   testing::ScriptRun run;
   const std::string script = NewStationHearing30() +
                              "key i\nkey m\nline 3859.11N\nline 7629.15W\ntext bad.txt\n"
-                             "line\nline 07629.15W\nline\nline\nline Home station\nline\nkey y\n"
+                             "line\nline 07629.15W\nkey Enter\nline\nline\nline Home station\nline\nkey y\n"
                              "lists lists.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
   EXPECT_NE(run.Read("bad.txt").find("BAD FORMAT! Pse include leading zeros..."), std::string::npos)
@@ -106,7 +106,7 @@ TEST(ScreensRun, HookOnTheMapAndPlaceWithInsert) {
   for (int i = 0; i < 3; ++i)
     script += "tnc XY10ZZ>VELK,RELAY*,WIDE:@151210z3858.20N/07628.80W>123/045test station 10\nwait 1\n";
   script += "key Esc\nkey Enter\nwait 0.5\nlists hooked.txt\ntext map.txt\n"
-            "key 6\nkey Insert\nline\nline\nline moved\nline\nkey y\nwait 0.5\nlists placed.txt\n";
+            "key 6\nkey Insert\nkey Enter\nline\nline\nline moved\nline\nkey y\nwait 0.5\nlists placed.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
   EXPECT_NE(run.Read("hooked.txt").find("HOOK 1 "), std::string::npos) << run.Read("hooked.txt");
   EXPECT_NE(run.Read("map.txt").find(" Hooked XY10ZZ"), std::string::npos) << run.Read("map.txt");

@@ -187,6 +187,7 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   st.lists.hooked = 1;
   st.stamps.receive_stamp = "151230 ";
   st.stamps.time_field = "@151230/";
+  Type("");                                   // symbol: kept
   Type("90");                                 // course
   Type("");                                   // speed
   Type("moved here");                         // comment
@@ -206,7 +207,7 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
 TEST_F(KeyStepTest, EditorRefusalLeavesTheRecord) {
   std::string record = st.lists.plist[0];
   const std::string before = record;
-  for (int i = 0; i < 4; ++i) Type("");
+  for (int i = 0; i < 5; ++i) Type("");        // symbol kept, then four answers
   Key("?");                                   // not an answer: the bell, asked again
   Key("n");
   EXPECT_FALSE(EditReport(st, record));
