@@ -1,8 +1,12 @@
-// End to end: the headless demo station hears its message traffic, stores and acknowledges it.
+// End to end: the headless station stores, acknowledges and sends messages; the message keys.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/config.h"
+#include "core/station.h"
+#include "core/text.h"
 #include "link/demo.h"
 #include "tests/app/run_script.h"
 
@@ -25,6 +29,64 @@ TEST(MessagesEndToEnd, TheDemoStationAcknowledgesItsMessagesAndKeepsBulletins) {
             std::string::npos);
   EXPECT_NE(lists.find("B 2|QX3OEC> BLN2:County EOC drill"), std::string::npos);
   EXPECT_NE(run.Read("screen.txt").find("ALL MESSAGES TO/FROM YOU"), std::string::npos);
+}
+
+// A station QX3AB-9 with a TNC on COM1: (the script's port in a headless run).
+void WriteTncConfig(const std::filesystem::path& home) {
+  auto st = std::make_unique<Station>();
+  st->home = home;
+  ApplyDefaults(*st);
+  st->settings.own_call = Fit("QX3AB-9", 9);
+  st->settings.tnc_port = "COM1:";
+  st->settings.tnc_in_use = -1;
+  st->map.centre_lat = 38.97;
+  st->map.centre_lon = 76.48;
+  st->map.range = 16;
+  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
+  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  ASSERT_EQ(WriteConfig(*st), 0);
+}
+
+int Count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(MessagesEndToEnd, TheOperatorSendsAMessageThatIsAcknowledgedAndUsesTheMessageKeys) {
+  testing::ScriptRun run;
+  WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("wait 2\n"
+                    "key S\nline qx3bb\nline hello there\n"
+                    "wait 1\n"
+                    "tnc QX3BB>VELK,RELAY*:QX3AB-9  :ack1\n"
+                    "tnc QX3BB>VELK:QX3AB-9  :Got it, thanks{7\n"
+                    "wait 30\n"
+                    "key R\ntext msgs.txt\n"
+                    "key S\nline QX3CC\nline second\n"
+                    "wait 10\nkey X\nkey M\n"
+                    "tnc QX3CC>VELK:BLN1     :Net at 8{1\n"
+                    "wait 11\nkey Tab\ntext notice.txt\n"
+                    "key B\ntext bulletins.txt\n"
+                    "key Alt-E\nkey T\ntext mail.txt\n"
+                    "lists lists.txt\ntncout tnc.txt\n"),
+            0)
+      << run.Read("stderr.txt");
+  const std::string tnc = run.Read("tnc.txt");
+  EXPECT_EQ(Count(tnc, "QX3BB    :hello there{1\r"), 1) << tnc;  // acknowledged: no retry
+  EXPECT_EQ(Count(tnc, "QX3BB    :ack7\r"), 1);
+  // At once, forced from the XMT menu 10 s later, and its first retry 14 s after the first.
+  EXPECT_EQ(Count(tnc, "QX3CC    :second{2\r"), 3);
+  const std::string msgs = run.Read("msgs.txt");
+  EXPECT_NE(msgs.find("ALL MESSAGES TO/FROM YOU"), std::string::npos) << msgs;
+  EXPECT_NE(msgs.find("To QX3BB    *ACK*  there"), std::string::npos) << msgs;
+  EXPECT_NE(msgs.find("Fm QX3BB    :Got it, thanks"), std::string::npos);
+  EXPECT_NE(run.Read("notice.txt").find("NEW BULLETIN! CK B-PAGE"), std::string::npos);
+  EXPECT_NE(run.Read("bulletins.txt").find("QX3CC> BLN1 :Net at 8"), std::string::npos);
+  EXPECT_NE(run.Read("mail.txt").find("READING THE MAIL"), std::string::npos);
+  const std::string lists = run.Read("lists.txt");
+  EXPECT_NE(lists.find(" B 0 "), std::string::npos) << lists;  // Alt-E emptied the bulletins
+  EXPECT_NE(lists.find(" IN 1 OUT 2 "), std::string::npos);
 }
 
 }  // namespace
