@@ -295,8 +295,7 @@ void PageKey(Station& st, char key_letter) {
   const std::string& n = st.screen_name;
   if (n == "LSL" || n == "LSH" || n == "LSD") {
     l.latest_first += step;
-    // ">" stays: the LATEST screen keeps its full-length lines while paging.
-    if (!(n == "LSL" && l.list_letter == ">")) l.list_letter = Right(n, 1);
+    l.list_letter = Right(n, 1);
   } else if (n == "DXmsgs") {
     st.screens.dx_mail_first += step;
     l.list_letter = "D";
