@@ -200,6 +200,11 @@ void DesktopPlatform::PumpEvents() {
       case SDL_QUIT:
         OnQuit();
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // Kept until the next PollMouse, so a click shorter than one poll is not lost.
+        if (e.button.button == SDL_BUTTON_LEFT) clicked_buttons_ |= 1;
+        if (e.button.button == SDL_BUTTON_RIGHT) clicked_buttons_ |= 2;
+        break;
       case SDL_KEYDOWN:
         OnKeyDown(e.key);
         break;
@@ -276,7 +281,9 @@ bool DesktopPlatform::PollMouse(int& x, int& y, int& buttons) {
   if (px < area.x || py < area.y || px >= area.x + area.w || py >= area.y + area.h) return false;
   x = std::clamp(static_cast<int>((px - area.x) * fb_.width / area.w), 0, fb_.width - 1);
   y = std::clamp(static_cast<int>((py - area.y) * fb_.height / area.h), 0, fb_.height - 1);
-  buttons = ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
+  buttons = ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
+            clicked_buttons_;
+  clicked_buttons_ = 0;
   return true;
 }
 

@@ -84,6 +84,7 @@ class DesktopPlatform : public Platform {
   double ProgramTime();   // seconds since the epoch on the program's clock
 
   DesktopOptions options_;
+  int clicked_buttons_ = 0;  // buttons pressed since the last PollMouse (bit 0 left, bit 1 right)
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
