@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/scheduler.h"
@@ -20,8 +21,6 @@ constexpr double kLoadPeriod_s = 15;
 constexpr double kLoadWindow_s = 600;
 constexpr double kFadeReturn_s = 3600;
 
-bool Elapsed(double now, double since, double period) { return std::fabs(now - since) > period; }
-
 // Frames text cells row, col..col+len-1 in a colour.
 void FrameCells(Framebuffer& fb, int row, int col, int len, int colour) {
   int h = fb.cell_height;
@@ -32,7 +31,7 @@ void FrameCells(Framebuffer& fb, int row, int col, int len, int colour) {
 void NetconTurn(Station& st, double now) {
   HousekeepingState& hk = st.housekeeping;
   Lists& l = st.lists;
-  if (hk.cycle_row == 0 || !Elapsed(now, hk.cycle_turn_s, hk.cycle_period_s)) return;
+  if (hk.cycle_row == 0 || !TimerElapsed(now, hk.cycle_turn_s, hk.cycle_period_s)) return;
   hk.cycle_row += 1;
   if (hk.cycle_row > l.plist_count) hk.cycle_row = 1;
   for (int row = static_cast<int>(hk.cycle_row); row <= l.plist_count; ++row) {
@@ -51,9 +50,9 @@ void DigipeatCheck(Station& st, double now) {
   const Settings& s = st.settings;
   if (!TncConfigured(st) || s.transmit == 0 || Trim(s.unproto_path).size() < 3) return;
   if (st.schedule.last_transmit_s == 0) return;  // nothing sent yet
-  if (!Elapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
+  if (!TimerElapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
   hk.digi_check_s = now + 900;
-  if (Elapsed(now, st.intake.last_own_digipeat_s, 18))
+  if (TimerElapsed(now, st.intake.last_own_digipeat_s, 18))
     BandNotice(st, " VELK did not see a DIGIpeat of your last packet...  ", 12);
 }
 
@@ -86,7 +85,7 @@ void MakeStamps(Station& st) {
 }
 
 bool HousekeepingDue(Station& st) {
-  if (!Elapsed(st.platform->Seconds(), st.housekeeping.last_s, kStepPeriod_s)) return false;
+  if (!TimerElapsed(st.platform->Seconds(), st.housekeeping.last_s, kStepPeriod_s)) return false;
   Housekeeping(st);
   return true;
 }
@@ -125,7 +124,7 @@ void Housekeeping(Station& st) {
   if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) HourlyTick(st);
 
   // Screen saver.
-  if (st.settings.screen_saver != 0 && Elapsed(now, hk.last_key_s, kScreenSaverIdle_s)) {
+  if (st.settings.screen_saver != 0 && TimerElapsed(now, hk.last_key_s, kScreenSaverIdle_s)) {
     Framebuffer& fb = p.Screen();
     ClearScreen(fb);
     PutText(fb, 1, 1, "ScrnSaved...", 15, 0);
@@ -137,7 +136,7 @@ void Housekeeping(Station& st) {
   st.schedule.band_factor = st.settings.hf != 0 ? 2 : 1;
 
   // Channel load every 15 seconds.
-  if (Elapsed(now, hk.load_checked_s, kLoadPeriod_s)) {
+  if (TimerElapsed(now, hk.load_checked_s, kLoadPeriod_s)) {
     double elapsed = std::fabs(now - hk.load_start_s);
     if (elapsed < kLoadWindow_s) {
       int load = ChannelLoad(static_cast<int>(st.link.received_lines), elapsed);
@@ -156,7 +155,7 @@ void Housekeeping(Station& st) {
   }
 
   // Fade comes back on by itself after an hour.
-  if (st.settings.fade == 0 && Elapsed(now, hk.fade_off_s, kFadeReturn_s)) st.settings.fade = -1;
+  if (st.settings.fade == 0 && TimerElapsed(now, hk.fade_off_s, kFadeReturn_s)) st.settings.fade = -1;
 }
 
 void ShowNotices(Station& st) {
