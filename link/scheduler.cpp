@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
+#include "protocol/messages.h"
 
 namespace velk {
 
@@ -140,7 +141,7 @@ double NextMessageTime(const Station& st) {
   double next = -1;
   const Lists& l = st.lists;
   for (int i = 1; i <= l.outgoing_count && i <= kOutgoingMax; ++i) {
-    if (l.outgoing[i].text.empty()) continue;
+    if (l.outgoing[i].text.empty() || OutgoingLineDone(l.outgoing[i].text)) continue;
     if (next < 0 || l.outgoing[i].next_send_s < next) next = l.outgoing[i].next_send_s;
   }
   return next;

@@ -86,6 +86,8 @@ int FirstAcked(const Lists& l) {
 
 }  // namespace
 
+bool OutgoingLineDone(const std::string& text) { return IsAckedOrRejected(text); }
+
 bool OutgoingRoom(Station& st) {
   Lists& l = st.lists;
   ClampCounts(l);

@@ -63,6 +63,9 @@ void EraseBulletins(Station& st);
 // Makes room for one more outgoing line: with 9 or more, the first acknowledged line goes.
 // False (with the buffer-full notice and a bell) when there is no room.
 bool OutgoingRoom(Station& st);
+// An outgoing line that was acknowledged or rejected ("*ACK* " or the reject mark in
+// characters 10-15) is no longer sent.
+bool OutgoingLineDone(const std::string& text);
 // Builds outgoing line i from the addressee and the text, due now, and sends it at once; the
 // ALL list notes it. A text shorter than 6 characters gets four blanks.
 void FinishLine(Station& st, int i, const std::string& addressee, std::string text);
