@@ -85,6 +85,7 @@ bool PickStation(Station& st) {
       return true;
     }
   }
+  st.lists.hooked = -1;
   const int h = H(st), r = R(st);
   MapText(st, r - 3, 1, "Nothing found...");
   Box(MapScreen(st), 0, h * (r - 4), 128, h * (r - 3), 10);

@@ -137,7 +137,8 @@ void PlotCur(Station& st);
 void ReadoutTick(Station& st);
 void MoveCursor(Station& st, double dx, double dy);
 void Zoom(Station& st, double factor);
-// Hooks the station at the cursor, un-hooks it when it was already hooked; false when none.
+// Hooks the station at the cursor, un-hooks it when it was already hooked; false (and
+// nothing hooked) when none is there.
 bool PickStation(Station& st);
 // Fits the view around the stations inside the North American box; false (view unchanged)
 // when no station lies inside it.

@@ -217,8 +217,10 @@ TEST(View, PickStationHooksAndUnhooks) {
   EXPECT_EQ(st.lists.hooked, 1);
   EXPECT_TRUE(PickStation(st));
   EXPECT_EQ(st.lists.hooked, -1);
-  st.map.cursor_lat = 38.99;  // beyond 16 x 0.0008 degrees
+  EXPECT_TRUE(PickStation(st));
+  st.map.cursor_lat = 38.99;  // beyond 16 x 0.0008 degrees: the hook is released
   EXPECT_FALSE(PickStation(st));
+  EXPECT_EQ(st.lists.hooked, -1);
   EXPECT_EQ(s.Row(22), "Nothing found...");
 }
 
