@@ -1,7 +1,7 @@
 // The symbol menus (ChooseSymbol) and the SHOW JUST menu that uses them.
 #include <string>
-#include <string_view>
 
+#include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/plot.h"
@@ -9,9 +9,6 @@
 #include "map/view.h"
 
 namespace velk {
-
-// The menu line of the prompts unit (core/prompts.h).
-std::string MenuPrompt(Station& st, std::string_view menu_text);
 
 std::string SymbolForAnswer(const std::string& keys, const std::string& symbols,
                             const std::string& answer) {
