@@ -14,26 +14,13 @@
 #include "link/tnc.h"
 #include "platform/serial.h"
 #include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
 #include "tests/link/link_platform.h"
 
 namespace velk {
 namespace {
 
-// Writes a configuration with a TNC on COM1: into the run's station directory.
-void WriteTncConfig(const std::filesystem::path& home) {
-  auto st = std::make_unique<Station>();
-  st->home = home;
-  ApplyDefaults(*st);
-  st->settings.own_call = Fit("QX3AB-9", 9);
-  st->settings.tnc_port = "COM1:";
-  st->settings.tnc_in_use = -1;
-  st->map.centre_lat = 38.97;
-  st->map.centre_lon = 76.48;
-  st->map.range = 16;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
-  ASSERT_EQ(WriteConfig(*st), 0);
-}
+using testing::WriteTncConfig;
 
 std::string CommandFileBytes(const std::filesystem::path& home) {
   std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "link/demo.h"
 #include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
 
 namespace velk {
 namespace {
@@ -31,21 +32,7 @@ TEST(MessagesEndToEnd, TheDemoStationAcknowledgesItsMessagesAndKeepsBulletins) {
   EXPECT_NE(run.Read("screen.txt").find("ALL MESSAGES TO/FROM YOU"), std::string::npos);
 }
 
-// A station QX3AB-9 with a TNC on COM1: (the script's port in a headless run).
-void WriteTncConfig(const std::filesystem::path& home) {
-  auto st = std::make_unique<Station>();
-  st->home = home;
-  ApplyDefaults(*st);
-  st->settings.own_call = Fit("QX3AB-9", 9);
-  st->settings.tnc_port = "COM1:";
-  st->settings.tnc_in_use = -1;
-  st->map.centre_lat = 38.97;
-  st->map.centre_lon = 76.48;
-  st->map.range = 16;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
-  ASSERT_EQ(WriteConfig(*st), 0);
-}
+using testing::WriteTncConfig;
 
 int Count(const std::string& s, const std::string& what) {
   int n = 0;

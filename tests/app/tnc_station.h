@@ -1,0 +1,32 @@
+// A ready configuration for end-to-end runs: the station QX3AB-9 with a TNC on COM1:.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/config.h"
+#include "core/station.h"
+#include "core/text.h"
+
+namespace velk::testing {
+
+// Writes the configuration into a station directory (in a headless run COM1: is the
+// script's TNC port).
+inline void WriteTncConfig(const std::filesystem::path& home) {
+  auto st = std::make_unique<Station>();
+  st->home = home;
+  ApplyDefaults(*st);
+  st->settings.own_call = Fit("QX3AB-9", 9);
+  st->settings.tnc_port = "COM1:";
+  st->settings.tnc_in_use = -1;
+  st->map.centre_lat = 38.97;
+  st->map.centre_lon = 76.48;
+  st->map.range = 16;
+  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
+  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  ASSERT_EQ(WriteConfig(*st), 0);
+}
+
+}  // namespace velk::testing
