@@ -9,41 +9,11 @@
 #include "core/text.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
+#include "tests/protocol/intake_fixture.h"
 
 namespace {
 
 using namespace velk;
-
-class FuzzPlatform : public Platform {
- public:
-  double now = 43200;
-  int modem = 1;
-  Framebuffer fb;
-  double Seconds() override { return now; }
-  std::string DateText() override { return "01-15-2026"; }
-  std::string TimeText() override { return "12:00:00"; }
-  int DayOfMonth() override { return 15; }
-  void SetClock(int, int, int, double s) override { now = s; }
-  void Wait(double s) override { now += s; }
-  int OpenPort(int, const std::string&, int) override { return 0; }
-  void ClosePort(int) override {}
-  bool PortOpen(int) override { return true; }
-  int PortWaiting(int) override { return 0; }
-  int PortRead(int, std::string&, int) override { return 0; }
-  int PortWrite(int, std::string_view) override { return 0; }
-  int ModemControl(int) override { return modem; }
-  void SetModemControl(int, int v) override { modem = v; }
-  std::string PollKey() override { return ""; }
-  bool SetGraphicsMode(GraphicsMode) override { return true; }
-  bool SetPalette(int, int) override { return true; }
-  bool SetTextRows(int) override { return true; }
-  bool SetPage(int, int) override { return true; }
-  Framebuffer& Screen() override { return fb; }
-  void Present() override {}
-  void Tone(double, double) override {}
-  void Beep() override {}
-  int RunShell() override { return 0; }
-};
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -52,9 +22,12 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static FuzzPlatform platform;
+  static velk::testing::FakePlatform platform;
   static Station st;  // built once; the parts the intake touches start afresh for each input
   st.platform = &platform;
+  platform.modem = 1;  // DTR up: the TNC side of a shared port
+  platform.tnc_open = true;
+  platform.tones.clear();  // kept per input only, so a long run stays bounded
   st.lists = Lists();
   st.intake = IntakeState();
   st.schedule = TransmitSchedule();
