@@ -22,7 +22,7 @@ install_missing() {
   fi
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
