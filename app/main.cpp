@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/command_line.h"
-#include "core/lists_dump.h"
-#include "core/program.h"
+#include "app/lists_dump.h"
+#include "app/program.h"
 #include "core/station.h"
-#include "link/demo.h"
+#include "app/demo.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/headless.h"

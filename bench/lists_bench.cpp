@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/lists.h"
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "core/hooks.h"
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "core/hooks.h"
-#include "core/keystep.h"
+#include "app/keystep.h"
 #include "core/layout.h"
 #include "core/lists.h"
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/settings.h"
 #include "core/trap.h"
 #include "housekeeping/housekeeping.h"
-#include "link/schedule.h"
+#include "housekeeping/schedule_state.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"
 #include "map/view.h"

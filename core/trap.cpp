@@ -8,7 +8,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

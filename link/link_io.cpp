@@ -5,9 +5,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

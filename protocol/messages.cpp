@@ -7,13 +7,13 @@
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
-#include "link/scheduler.h"
+#include "core/tones.h"
+#include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
 #include "screens/messages_screen.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

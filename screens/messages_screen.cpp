@@ -9,7 +9,7 @@
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

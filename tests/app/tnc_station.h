@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/config.h"
+#include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
 

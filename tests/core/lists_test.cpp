@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lists.h"
-#include "core/lists_dump.h"
+#include "app/lists_dump.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/station.h"
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 #include "platform/headless.h"
 
 namespace velk {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "core/config.h"
+#include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "link/demo.h"
+#include "app/demo.h"
 #include "platform/files.h"
 #include "core/lists.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "link/tnc.h"
 #include "platform/serial.h"
 #include "tests/app/run_script.h"

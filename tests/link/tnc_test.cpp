@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tncsim.h"

@@ -10,7 +10,7 @@ namespace {
 
 TEST(IntakeRun, TncLinesFillTheListsAndTheMonitorRow) {
   testing::ScriptRun run;
-  std::filesystem::copy_file(VELK_SOURCE_DIR "/tests/core/golden/CFIG68.VLK",
+  std::filesystem::copy_file(VELK_SOURCE_DIR "/tests/persist/golden/CFIG68.VLK",
                              run.home() / "CFIG68.VLK");
   // The lines arrive after the TNC set-up (1200 baud) and the first beacon's command exchange.
   ASSERT_EQ(run.Run("wait 20\n"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "core/config.h"
+#include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "link/demo.h"
+#include "app/demo.h"
 #include "tests/app/run_script.h"
 #include "tests/app/tnc_station.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "core/lists.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"

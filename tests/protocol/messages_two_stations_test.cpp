@@ -6,7 +6,7 @@
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "link/tncsim.h"
 #include "protocol/messages.h"

@@ -1,14 +1,14 @@
 // The command menus (XMT, FILE, INPUTS, OPERATIONS, WX, CONTROLS, CW) and the hooked-station commands.
-#include "core/menus.h"
+#include "app/menus.h"
 
-#include "core/keystep.h"
+#include "app/keystep.h"
 #include "core/prompts.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "housekeeping/housekeeping.h"
 #include "link/beacon_entry.h"
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"
 #include "map/mapmenus.h"
@@ -20,7 +20,7 @@
 #include "protocol/messages.h"
 #include "protocol/position.h"
 #include "screens/list_screens.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 #include "screens/report_editor.h"
 #include "screens/status_line.h"
 

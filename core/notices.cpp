@@ -1,5 +1,5 @@
 // Screen notices: the top-right notice, the foot-band notice and the display of a stored record.
-#include "screens/notices.h"
+#include "core/notices.h"
 
 #include "core/station.h"
 #include "core/text.h"

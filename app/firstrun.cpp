@@ -1,15 +1,15 @@
 // The first-run set-up questions, the device periods question, and the own station's records.
-#include "core/firstrun.h"
+#include "app/firstrun.h"
 
 #include <cmath>
 
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

@@ -1,5 +1,5 @@
 // The decaying schedule of the own position report and objects, seen on the TNC port.
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ std::string FirstRunAndSave(const std::string& extension_answer) {
 
 std::string Golden() {
   const char* data = std::getenv("VELK_TEST_DATA");
-  std::ifstream in(std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/core/golden/CFIG68.VLK",
+  std::ifstream in(std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/persist/golden/CFIG68.VLK",
                    std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();

@@ -1,11 +1,11 @@
 // The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
-#include "core/setup_menu.h"
+#include "app/setup_menu.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/config.h"
-#include "core/firstrun.h"
+#include "persist/config.h"
+#include "app/firstrun.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/station.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "tests/core/fake_platform.h"
 
 namespace velk {

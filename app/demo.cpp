@@ -1,9 +1,9 @@
 // The demo station: its directory and its ready configuration.
-#include "link/demo.h"
+#include "app/demo.h"
 
 #include <memory>
 
-#include "core/config.h"
+#include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/files.h"

@@ -1,5 +1,5 @@
 // The configuration file: its name, the 43-line format, reading back, short and damaged files.
-#include "core/config.h"
+#include "persist/config.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/firstrun.h"
+#include "app/firstrun.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "tests/core/prompt_station.h"
@@ -38,7 +38,7 @@ struct TempHome {
 
 std::string GoldenPath(const std::string& name) {
   const char* data = std::getenv("VELK_TEST_DATA");
-  return std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/core/golden/" + name;
+  return std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/persist/golden/" + name;
 }
 
 std::string ReadGolden(const std::string& name) {

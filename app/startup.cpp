@@ -1,15 +1,15 @@
 // Start-up: display detection with its fall-backs, the text layout, and the start-up sequence.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <iostream>
 
-#include "core/config.h"
-#include "core/firstrun.h"
+#include "persist/config.h"
+#include "app/firstrun.h"
 #include "core/hooks.h"
 #include "housekeeping/housekeeping.h"
-#include "core/keystep.h"
+#include "app/keystep.h"
 #include "core/layout.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "core/station.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"

@@ -1,7 +1,7 @@
 // Tests of the main loop: the drain threshold, the pending fix, timers at midnight, HSP, idling.
 #include <gtest/gtest.h>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"

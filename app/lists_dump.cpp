@@ -1,5 +1,5 @@
 // The station state as text lines, for the headless `lists` command.
-#include "core/lists_dump.h"
+#include "app/lists_dump.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // The configuration file: its name, the defaults, and reading and saving its 43 lines.
-#include "core/config.h"
+#include "persist/config.h"
 
 #include <array>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
 
-#include "core/firstrun.h"
+#include "app/firstrun.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"

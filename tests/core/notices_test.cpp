@@ -3,7 +3,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 #include "tests/core/fake_platform.h"
 
 namespace velk {

@@ -1,12 +1,12 @@
 // The whole program run: start-up, then the main loop until quit, with the trap's last resort.
-#include "core/program.h"
+#include "app/program.h"
 
 #include <exception>
 #include <iostream>
 #include <new>
 
-#include "core/mainloop.h"
-#include "core/startup.h"
+#include "app/mainloop.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/trap.h"
 

@@ -1,10 +1,10 @@
 // The SETUP menu and the menus under it: what each item sets.
-#include "core/setup_menu.h"
+#include "app/setup_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
-#include "core/firstrun.h"
+#include "persist/config.h"
+#include "app/firstrun.h"
 #include "core/text.h"
 #include "tests/core/prompt_station.h"
 

@@ -1,9 +1,9 @@
 // The first-run questions, their defaults and rules, and the device periods question.
-#include "core/firstrun.h"
+#include "app/firstrun.h"
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
+#include "persist/config.h"
 #include "core/text.h"
 #include "tests/core/prompt_station.h"
 

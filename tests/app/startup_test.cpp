@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "core/program.h"
-#include "core/startup.h"
+#include "app/program.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"

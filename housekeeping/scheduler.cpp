@@ -1,5 +1,5 @@
 // The transmission scheduler and the own position and object packets.
-#include "link/scheduler.h"
+#include "housekeeping/scheduler.h"
 
 #include <algorithm>
 

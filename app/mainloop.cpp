@@ -1,12 +1,12 @@
 // The main polling loop: one pass of eight steps, repeated until quit, and the HSP port switch.
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 
 #include <cmath>
 
 #include "core/hooks.h"
 #include "core/station.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

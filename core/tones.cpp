@@ -1,5 +1,5 @@
 // Tones and the bell through the platform, with the gating by the beeps setting.
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 
 #include "core/station.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // Tests of the keyboard step: the queued key, lower case, paging, XMT's rest, F7, the tail's
 // un-hook, the hooked commands, Find, the controls and the record editor.
-#include "core/keystep.h"
+#include "app/keystep.h"
 
-#include "core/menus.h"
+#include "app/menus.h"
 #include "map/mapfiles.h"
 #include "platform/files.h"
 #include "platform/keys.h"

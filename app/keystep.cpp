@@ -1,13 +1,13 @@
 // The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
-#include "core/keystep.h"
+#include "app/keystep.h"
 
-#include "core/menus.h"
+#include "app/menus.h"
 #include "core/prompts.h"
-#include "core/setup_menu.h"
-#include "core/startup.h"
+#include "app/setup_menu.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "link/tnc.h"
 #include "map/gridsquare.h"
 #include "map/mapdraw_lines.h"
@@ -25,7 +25,7 @@
 #include "screens/help.h"
 #include "screens/list_screens.h"
 #include "screens/messages_screen.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 #include "screens/report_editor.h"
 #include "screens/status_line.h"
 
