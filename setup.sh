@@ -39,6 +39,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    tools/check_layers.sh
     build build
     (cd build && ctest --output-on-failure -j "$jobs")
     build build-asan -DVELK_SANITIZE=ON -DVELK_BENCH=OFF

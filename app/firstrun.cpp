@@ -10,6 +10,7 @@
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "core/notices.h"
+#include "core/lists.h"
 
 namespace velk {
 
@@ -39,7 +40,7 @@ void Warn(Station& st, std::string_view text) {
   PauseSeconds(st, 3);
 }
 
-// Step 6: the second port and the device on it.
+// The second port and the device on it.
 void AskSecondPort(Station& st) {
   Settings& s = st.settings;
   std::string answer = AskTrimmed(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
@@ -99,24 +100,17 @@ bool PortConflict(int second_port, int tnc_port) {
          (second_port == 1 && tnc_port == 3) || (second_port == 2 && tnc_port == 4);
 }
 
-void BuildOwnRecords(Station& st) {
-  const std::string head = Fit(st.settings.own_call, 9) + " " + Fit(st.stamps.receive_stamp, 7) +
-                           Fit(st.stamps.time_field, 8);
-  st.lists.plist[0] = Fit(head + "0000.00N/00000.00W/NewUser", kPListWidth);
-  st.lists.latest[0] = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
-}
-
 void FirstRunSetup(Station& st) {
   Settings& s = st.settings;
   const int bg = s.text_bg;
 
-  // 1. The callsign (the status notice is cleared first).
+  // The callsign (the status notice is cleared first).
   StatusNotice(st, "", bg);
   std::string call = AskTrimmed(st, "Enter your radio CALLSIGN ?  ");
   if (call.size() < 3) call = "NOCALL";
   s.own_call = Fit(Upper(call), 9);
 
-  // 2-4. The TNC.
+  // The TNC.
   s.tnc_baud = "9600";
   s.tnc_device = "TNC";
   s.unproto_path = "RELAY";
@@ -140,22 +134,22 @@ void FirstRunSetup(Station& st) {
     if (type == "K") s.kam = -1;
   }
 
-  // 5. The clock.
+  // The clock.
   s.time_zone = -5;
   s.pc_clock_utc = 0;
   if (FirstLetter(AskTrimmed(st, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") s.pc_clock_utc = -1;
   const double zone = Val(AskTrimmed(st, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
   if (zone > -12 && zone < 12) s.time_zone = zone;
 
-  // 6. The second port.
+  // The second port.
   AskSecondPort(st);
   ClearPromptLine(st);
 
-  // 7-8. The own records, at the map cursor of a new map.
+  // The own records, at the map cursor of a new map.
   st.screen_name = "MAP";
   BuildOwnRecords(st);
 
-  // 9. A new station's view and start.
+  // A new station's view and start.
   st.map.centre_lat = 0;
   st.map.centre_lon = 0;
   st.map.range = 8192;

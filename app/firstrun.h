@@ -14,9 +14,6 @@ void FirstRunSetup(Station& st);
 // Asks the device refresh period and the device transmit period (SETUP "POSrate", and the
 // first-run set-up); empty answers keep the current values.
 void PosRate(Station& st);
-// Builds the own P-List and LATEST records of a new station from the own callsign, the
-// current time strings and the version text.
-void BuildOwnRecords(Station& st);
 
 // True when a second port number shares an interrupt line with the TNC port number (or is
 // the same port).

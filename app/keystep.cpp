@@ -1,6 +1,7 @@
 // The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
 #include "app/keystep.h"
 
+#include "core/clock.h"
 #include "app/menus.h"
 #include "core/prompts.h"
 #include "app/setup_menu.h"
@@ -9,7 +10,7 @@
 #include "core/text.h"
 #include "core/tones.h"
 #include "link/tnc.h"
-#include "map/gridsquare.h"
+#include "protocol/gridsquare.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/mapmenus.h"
@@ -24,10 +25,10 @@
 #include "protocol/position.h"
 #include "screens/help.h"
 #include "screens/list_screens.h"
-#include "screens/messages_screen.h"
+#include "protocol/messages_screen.h"
 #include "core/notices.h"
 #include "screens/report_editor.h"
-#include "screens/status_line.h"
+#include "core/status_line.h"
 
 namespace velk {
 
@@ -36,7 +37,6 @@ namespace {
 constexpr double kBulletinNoticeRest_s = 10;
 constexpr char kKeyTab = 9, kKeyCtrlN = 14;
 
-double Now(Station& st) { return st.platform->Seconds(); }
 
 bool IsLatestScreen(const std::string& n) { return n == "LSL" || n == "LSH" || n == "LSD"; }
 

@@ -2,18 +2,11 @@
 #pragma once
 
 #include <string>
+#include "app/keystep_state.h"
 
 namespace velk {
 
 struct Station;
-
-// What the keyboard step keeps between keys. Times are seconds since midnight.
-struct KeyState {
-  std::string queued_key;        // left by an action for the next step; replaces the typed key
-  std::string key_letter;        // second character of an extended key, empty for a plain key
-  double xmt_time_s = -1000;     // when the XMT menu was last used
-  double new_bulletin_s = 0;     // when the new-bulletin notice was last shown
-};
 
 // Seconds the XMT menu must rest between two uses.
 constexpr double kXmtRest_s = 9;

@@ -1,25 +1,24 @@
 // The main polling loop: one pass of eight steps, repeated until quit, and the HSP port switch.
 #include "app/mainloop.h"
 
+#include "core/clock.h"
 #include <cmath>
 
-#include "core/hooks.h"
+#include "app/commit.h"
+#include "app/drain.h"
+#include "app/keystep.h"
+#include "housekeeping/housekeeping.h"
+#include "link/tnc.h"
+#include "map/view.h"
 #include "core/station.h"
 #include "platform/platform.h"
 #include "core/notices.h"
 
 namespace velk {
 
-bool TimerElapsed(double now_s, double since_s, double interval_s) {
-  // Clock readings carry binary fractions: a difference equal to the interval up to
-  // rounding has not yet exceeded it.
-  constexpr double kRounding_s = 1e-6;
-  return std::fabs(now_s - since_s) > interval_s + kRounding_s;
-}
-
 namespace {
 
-// Step 3: a pending GPS fix is committed once it is older than 2.3 seconds.
+// A pending GPS fix is committed once it is older than 2.3 seconds.
 void CommitPendingFix(Station& st, double now) {
   LoopState& loop = st.loop;
   if (loop.pending_fix_time_s == 0 || !TimerElapsed(now, loop.pending_fix_time_s, kPendingFixAge_s))
@@ -35,15 +34,23 @@ void CommitPendingFix(Station& st, double now) {
     PacketDisplay(st, l.plist[l.current], " Pos", l.posits_first);
 }
 
-// Step 8: the first device mode that is on gets its turn; true when it read something.
+// Names a step in the test seam's log, when a test keeps one.
+void LogStep(Station& st, const std::string& step) {
+  if (st.loop.step_log) st.loop.step_log->push_back(step);
+}
+
+// The device step: the first device mode that is on gets its turn; true when it read
+// something.
 bool DeviceStep(Station& st, double now) {
   const Settings& s = st.settings;
   LoopState& loop = st.loop;
-  Hooks& h = st.hooks;
-  if (s.gps_mode != 0) return h.nmea_poll && h.nmea_poll(st);  // a cycle ends with housekeeping
+  if (s.gps_mode != 0) {
+    LogStep(st, "gps");
+    return false;  // the GPS acquisition cycle is not built
+  }
   if (s.streets_mode != 0) {
     if (TimerElapsed(now, loop.last_nmea_poll_s, s.device_refresh_s)) {
-      CallHook(h.streets_output, st);
+      LogStep(st, "streets");  // the street-map output is not built
       loop.last_nmea_poll_s = now;
     }
     return false;
@@ -52,19 +59,7 @@ bool DeviceStep(Station& st, double now) {
     HspSwitch(st);
     return false;
   }
-  if (s.wx_mode != 0 || s.df_mode != 0) {
-    const double elapsed = std::fabs(now - loop.device_read_s);
-    if (st.platform->PortWaiting(kSecondPort) > 1 && elapsed > s.device_refresh_s) {
-      const bool weather = s.wx_mode != 0;
-      if (weather ? !h.wx_reader : !h.df_reader) return false;
-      loop.device_read_s = now;
-      st.commit_record = weather ? h.wx_reader(st, st.commit_record)
-                                 : h.df_reader(st, st.commit_record, elapsed);
-      st.lists.current = 0;
-      CommitPosition(st);
-      return true;
-    }
-  }
+  // The weather-station and direction-finder reads are not built.
   return false;
 }
 
@@ -90,33 +85,35 @@ void HspSwitch(Station& st) {
 
 bool LoopPass(Station& st) {
   Platform& p = *st.platform;
-  Hooks& h = st.hooks;
   bool busy = false;
 
-  // 1-2.
+  // The last error code is cleared, then the five-second housekeeping runs when it is due.
   st.last_error = 0;
-  CallHook(h.housekeeping, st);
-  // 3.
+  if (HousekeepingDue(st)) LogStep(st, "housekeeping");
+  // A pending GPS fix older than 2.3 seconds is committed.
   CommitPendingFix(st, p.Seconds());
-  // 4. The TNC stream, once more than 9 characters wait.
-  CallHook(h.watch_ports, st);
-  if (h.tnc_drain && st.settings.tnc_port != "NONE" && st.settings.tnc_device == "TNC" &&
+  // The TNC stream, once more than 9 characters wait (a device that failed is reopened).
+  KeepPortsOpen(st);
+  if (st.settings.tnc_port != "NONE" && st.settings.tnc_device == "TNC" &&
       p.PortWaiting(kTncPort) > kDrainThreshold) {
-    h.tnc_drain(st);
+    LogStep(st, "drain");
+    TncDrain(st);
     busy = true;
   }
-  // 5-6.
+  // The serial mouse and the window's pointer may leave a key in the input.
   st.input.clear();
-  if (h.mouse_reader && st.settings.serial_mouse != 0 && p.PortWaiting(kSecondPort) > 2) {
-    h.mouse_reader(st);
+  if (st.settings.serial_mouse != 0 && p.PortWaiting(kSecondPort) > 2) {
+    LogStep(st, "mouse");
+    ReadSerialMouse(st);
     busy = true;
   }
-  CallHook(h.pointer, st);
-  // 7. The keyboard is polled here for the step, so the pass knows whether a key came.
+  PollWindowMouse(st);
+  // One keyboard step; the keyboard is polled here, so the pass knows whether a key came.
   if (st.input.empty()) st.input = p.PollKey();
   if (!st.input.empty()) busy = true;
-  CallHook(h.key_step, st);
-  // 8.
+  LogStep(st, "key:" + st.input);
+  KeyStep(st);
+  // One device step.
   if (DeviceStep(st, p.Seconds())) busy = true;
   return busy;
 }

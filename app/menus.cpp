@@ -1,8 +1,10 @@
 // The command menus (XMT, FILE, INPUTS, OPERATIONS, WX, CONTROLS, CW) and the hooked-station commands.
 #include "app/menus.h"
 
+#include "core/clock.h"
 #include "app/keystep.h"
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -22,7 +24,9 @@
 #include "screens/list_screens.h"
 #include "core/notices.h"
 #include "screens/report_editor.h"
-#include "screens/status_line.h"
+#include "core/status_line.h"
+#include "core/lists.h"
+#include "app/commit.h"
 
 namespace velk {
 
@@ -31,8 +35,6 @@ namespace {
 constexpr double kKillInterval_s = 8;
 constexpr double kPlaceInterval_s = 5;
 
-double Now(Station& st) { return st.platform->Seconds(); }
-void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }
 
 // The answer of a menu that also takes the Home key.
 bool IsHome(const std::string& key) { return key == ExtendedKey(scan::kHome); }

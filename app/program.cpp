@@ -40,11 +40,6 @@ struct SignalReportScope {
 }  // namespace
 
 int RunProgram(Station& st, const RunOptions& options) {
-  WireSubsystems(st);
-  return RunWired(st, options);
-}
-
-int RunWired(Station& st, const RunOptions& options) {
   if (!st.platform) {
     std::cerr << "velk: no platform to run on\n";
     return 1;

@@ -21,7 +21,5 @@ struct RunOptions {
 
 // Runs start-up and the main loop on st (its platform set); returns the exit status.
 int RunProgram(Station& st, const RunOptions& options);
-// The same run with the station's hooks as they are (RunProgram wires them first).
-int RunWired(Station& st, const RunOptions& options);
 
 }  // namespace velk

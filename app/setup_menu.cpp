@@ -1,13 +1,16 @@
 // The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
 #include "app/setup_menu.h"
 
+#include "core/clock.h"
 #include <algorithm>
 #include <cmath>
 
 #include "persist/config.h"
 #include "app/firstrun.h"
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "core/text.h"
 #include "link/tnc.h"
 #include "map/view.h"
@@ -22,12 +25,10 @@ namespace {
 constexpr int kAltSScan = 31;
 
 // Flags are -1 on and 0 off.
-void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }
 
 // Effects owned by other units, run where the menus need them. Each is empty until its unit
 // provides it.
 void ControlsLineHook(Station&) {}      // the controls line is redrawn
-void StatusLineHook(Station& st) { CallHook(st.hooks.draw_mode_status, st); }
 void PositsFirstRowHook(Station&) {}    // the POSITS list starts again at its first row
 void OpenNmeaLogHook(Station&) {}       // the NMEA log is opened
 void ViewTextFileHook(Station&, const std::string&) {}  // a help file is shown
@@ -126,7 +127,7 @@ SetupAfter SetupMenu(Station& st) {
     InitTnc(st);
   }
   ClearRow(st, st.display.bottom_row, 1, kTextColumns);
-  StatusLineHook(st);
+  DrawStatusLine(st);
   return after;
 }
 

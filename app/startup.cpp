@@ -5,12 +5,11 @@
 
 #include "persist/config.h"
 #include "app/firstrun.h"
-#include "core/hooks.h"
 #include "housekeeping/housekeeping.h"
-#include "app/keystep.h"
 #include "core/layout.h"
 #include "app/program.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "link/tnc.h"
 #include "map/mapfiles.h"
 #include "map/plot.h"
@@ -19,7 +18,9 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
-#include "screens/status_line.h"
+#include "core/status_line.h"
+#include "core/lists.h"
+#include "core/trap.h"
 
 namespace velk {
 
@@ -36,27 +37,6 @@ void FrameRow(Station& st, int row, int colour) {
 }
 
 }  // namespace
-
-ScreenLayout ComputeLayout(const DisplayState& d) {
-  const int h = d.char_height;
-  const int r = d.bottom_row;
-  ScreenLayout m;
-  m.h1 = h;
-  m.h2 = 2 * h;
-  m.h3 = 3 * h;
-  m.h4 = 4 * h;
-  m.h5 = 5 * h;
-  m.h3_plus4 = 4 + 3 * h;
-  m.r7 = h * (r - 7);
-  m.r6 = h * (r - 6);
-  m.r4 = h * (r - 4);
-  m.r3 = h * (r - 3);
-  m.r2 = h * (r - 2);
-  m.r1 = h * (r - 1);
-  m.r1_less1 = h * (r - 1) - 1;
-  m.r_less1 = h * r - 1;
-  return m;
-}
 
 void DetectDisplay(Station& st) {
   Platform& p = *st.platform;
@@ -120,74 +100,44 @@ void SetTextRows(Station& st, int rows) {
   PutText(fb, 15, 10, message, fb.fg, fb.bg);
 }
 
-void WireSubsystems(Station& st) {
-  // Each subsystem that is built sets its hooks here.
-  Hooks& h = st.hooks;
-  h.open_ports = OpenPorts;
-  h.flush_tnc = FlushTnc;
-  h.tnc_drain = TncDrain;
-  h.watch_ports = KeepPortsOpen;
-  st.intake.hooks.terminal_mode = [](Station& s, const std::string& kind) {
-    TerminalMode(s, kind, s.link.line);
-  };
-  h.housekeeping = [](Station& s) { HousekeepingDue(s); };
-  h.make_stamps = MakeStamps;
-  h.draw_unit = DrawRow;
-  h.keep_in_view = KeepRowInView;
-  h.mouse_reader = ReadSerialMouse;
-  h.pointer = PollWindowMouse;
-  h.load_map_list = StartMapList;
-  h.send_messages = SendMessages;
-  st.intake.hooks.message = HandleMessageLine;
-  h.config_name = [](Station& s, const std::string& sw) { ConfigName(s, sw); };
-  h.apply_defaults = ApplyDefaults;
-  h.read_config = [](Station& s) { ReadConfig(s); };
-  h.first_run_setup = FirstRunSetup;
-  h.key_step = KeyStep;
-  h.draw_mode_status = DrawStatusLine;
-}
-
 void Startup(Station& st, const RunOptions& options) {
   Platform& p = *st.platform;
-  Hooks& h = st.hooks;
 
-  // 1-2. Version, row count, every table at its capacity.
+  // The version, the row count, every table at its capacity.
   st.version = "6.8a";
   st.display.bottom_row = 25;
   AllocateLists(st.lists);
-  // 3. Tones are always queued in the background by the platform.
-  // 4. Map list name and the 350-line display values.
+  // Tones are always queued in the background by the platform.
+  // The map list name and the 350-line display values.
   st.settings.maplist_name = "MAPLIST.VLK";
   st.display.display_class = "VGA";
   st.display.map_half_height = 175;
   st.display.vertical_scale = 1;
   st.display.char_height = 14;
-  // 5-6.
+  // The display with its fall-backs, and the cursor ring.
   DetectDisplay(st);
   st.settings.text_rows_setting = st.display.text_rows_detected;
   CaptureCursorImage(st);
-  // 7. From here on failures go through the error trap (core/trap.h).
+  // From here on failures go through the error trap (core/trap.h).
 
-  // 8.
-  CallHook(h.config_name, st, options.config_switch);
+  // The configuration's name, the settings reset at every start, the time strings, and the
+  // suspended-processing line; the glyph strokes are compiled into the symbol code.
+  ConfigName(st, options.config_switch);
   SetTextRows(st, st.display.bottom_row);
-  CallHook(h.apply_defaults, st);
-  CallHook(h.make_stamps, st);
+  ApplyDefaults(st);
+  MakeStamps(st);
   Framebuffer& fb = p.Screen();
   PutText(fb, st.display.bottom_row, 1, kSuspendedLine, fb.fg, fb.bg);
   FrameRow(st, st.display.bottom_row, 12);
-  CallHook(h.load_glyphs, st);
 
-  // 9. The configuration, or the first-run questions when it is missing.
+  // The configuration, or the first-run questions when it is missing.
   st.last_error = 0;
-  if (h.read_config) {
-    h.read_config(st);
-    if (st.last_error == kErrNotFound) CallHook(h.first_run_setup, st);
-  }
+  ReadConfig(st);
+  if (st.last_error == kErrNotFound) FirstRunSetup(st);
 
-  // 10-11. The map list; without one and without a map centre nothing can be shown.
+  // The map list; without one and without a map centre nothing can be shown.
   st.loop.map_centre_unset = st.map.centre_lat == 0 && st.map.centre_lon == 0;
-  if (h.load_map_list && h.load_map_list(st) == kErrNotFound) {
+  if (StartMapList(st) == kErrNotFound) {
     if (st.loop.map_centre_unset) {
       ClearScreen(fb);
       const std::string message = "Can't run without " + st.settings.maplist_name + " file!";
@@ -200,8 +150,8 @@ void Startup(Station& st, const RunOptions& options) {
     st.settings.maplist_name = "MAPLIST.VLK";
   }
 
-  // 12. Ports and TNC, then the map hint or the mode status line.
-  CallHook(h.open_ports, st);
+  // The ports and the TNC, then the map hint or the mode status line.
+  OpenPorts(st);
   if (st.loop.own_position_defaulted) {
     const int row = st.display.bottom_row - 2;
     Locate(fb, row, 1);
@@ -209,10 +159,10 @@ void Startup(Station& st, const RunOptions& options) {
     const int h = st.display.char_height;
     Box(fb, 0, h * (row - 1), kScreenWidth - 1, h * (row + 1) - 1, 12);
   } else {
-    CallHook(h.draw_mode_status, st);
+    DrawStatusLine(st);
   }
-  // 13.
-  CallHook(h.flush_tnc, st);
+  // Whatever the TNC said while it was set up is discarded.
+  FlushTnc(st);
   p.Present();
 }
 

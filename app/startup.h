@@ -24,8 +24,6 @@ void CaptureCursorImage(Station& st);
 // Applies the bottom text row R (25 or 43): layout metrics, text layout, palette entry 6 on
 // VGA, and the row-mode message at row 15, column 10.
 void SetTextRows(Station& st, int rows);
-// Sets the hooks of the subsystems that are built into the program.
-void WireSubsystems(Station& st);
 // The start-up sequence, in its order, up to the main loop. Throws ProgramEnd when the
 // program cannot run (no map list and no map centre).
 void Startup(Station& st, const RunOptions& options);

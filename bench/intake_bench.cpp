@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "protocol/intake.h"
+#include "app/commit.h"
 
 namespace velk {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
+#include "app/commit.h"
 
 namespace velk {
 namespace {

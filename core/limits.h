@@ -1,6 +1,8 @@
 // Capacities of every fixed table of the station, each with its reason.
 #pragma once
 
+#include "platform/screen_size.h"
+
 namespace velk {
 
 // Station record lists: rows 0..80 are allocated, at most 78 entries besides row 0 are kept.
@@ -43,11 +45,7 @@ constexpr int kHelpItems = 40;          // on-screen help items 0..39
 constexpr int kTrackRows = 200;         // track memory 0..199
 constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
 
-// Text screen.
-constexpr int kTextColumns = 80;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeightHigh = 350;  // 640x350 16-colour
-constexpr int kScreenHeightLow = 200;   // 640x200
+// The text screen's size (kTextColumns, kScreenWidth...) is the display's: platform/screen_size.h.
 
 // A monitor line longer than this is cut before decoding: the longest record holds 120 columns.
 constexpr int kMaxLineLength = 512;

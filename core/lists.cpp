@@ -1,11 +1,10 @@
 // The station list operations: find, add, append, delete, commit, order, clear and the HEARD log.
 #include "core/lists.h"
 
+#include "core/clock.h"
 #include <cmath>
 #include <utility>
 
-#include "core/hooks.h"
-#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
@@ -44,7 +43,6 @@ void SwapHeard(Lists& l, int a, int b, int last_slot) {
   for (int s = 0; s <= last_slot && s < kHeardSlots; ++s) std::swap(l.heard[s][a], l.heard[s][b]);
 }
 
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
 // A pointer that follows its station when rows a and b are exchanged.
 void FollowSwap(int& pointer, int a, int b) {
@@ -212,45 +210,43 @@ bool PositionChanged(const std::string& record, const std::string& stored, bool 
   return false;
 }
 
+bool TrackNearlyFull(const Lists& l) { return l.track_count >= kTrackRows - 2; }
+
 void AddToTrack(Station& st, int row) {
   Lists& l = st.lists;
   if (!InRows(row)) return;
-  if (l.track_count >= kTrackRows - 2) CallHook(st.hooks.save_track_history, st);
   if (l.track_count >= kTrackRows - 1) return;  // nowhere to keep it until the memory is saved
   l.track_count++;
   l.track[l.track_count] = Fit(l.plist[row], kPListWidth);
 }
 
-void CommitPosition(Station& st) {
+CommitCheck CheckCommit(Station& st) {
   Lists& l = st.lists;
+  CommitCheck check;
   const int row = l.current;
-  if (row == -1) return;
+  if (row == -1) return check;
   l.commit_now = false;
-  if (!InRows(row)) return;
+  if (!InRows(row)) return check;
   const std::string record = Fit(st.commit_record, kPListWidth);
   const std::string garble_zone = Mid(record, 18, 26);
-  if (Instr(garble_zone, "%") > 0 || Instr(garble_zone, "&") > 0) return;
+  if (Instr(garble_zone, "%") > 0 || Instr(garble_zone, "&") > 0) return check;
 
-  const bool changed =
-      PositionChanged(record, l.plist[row], st.settings.fine_position_filter != 0);
-  if (changed && row == l.alarm) l.alarm_sounding = true;
+  check.accepted = true;
+  check.row = row;
+  check.changed = PositionChanged(record, l.plist[row], st.settings.fine_position_filter != 0);
+  if (check.changed && row == l.alarm) l.alarm_sounding = true;
+  return check;
+}
 
-  const bool map_held = st.screen_name == "MAP" || st.display.second_page != 0;
-  if (map_held) CallHook(st.hooks.draw_unit, st, row, 2);
-
+void StoreCommit(Station& st, const CommitCheck& check) {
+  Lists& l = st.lists;
+  if (!check.accepted || !InRows(check.row)) return;
+  const int row = check.row;
   const std::string stored_mark = Mid(l.plist[row], 18, 1);
   const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
-  if (!(master_or_slave && (stored_mark == "+" || stored_mark == "_"))) l.plist[row] = record;
-
-  if (changed) AddToTrack(st, row);
-
-  if (map_held) {
-    CallHook(st.hooks.keep_in_view, st, row);
-    CallHook(st.hooks.draw_unit, st, row, 1);
-  }
-  if (st.screen_name == "POSITS" || st.display.second_page != 0)
-    CallHook(st.hooks.show_posits_row, st, row);
-  if (st.settings.streets_mode != 0) CallHook(st.hooks.write_streets, st);
+  if (!(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
+    l.plist[row] = Fit(st.commit_record, kPListWidth);
+  if (check.changed) AddToTrack(st, row);
 }
 
 void OrderLists(Station& st) {
@@ -350,6 +346,13 @@ void CountHeard(Station& st) {
   if (l.heard_slots < 1 || l.heard_slots >= kHeardSlots) return;
   int16_t& n = l.heard[l.heard_slots][i];
   n = static_cast<int16_t>(n + 1 > kHeardMaxCount ? kHeardMaxCount : n + 1);
+}
+
+void BuildOwnRecords(Station& st) {
+  const std::string head = Fit(st.settings.own_call, 9) + " " + Fit(st.stamps.receive_stamp, 7) +
+                           Fit(st.stamps.time_field, 8);
+  st.lists.plist[0] = Fit(head + "0000.00N/00000.00W/NewUser", kPListWidth);
+  st.lists.latest[0] = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
 }
 
 }  // namespace velk

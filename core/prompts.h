@@ -8,9 +8,6 @@ namespace velk {
 
 struct Station;
 
-// Seconds MenuKey waits for an answer before it gives up.
-constexpr double kMenuTimeout_s = 20;
-
 // Text row of the prompt line: R - 2.
 int PromptRow(const Station& st);
 // Blanks the prompt line, frames it in yellow and puts the text cursor at its column 2.
@@ -20,13 +17,6 @@ void ClearPromptLine(Station& st);
 // Writes text on the prompt line from a column (default: the text cursor, which moves on).
 void PromptText(Station& st, std::string_view text, int column = 0);
 
-// Waits up to 20 seconds for one key and returns it upper-cased ("" on Enter or time-out;
-// an extended key is "\0" + its scan character). The answer also becomes the pending
-// command letter. A serial mouse on the second port may deliver the key.
-std::string MenuKey(Station& st);
-// Shows " " + menu text + " ? _" on the bottom row framed in yellow, reads the answer with
-// MenuKey and blanks the row again.
-std::string MenuPrompt(Station& st, std::string_view menu_text);
 
 // Reads a typed line on the prompt line from a column: printable keys echo, Backspace
 // deletes, Enter ends; other keys are ignored. The answer never runs past column 80.

@@ -4,38 +4,25 @@
 #include <filesystem>
 #include <string>
 
-#include "core/hooks.h"
-#include "app/keystep.h"
-#include "core/layout.h"
-#include "core/lists.h"
-#include "app/mainloop.h"
-#include "core/settings.h"
-#include "core/trap.h"
-#include "housekeeping/housekeeping.h"
+#include "app/keystep_state.h"
+#include "app/mainloop_state.h"
+#include "core/display_state.h"
+#include "core/lists_state.h"
+#include "core/settings_state.h"
+#include "core/trap_state.h"
+#include "housekeeping/housekeeping_state.h"
 #include "housekeeping/schedule_state.h"
-#include "link/tnc.h"
-#include "map/mapfiles.h"
-#include "map/view.h"
-#include "protocol/intake.h"
-#include "protocol/messages.h"
+#include "link/link_state.h"
+#include "map/mapfiles_state.h"
+#include "map/mouse_state.h"
+#include "map/view_state.h"
+#include "protocol/intake_state.h"
+#include "protocol/messages_state.h"
 #include "screens/screen_state.h"
 
 namespace velk {
 
 class Platform;
-
-// Display state, set once by the display detection.
-struct DisplayState {
-  std::string display_class = "VGA";   // "VGA", "EGA" or "CGA"
-  int map_half_height = 175;           // 175 or 100
-  double vertical_scale = 1;           // 1 or 0.5714286
-  int char_height = 14;                // 14 (25 rows) or 8
-  bool two_colour = false;
-  int second_page = 0;
-  int current_page = 0;
-  int text_rows_detected = 25;         // 43 when the adapter took 80x43
-  int bottom_row = 25;                 // R: the current number of text rows
-};
 
 struct Station {
   Platform* platform = nullptr;
@@ -49,11 +36,11 @@ struct Station {
   ScreenLayout layout;                 // pixel metrics of the text bands
   LoopState loop;                      // main-loop timers and flags
   TrapState trap;                      // what the error trap's report shows
-  Hooks hooks;                         // subsystem calls wired at start-up
   TransmitSchedule schedule;           // own transmission timers
   HousekeepingState housekeeping;      // the five-second step
   LinkState link;                      // TNC link: line assembly, port health
   MapView map;
+  MouseState mouse;                    // serial mouse, window pointer, zoom bar
   MapFiles maps;                       // map list, map store and map drawing state
   IntakeState intake;                  // monitor-line intake
   MessagesState messages;              // message line counter, new-bulletin flag

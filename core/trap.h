@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include "core/trap_state.h"
 
 namespace velk {
 
@@ -13,21 +14,6 @@ struct Station;
 constexpr int kErrSyntax = 2;        // stored data could not be interpreted
 constexpr int kErrOutOfMemory = 7;
 constexpr int kErrInternal = 51;     // a broken invariant (an unexpected exception or signal)
-
-// What the failed operation's caller does next.
-enum class TrapAction {
-  Retry,     // try the failed operation again
-  Continue,  // skip it and go on with what follows
-  GiveUp,    // the final report was written: the program ends
-};
-
-// Values the final report shows besides the station indices, input text and routine trace.
-struct TrapState {
-  std::array<double, 6> counters{};   // work counters of the routine that failed
-  std::array<double, 4> coords{};     // work coordinates
-  std::string command_text;           // work text of the station commands
-  std::string report;                 // the last final report, as written
-};
 
 // A failed operation is retried at most this often before the caller goes on.
 constexpr int kTrapRetries = 3;

@@ -1,15 +1,16 @@
 // The five-second housekeeping step.
 #include "housekeeping/housekeeping.h"
 
+#include "core/clock.h"
 #include <cmath>
 
-#include "app/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "core/notices.h"
+#include "core/lists.h"
 
 namespace velk {
 

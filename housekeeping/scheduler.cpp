@@ -1,9 +1,11 @@
 // The transmission scheduler and the own position and object packets.
 #include "housekeeping/scheduler.h"
 
+#include "core/clock.h"
 #include <algorithm>
 
-#include "core/hooks.h"
+#include "map/plot.h"
+#include "protocol/messages.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tnc.h"
@@ -30,10 +32,6 @@ bool GpsFeedsPosition(const Station& st) {
 
 }  // namespace
 
-double CapInterval(const Station& st, double interval_s) {
-  return std::min(interval_s, st.settings.max_period_s);
-}
-
 bool ReportChanged(const std::string& report, const std::string& last) {
   return Mid(report, 8, 34) != Mid(last, 8, 34) || Mid(report, 53) != Mid(last, 53);
 }
@@ -55,7 +53,7 @@ void SchedulerPass(Station& st) {
     SendBeaconText(st);
     SendPositionReport(st);
     ObjectsPass(st);
-    CallHook(st.hooks.send_messages, st, std::string());
+    SendMessages(st, std::string());
   }
   st.pending_command.clear();
 }
@@ -76,7 +74,7 @@ void SendPositionReport(Station& st) {
       WriteField(own, kPListWidth, 11, st.stamps.ddhhmm);
       WriteField(own, kPListWidth, 18, st.stamps.time_field);
     } else {
-      if (st.screen_name == "MAP") CallHook(st.hooks.draw_unit, st, 0, 1);
+      if (st.screen_name == "MAP") DrawRow(st, 0, 1);
     }
   }
 
@@ -115,7 +113,7 @@ void SendObject(Station& st, char marker, int row) {
   const double now = st.platform->Seconds();
   const bool due = (now > l.object_next_s[row] && st.settings.transmit != 0) || Forced(st);
   if (!due) return;
-  if (st.screen_name == "MAP") CallHook(st.hooks.draw_unit, st, row, 1);
+  if (st.screen_name == "MAP") DrawRow(st, row, 1);
   TxNotice(st);
   Pause(st, 0.4 * st.schedule.band_factor);
   const std::string& rec = l.plist[row];

@@ -19,8 +19,6 @@ void SendObject(Station& st, char marker, int row);
 double NextObjectTime(const Station& st);
 // Next retry time of the outgoing messages, -1 when none waits.
 double NextMessageTime(const Station& st);
-// Caps an interval at the maximum period.
-double CapInterval(const Station& st, double interval_s);
 // Whether two own position reports differ (characters 8-41, or from 53 on).
 bool ReportChanged(const std::string& report, const std::string& last);
 // The AMTOR position line of the own station.

@@ -1,7 +1,8 @@
 // Beacon text entry and the named digipeater paths.
 #include "link/beacon_entry.h"
 
-#include "core/hooks.h"
+#include "core/status_line.h"
+#include "core/lists.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -124,7 +125,7 @@ void Digipath(Station& st) {
     PromptLine(st);
     PromptText(st, "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.");
   }
-  CallHook(st.hooks.draw_mode_status, st);
+  DrawStatusLine(st);
 }
 
 }  // namespace velk

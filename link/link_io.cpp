@@ -3,6 +3,7 @@
 
 #include "core/prompts.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "core/text.h"
 #include "core/trap.h"
 #include "core/tones.h"
@@ -25,6 +26,6 @@ void LinkTrap(Station& st, int code, const std::string& name) { Trap(st, code, n
 
 std::string LinkPrompt(Station& st, const std::string& question) { return Ask(st, question); }
 
-void LinkModeLine(Station& st) { CallHook(st.hooks.draw_mode_status, st); }
+void LinkModeLine(Station& st) { DrawStatusLine(st); }
 
 }  // namespace velk

@@ -12,7 +12,6 @@
 #include "link/simport.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "protocol/intake.h"
 
 namespace velk {
 
@@ -72,51 +71,6 @@ void ReadWaiting(Station& st, std::string& into) {
     }
     MarkDown(st, kTncPort);
     return;
-  }
-}
-
-// The intake of one monitor line, kept in the raw-line ring and counted already.
-void HandToIntake(Station& st, const std::string& line) {
-  DoRcvPkt(st, line, st.link.decoded_record, st.link.followup);
-}
-
-// Steps a to i of the drain for one line and every follow-up line it brings.
-void HandleLine(Station& st, std::string line) {
-  LinkState& lk = st.link;
-  for (int guard = 0; guard < 100; ++guard) {
-    lk.raw_lines[lk.raw_index] = line;
-    lk.raw_index = (lk.raw_index + 1) % kRawLineSlots;
-    lk.displaced_fix_station = -1;
-    lk.received_lines += 1;
-    lk.followup.clear();
-    lk.line = line;
-    HandToIntake(st, line);
-    int decoded = st.lists.current;
-    // An older fix displaced by a newer one is stored first ...
-    if (lk.displaced_fix_station != -1) {
-      st.lists.current = lk.displaced_fix_station;
-      lk.displaced_fix_station = -1;
-      st.commit_record = lk.displaced_fix;
-      CommitPosition(st);
-    }
-    // ... then a fix completed by course and speed ...
-    if (lk.course_speed_patched) {
-      st.lists.current = st.lists.pending_fix_station;
-      st.lists.pending_fix_station = -1;
-      st.loop.position_taken = false;
-      st.commit_record = st.loop.pending_fix;
-      st.loop.pending_fix_time_s = 0;
-      CommitPosition(st);
-    }
-    // ... and the record of this line last.
-    if (decoded != -1 && st.lists.commit_now) {
-      st.lists.current = decoded;
-      st.commit_record = lk.decoded_record;
-      CommitPosition(st);
-    }
-    if (lk.followup.empty()) return;
-    line.swap(lk.followup);
-    lk.followup.clear();
   }
 }
 
@@ -270,21 +224,10 @@ void ReadTncLine(Station& st) {
   st.input.erase(0, skip);
 }
 
-void TncDrain(Station& st) {
-  LinkState& lk = st.link;
-  KeepPortsOpen(st);
-  // A complete line already read stays in the partial line until it is handled, so the
-  // drain also goes on while one is there.
-  while ((!lk.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
-         lk.partial.find('\r') != std::string::npos) {
-    st.lists.commit_now = false;
-    lk.course_speed_patched = false;
-    lk.dx_line = false;
-    st.lists.status_word = "Hrd:";
-    ReadTncLine(st);
-    HandleLine(st, st.input);
-    if (lk.tnc_down) break;
-  }
+bool TncLineWaiting(Station& st) {
+  // A complete line already read stays in the partial line until it is handled.
+  return (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
+         st.link.partial.find('\r') != std::string::npos;
 }
 
 double TncWait(Station& st, double p) {

@@ -5,34 +5,11 @@
 #include <string>
 
 #include "core/limits.h"
+#include "link/link_state.h"
 
 namespace velk {
 
 struct Station;
-
-// State of the TNC link. Times are seconds since midnight.
-struct LinkState {
-  // Line assembly.
-  std::string partial;                              // read from the TNC, not yet ended by CR
-  std::array<std::string, kRawLineRing> raw_lines;  // slots 0..12 used, written in rotation
-  int raw_index = 0;                                // the slot written next
-  long received_lines = 0;                          // restarted by the channel-load figure
-
-  // Per-line results of the intake, taken by the drain (set by the decoders).
-  bool course_speed_patched = false;     // a pending fix got its course and speed
-  bool dx_line = false;                  // the DX intake took this line
-  int displaced_fix_station = -1;        // row of an older fix displaced by a newer one
-  std::string displaced_fix;             // that older fix (80 columns)
-  std::string decoded_record;            // the record the intake built for the line
-  std::string followup;                  // a further line the intake left to be handled
-  std::string line;                      // the line being handled (a connect notice opens
-                                         // the terminal with it)
-
-  // Port health: a device that failed is closed and opened again when it comes back.
-  bool tnc_down = false;
-  bool second_down = false;
-  double reopen_tried_s = -100;          // when a reopen was last tried
-};
 
 // Is a TNC port configured ("NONE" or empty means none)?
 bool TncConfigured(const Station& st);
@@ -50,8 +27,8 @@ void FlushTnc(Station& st);
 // One line of the TNC into st.input, with a 1-second hand-over of an unfinished line;
 // leading control characters removed. Never waits more than about 1 second.
 void ReadTncLine(Station& st);
-// Hands every waiting monitor line to the intake and commits what it decoded.
-void TncDrain(Station& st);
+// Whether a monitor line, or the start of one, waits on the TNC port or in the partial line.
+bool TncLineWaiting(Station& st);
 // Waits p seconds; below 0.1 s p is scaled by the TNC baud rate (x2 at 4800, x4 at 2400,
 // x8 at 1200 or lower). Returns the seconds waited for. A wait across midnight starts again.
 double TncWait(Station& st, double p);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/station.h"
+#include "core/clock.h"
 #include "core/text.h"
 #include "map/view.h"
 #include "platform/keys.h"
@@ -14,7 +15,6 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
 void CursorXor(Station& st) {
   MapView& v = st.map;
@@ -253,7 +253,7 @@ void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
   if (dx != 0 || dy != 0) MoveCursor(st, dx, dy);
   const bool on_map = st.screen_name == "MAP";
   if (left) {
-    if (v.zoom_bar) {
+    if (st.mouse.zoom_bar) {
       static const double kEdges[] = {224, 248, 272, 296, 320, 344, 368, 392, 416, 440};
       double factor = 1.0 / 32;
       const double x = v.cursor_x;
@@ -263,9 +263,9 @@ void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
         if (x > 440) factor = 32;
       }
       v.range *= factor;
-      v.cursor_lat = v.zoom_lat;
-      v.cursor_lon = v.zoom_lon;
-      v.zoom_bar = false;
+      v.cursor_lat = st.mouse.zoom_lat;
+      v.cursor_lon = st.mouse.zoom_lon;
+      st.mouse.zoom_bar = false;
       st.input = ExtendedKey(scan::kHome);
     } else if (on_map && v.cursor_x < 104 && v.cursor_y < 42 * K(st)) {
       st.input = "P";
@@ -279,9 +279,9 @@ void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
       const int k_row = R(st) / 2;
       MapText(st, k_row, 27, "ZOOM .1 .2 .5  1  2  4  8  16");
       Box(MapScreen(st), 194, Round(154 * K(st)), 448, Round(168 * K(st)), 14);
-      v.zoom_lat = v.cursor_lat;
-      v.zoom_lon = v.cursor_lon;
-      v.zoom_bar = true;
+      st.mouse.zoom_lat = v.cursor_lat;
+      st.mouse.zoom_lon = v.cursor_lon;
+      st.mouse.zoom_bar = true;
       PlotCur(st);
     }
   }
@@ -289,19 +289,18 @@ void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
 
 void ReadSerialMouse(Station& st) {
   Platform& pf = *st.platform;
-  MapView& v = st.map;
   std::string in;
   if (pf.PortRead(kSecondPort, in, 256) != 0) return;
   for (unsigned char b : in) {
-    if (v.mouse_bytes.empty()) {
+    if (st.mouse.serial_bytes.empty()) {
       if (b < 192) continue;  // not a first byte: skip
     } else if (b < 128) {
-      v.mouse_bytes.clear();  // broken report: wait for the next first byte
+      st.mouse.serial_bytes.clear();  // broken report: wait for the next first byte
       continue;
     }
-    v.mouse_bytes += static_cast<char>(b);
-    if (v.mouse_bytes.size() < 3) continue;
-    int val = static_cast<unsigned char>(v.mouse_bytes[0]) - 192;
+    st.mouse.serial_bytes += static_cast<char>(b);
+    if (st.mouse.serial_bytes.size() < 3) continue;
+    int val = static_cast<unsigned char>(st.mouse.serial_bytes[0]) - 192;
     const bool left = val >= 32;
     if (left) val -= 32;
     const bool right = val >= 16;
@@ -310,11 +309,11 @@ void ReadSerialMouse(Station& st) {
     if (val >= 8) { y_high += 128; val -= 8; }
     if (val >= 4) { y_high += 64; val -= 4; }
     const int x_high = val * 64;
-    int dx = static_cast<unsigned char>(v.mouse_bytes[1]) - 128 + x_high;
-    int dy = static_cast<unsigned char>(v.mouse_bytes[2]) - 128 + y_high;
+    int dx = static_cast<unsigned char>(st.mouse.serial_bytes[1]) - 128 + x_high;
+    int dy = static_cast<unsigned char>(st.mouse.serial_bytes[2]) - 128 + y_high;
     if (dx > 127) dx -= 256;
     if (dy > 127) dy -= 256;
-    v.mouse_bytes.clear();
+    st.mouse.serial_bytes.clear();
     MouseReport(st, dx, dy, left, right);
     if (left || right) {
       // After a click the rest of the mouse input waiting is discarded.
@@ -329,12 +328,12 @@ void PollWindowMouse(Station& st) {
   MapView& v = st.map;
   int x = 0, y = 0, buttons = 0;
   if (!st.platform->PollMouse(x, y, buttons)) return;
-  const bool moved = x != v.window_mouse_x || y != v.window_mouse_y;
-  const bool first = v.window_mouse_x < 0;
-  const int pressed = buttons & ~v.window_mouse_buttons;
-  v.window_mouse_x = x;
-  v.window_mouse_y = y;
-  v.window_mouse_buttons = buttons;
+  const bool moved = x != st.mouse.window_x || y != st.mouse.window_y;
+  const bool first = st.mouse.window_x < 0;
+  const int pressed = buttons & ~st.mouse.window_buttons;
+  st.mouse.window_x = x;
+  st.mouse.window_y = y;
+  st.mouse.window_buttons = buttons;
   if (moved && !first && st.screen_name == "MAP" && v.S > 0 && v.A > 0) {
     // The cursor goes where the pointer is (the inverse of the flat projection).
     v.cursor_lon = v.centre_lon - (x - 320) / (v.S * v.A);

@@ -2,6 +2,7 @@
 #include "map/mapmenus.h"
 
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -13,7 +14,7 @@
 
 namespace velk {
 
-void MapCommand(Station& st, const std::string& answer) {
+bool MapCommand(Station& st, const std::string& answer) {
   MapFiles& mf = st.maps;
   MapView& view = st.map;
   const std::string a = Upper(Left(answer, 1));
@@ -39,15 +40,16 @@ void MapCommand(Station& st, const std::string& answer) {
       Box(fb, 1, 1, 639, edge, 15);
     }
   } else if (a == "P") {
-    if (mf.plots_menu) mf.plots_menu(st);
+    return true;  // the PLOTS menu is the caller's
   } else if (a == "S") {
     std::string n = Trim(Ask(st, kSaveViewQuestion));
     ClearPromptLine(st);
     if (!n.empty()) SaveView(st, static_cast<int>(Val(n)));
   }
+  return false;
 }
 
-void MapMenu(Station& st) { MapCommand(st, MenuPrompt(st, kMapMenuText)); }
+bool MapMenu(Station& st) { return MapCommand(st, MenuPrompt(st, kMapMenuText)); }
 
 void FeatureCommand(Station& st, const std::string& answer) {
   MapFeatures& f = st.map.features;

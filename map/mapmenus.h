@@ -12,10 +12,12 @@ constexpr const char* kFeaturesMenuText =
     "FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint";
 constexpr const char* kSaveViewQuestion = "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9";
 
-// Shows the MAPcmds menu and carries out the answer.
-void MapMenu(Station& st);
+// Shows the MAPcmds menu and carries out the answer; true when the answer was Plots, whose
+// menu the caller shows.
+bool MapMenu(Station& st);
 // One answer of the MAPcmds menu (upper-cased letter); an unknown answer does nothing.
-void MapCommand(Station& st, const std::string& answer);
+// True for Plots, which is left to the caller.
+bool MapCommand(Station& st, const std::string& answer);
 // Shows the FEATURES menu and carries out the answer.
 void FeaturesMenu(Station& st);
 // One answer of the FEATURES menu: toggles the switch and redraws what it changes.

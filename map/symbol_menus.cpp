@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/plot.h"

@@ -6,9 +6,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/firstrun.h"
+#include "core/lists.h"
 #include "core/prompts.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "core/text.h"
 #include "core/trap.h"
 #include "platform/files.h"
@@ -131,7 +132,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
   };
   auto fields = [&](int n) { return line(n) ? CommaFields(*line(n)) : std::vector<std::string>{}; };
 
-  // 1-2: the own records. A file without them gets the records a new station starts with.
+  // The own records. A file without them gets the records a new station starts with.
   if (line(1) && !Trim(*line(1)).empty()) {
     std::string rec = Fit(*line(1), kPListWidth);
     WriteAt(rec, 11, Left(st.stamps.ddhhmm, 6));
@@ -318,7 +319,7 @@ int SaveConfig(Station& st) {
   const int h = st.display.char_height;
   const int fg = st.settings.text_fg, bg = st.settings.text_bg;
 
-  // 1. The alternate extension.
+  // The alternate extension.
   PutText(fb, r - 1, 1, Fit(" You may specify a 3 char extension to your CFIG filename so that when you", kTextColumns), fg, bg);
   PutText(fb, r, 1, Fit(" invoke VELK from DOS, you can use a /XXX switch to choose your CFIG file.", kTextColumns), fg, bg);
   Box(fb, 0, h * (r - 2), kScreenWidth - 1, h * r - 1, kYellow);
@@ -327,19 +328,19 @@ int SaveConfig(Station& st) {
   st.settings.config_name = std::string(kConfigStem) + ConfigExtension(answer);
   ClearPromptLine(st);
 
-  // 2-4. Write the file; the current view becomes the home view.
+  // The file is written; the current view becomes the home view.
   PutText(fb, PromptRow(st), 1, " Saving Config to " + st.settings.config_name + "...", fg, bg);
   const int code = WriteConfig(st);
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;
+  // The mode status line again; a failed save is said over it, so that it is seen.
+  DrawStatusLine(st);
   if (code != 0) {
     st.last_error = code;
     PromptLine(st);
     PromptText(st, "Config NOT saved to " + st.settings.config_name + "!  Check the station directory.", 2);
   }
-  // 5.
-  CallHook(st.hooks.draw_mode_status, st);
   return code;
 }
 

@@ -88,6 +88,20 @@ fs::path ChooseStationDir(const std::string& home_option) {
 
 fs::path DistributedDataDir() {
   if (const char* v = std::getenv("VELK_DATA"); v && *v) return fs::path(v);
+  // Beside the program ("data" next to it), then an installed share folder, then the
+  // source tree the program was built from.
+  std::error_code ec;
+  std::vector<fs::path> candidates;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "data");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "velk");
+  }
+  candidates.push_back("/usr/local/share/velk");
+  candidates.push_back("/usr/share/velk");
+  for (const fs::path& dir : candidates) {
+    if (fs::is_regular_file(dir / "MAPLIST.VLK", ec)) return dir;
+  }
   return fs::path(VELK_SOURCE_DIR) / "data";
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/limits.h"
+#include "platform/screen_size.h"
 #include "platform/font_data.h"
 
 namespace velk {

@@ -2,16 +2,35 @@
 #include "platform/headless.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/civil_time.h"
-#include "core/text.h"
 #include "platform/keys.h"
 
 namespace velk {
+
+namespace {
+
+// Port names are matched without regard to case.
+std::string UpperName(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A number as the tones file writes it: at most 7 significant digits, no "-0".
+std::string ToneNumber(double v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7g", v);
+  std::string t = buf;
+  return t == "-0" ? "0" : t;
+}
+
+}  // namespace
 
 namespace {
 
@@ -239,7 +258,7 @@ std::string HeadlessPlatform::PollKey() {
 // --- Ports: in-memory, fed by the script. ---
 
 void HeadlessPlatform::RegisterPort(const std::string& name, PortFactory factory) {
-  registered_[Upper(name)] = std::move(factory);
+  registered_[UpperName(name)] = std::move(factory);
 }
 
 int HeadlessPlatform::OpenPort(int port, const std::string& name, int baud) {
@@ -247,7 +266,7 @@ int HeadlessPlatform::OpenPort(int port, const std::string& name, int baud) {
   if (name.empty() || name == "NONE") return kErrNotFound;
   Port& p = ports_[port];
   p.device.reset();
-  auto found = registered_.find(Upper(name));
+  auto found = registered_.find(UpperName(name));
   if (found != registered_.end()) {
     int err = found->second(baud, p.device);
     if (err != 0) return err;
@@ -347,7 +366,7 @@ bool HeadlessPlatform::SetPage(int drawn, int shown) {
 // --- Tones ---
 
 void HeadlessPlatform::Tone(double frequency, double ticks) {
-  tones_ += PlainNumber(frequency) + " " + PlainNumber(ticks) + "\n";
+  tones_ += ToneNumber(frequency) + " " + ToneNumber(ticks) + "\n";
 }
 
 void HeadlessPlatform::Beep() { tones_ += "BEEP\n"; }

@@ -1,6 +1,7 @@
 // The monitor-line intake: header parse, dispatch of each payload by its form, LATEST/ALL/DIGIS/HEARD upkeep.
 #include "protocol/intake.h"
 
+#include "core/clock.h"
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +9,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "link/tnc.h"
 #include "platform/platform.h"
+#include "protocol/messages.h"
 #include "protocol/position.h"
 #include "core/notices.h"
 
@@ -30,12 +33,14 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
-
-bool Elapsed(double now, double then, double interval_s) {
-  double d = now - then;
-  return (d < 0 ? -d : d) > interval_s;
+// Leaves an NMEA sentence of the line for the GPS intake above: the position before the
+// sentence and the callsign of the station it places.
+void HandNmeaUp(IntakeState& in, int offset, const std::string& call) {
+  in.handoff = Handoff::Nmea;
+  in.nmea_offset = offset;
+  in.nmea_call = call;
 }
+
 
 bool DtrOn(Station& st) {
   return st.platform && st.platform->PortOpen(kTncPort) &&
@@ -91,15 +96,10 @@ void UpdateLatest(Station& st, const std::string& key) {
   if (!changed) return;
   if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
     AppendAll(st, latest);
-    if (in.hooks.announce_all) in.hooks.announce_all(st);
     lists.status_word = "New:";
     GatedTone(st, 1200, 3);
   }
-  if (in.hooks.latest_screen_line) {
-    in.hooks.latest_screen_line(st, row);
-  } else {
-    PacketDisplay(st, latest, " Bcn", lists.latest_first);
-  }
+  PacketDisplay(st, latest, " Bcn", lists.latest_first);
 }
 
 // The own packet heard back through a digipeater.
@@ -128,7 +128,7 @@ double RandomDelay(IntakeState& in) {
 }
 
 // Steps after the header parse. Returns when the line is done; the status word tells why.
-void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
+void DecodeLine(Station& st, std::string& line) {
   IntakeState& in = st.intake;
   Lists& lists = st.lists;
   const Settings& set = st.settings;
@@ -137,19 +137,16 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
     lists.status_word = "Long";
     return;
   }
-  if (Mid(line, 46, 2) == "Z " && in.hooks.dx_mail_line && in.hooks.dx_mail_line(st, line)) return;
   if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
       st.loop.pending_fix_time_s == 0) {
-    if (in.hooks.nmea) in.hooks.nmea(st, line, 0, Fit(lists.plist[0], 10));
+    HandNmeaUp(in, 0, Fit(lists.plist[0], 10));
     return;
   }
   if (StartsWith(line, "$GPVTG,") && lists.pending_fix_station != -1) {
     lists.status_word = "LN2:";
     lists.current = lists.pending_fix_station;
     const int row = lists.current;
-    if (in.hooks.nmea && row >= 0 && row < kListRows) {
-      in.hooks.nmea(st, line, 0, Fit(lists.plist[row], 10));
-    }
+    if (row >= 0 && row < kListRows) HandNmeaUp(in, 0, Fit(lists.plist[row], 10));
     return;
   }
   if (StartsWith(line, "VELK DE")) RewriteVelkDe(line);
@@ -160,14 +157,10 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   const int sep = h.separator;
   FindPList(st, key);
 
-  if (At(line, sep + 1) == 2 && set.arnav != 0 && in.hooks.arnav) {
-    in.hooks.arnav(st, line, sep, follow_up);
-  }
   if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
 
   const int plen = static_cast<int>(line.size()) - sep;
   if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
-    if (in.hooks.query) in.hooks.query(st, line, sep);
     return;
   }
   if (Mid(line, sep + 1, 4) == "?WX?") {
@@ -175,7 +168,7 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
     return;
   }
   if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
-  if (Mid(line, sep + 1, 6) == "Ping! " && Elapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
+  if (Mid(line, sep + 1, 6) == "Ping! " && TimerElapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
     Tone(st, 1000, 0.5);
     Tone(st, 2500, 0.5);
     Tone(st, 1500, 0.5);
@@ -186,7 +179,6 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   const char type = At(line, sep + 1);
   if ((type == '*' && plen == 14) || type == '#') {
     lists.status_word = "WX:";
-    if (in.hooks.raw_weather) in.hooks.raw_weather(st, line, sep);
     return;
   }
   in.path = h.path;
@@ -225,11 +217,10 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   const std::string record_key = object ? Fit(Mid(line, sep + 1, 9), 10) : key;
   if (tenth == ':') {
     lists.status_word = "Msg:";
-    if (in.hooks.message) in.hooks.message(st, line, sep);
+    HandleMessageLine(st, line, sep);
     return;
   }
   if (object) {
-    if (in.hooks.object) in.hooks.object(st, line, sep, h.source_end, key);
     if (killed && FindPList(st, record_key) == -1) {
       lists.status_word = "Kld:";
       return;
@@ -237,7 +228,7 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   }
   if (At(line, sep + 7) == ',' || At(line, sep + 7) == '.') InsertBareGga(line, sep);
   if (At(line, sep + 1) == '$') {
-    if (in.hooks.nmea) in.hooks.nmea(st, line, sep, key);
+    HandNmeaUp(in, sep, key);
     return;
   }
 
@@ -246,7 +237,6 @@ void DecodeLine(Station& st, std::string& line, std::string& follow_up) {
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
   DecodeReport(st, line, sep, record_key);
-  if (set.dx_mode != 0 && in.hooks.dx_line) in.hooks.dx_line(st, line, sep, in.payload, in.path, in.record);
   UpdateLatest(st, key);
 }
 
@@ -293,7 +283,7 @@ Header ParseHeader(Station& st, const std::string& line) {
 
   if (StartsWith(h.path, "DGPS")) {
     StatusNotice(st, " DGPS ACTIVE ON FREQ", 11);
-    if (set.dgps != 0 && st.intake.hooks.dgps_relay) st.intake.hooks.dgps_relay(st, Mid(line, sep + 1));
+    if (set.dgps != 0) st.intake.dgps_payload = Mid(line, sep + 1);
     if (At(line, sep + 20) == '.') h.wanted = true;
   }
   static constexpr const char* kWanted[] = {"VE", "BE", "MA", "ID", "CQ", "DF", "SK",
@@ -369,6 +359,8 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   lists.status_word = "Hrd:";
   lists.commit_now = false;
   in.latest_update = false;
+  in.handoff = Handoff::None;
+  in.dgps_payload.clear();
   follow_up.clear();
 
   std::string& line = in.line;
@@ -379,11 +371,11 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   if (st.screen_name == "VIEW") ViewPrint(st, 2, Left(line, 78));
   if (shown && DtrOn(st)) ShowOnMonitorRow(st, 6, line);
   if (StartsWith(line, "*** CONN")) {
-    if (in.hooks.terminal_mode) in.hooks.terminal_mode(st, "T");
+    TerminalMode(st, "T", st.link.line);
     st.trace = "Finished RcvPkt";
     return false;
   }
-  DecodeLine(st, line, follow_up);
+  DecodeLine(st, line);
   if (shown) ShowOnMonitorRow(st, 2, lists.status_word);
   st.trace = "Finished RcvPkt";
   const bool due = lists.commit_now && lists.current != -1;

@@ -6,7 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "protocol/messages.h"
-#include "screens/messages_screen.h"
+#include "protocol/messages_screen.h"
 
 namespace velk {
 

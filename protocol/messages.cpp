@@ -1,6 +1,7 @@
 // Messages, bulletins and acknowledgements: received message handling, the MAIL ring, sending and retries.
 #include "protocol/messages.h"
 
+#include "core/clock.h"
 #include <algorithm>
 #include <vector>
 
@@ -8,11 +9,10 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
-#include "housekeeping/scheduler.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
-#include "screens/messages_screen.h"
+#include "protocol/messages_screen.h"
 #include "core/notices.h"
 
 namespace velk {
@@ -30,7 +30,6 @@ constexpr int kOutgoingKeep = 9;       // outgoing lines kept while sending more
 constexpr char kAcked[] = "*ACK* ";
 constexpr char kRejected[] = "*REJ* ";
 
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 bool Forced(const Station& st) { return st.pending_command == "X"; }
 bool Slave(const Station& st) { return st.settings.role == 2; }
 bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
@@ -122,11 +121,9 @@ void FinishLine(Station& st, int i, const std::string& addressee, std::string te
 namespace {
 
 // The answer to a message for the own station: stored (or refused) and acknowledged.
-void MessageForUs(Station& st, const std::string& line, int separator, const std::string& sender,
+void MessageForUs(Station& st, const std::string& line, const std::string& sender,
                   const std::string& payload) {
   Lists& l = st.lists;
-  const std::string word = Upper(Mid(payload, 11, 3));
-  if (Left(word, 3) == "?VE" && st.messages.directed_query) st.messages.directed_query(st, line, separator);
 
   const std::string from = Fit(sender, kCallWidth);
   const std::string incoming = from + Left(Mid(payload, 10), kIncomingText);
@@ -160,7 +157,6 @@ void MessageForUs(Station& st, const std::string& line, int separator, const std
       const int tlen = static_cast<int>(text.size());
       if (!number.empty() && tlen >= 2 && Mid(text, tlen - 1, 1) == "{") text = Left(text, tlen - 2);
       AppendAll(st, Fit(from + " " + text, kLatestWidth));
-      if (st.intake.hooks.announce_all) st.intake.hooks.announce_all(st);
     }
     answer = ":ack" + number;
   } else {
@@ -230,7 +226,7 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
   } else if (word == "REJ") {
     for (double hz : {800.0, 1900.0, 500.0}) GatedTone(st, hz, 2);
   } else {
-    MessageForUs(st, line, separator, call, payload);
+    MessageForUs(st, line, call, payload);
   }
 }
 

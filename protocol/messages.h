@@ -3,20 +3,12 @@
 
 #include <functional>
 #include <string>
+#include "protocol/messages_state.h"
 
 namespace velk {
 
 struct Lists;
 struct Station;
-
-// What the message handling keeps between packets and keys.
-struct MessagesState {
-  int line_counter = 0;          // last line number used, 1-9 (0 before the first line)
-  bool new_bulletin = false;     // a new bulletin waits to be looked at (until keys takes it)
-  // A directed query in a message ("?VE..."): answered without random spread. Set by the
-  // query handling; unset, the message is only stored and acknowledged.
-  std::function<void(Station&, const std::string& line, int separator)> directed_query;
-};
 
 // Retry interval of a new or hurried outgoing line, seconds.
 constexpr double kFirstRetry_s = 8;

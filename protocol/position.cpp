@@ -7,7 +7,7 @@
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "map/gridsquare.h"
+#include "protocol/gridsquare.h"
 #include "protocol/intake.h"
 
 namespace velk {
@@ -267,10 +267,7 @@ bool DecodeReport(Station& st, std::string& line, int sep, const std::string& so
     }
     in.record = Fit(in.record, kPListWidth);
     if (At(line, s + 31) == '/') offset = 36;
-    int wx_answer = 0;
-    if (At(line, s + 27) == '_' && in.hooks.check_wx_alarm) {
-      wx_answer = in.hooks.check_wx_alarm(st, Spaces(16) + Mid(line, s));
-    }
+    const int wx_answer = 0;  // weather alarm answer of a "_" report
     StorePosition(st, time_text, Mid(line, s + offset), wx_answer);
     return true;
   }

@@ -1,11 +1,13 @@
 // On-screen help, the help menu, the text file viewer, the command summary and the new-user help.
 #include "screens/help.h"
 
+#include "core/clock.h"
 #include <array>
 #include <deque>
 
 #include "core/limits.h"
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -15,7 +17,7 @@
 #include "map/symbols.h"
 #include "map/view.h"
 #include "platform/platform.h"
-#include "screens/status_line.h"
+#include "core/status_line.h"
 
 namespace velk {
 

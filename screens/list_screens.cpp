@@ -9,7 +9,8 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
-#include "screens/status_line.h"
+#include "core/status_line.h"
+#include "core/lists.h"
 
 namespace velk {
 

@@ -3,6 +3,7 @@
 
 #include "core/limits.h"
 #include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/symbols.h"

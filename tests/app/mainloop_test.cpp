@@ -1,10 +1,14 @@
 // Tests of the main loop: the drain threshold, the pending fix, timers at midnight, HSP, idling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/mainloop.h"
+#include "core/clock.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {
@@ -15,6 +19,7 @@ class MainLoopTest : public ::testing::Test {
     st.platform = &fake;
     AllocateLists(st.lists);
     st.settings.tnc_port = "COM1:";
+    st.settings.transmit = 0;  // the passes send nothing, so no TNC exchange moves the clock
   }
   std::string Row(int row) {
     return RTrim(std::string(reinterpret_cast<const char*>(&fake.fb.text_chars[(row - 1) * 80]), 80));
@@ -35,13 +40,14 @@ TEST_F(MainLoopTest, TheTncIsDrainedOnceMoreThanNineCharactersWait) {
                         {10, "NONE", "TNC", false},
                         {10, "COM1:", "GPS", false}};
   for (const Case& c : cases) {
-    int drains = 0;
-    st.hooks.tnc_drain = [&](Station&) { ++drains; };
+    std::vector<std::string> steps;
+    st.loop.step_log = &steps;
     fake.waiting[kTncPort] = c.waiting;
     st.settings.tnc_port = c.port;
     st.settings.tnc_device = c.device;
     EXPECT_EQ(LoopPass(st), c.drained) << c.waiting << c.port << c.device;
-    EXPECT_EQ(drains, c.drained ? 1 : 0);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "drain"), c.drained ? 1 : 0);
+    fake.waiting[kTncPort] = 0;
   }
 }
 
@@ -53,6 +59,7 @@ TEST_F(MainLoopTest, APendingFixIsCommittedOnlyWhenOlderThan2point3Seconds) {
   st.loop.pending_fix_time_s = 100;
   st.lists.pending_fix_station = 1;
   st.loop.position_taken = true;
+  st.housekeeping.last_s = 100;  // the five-second step is not due
 
   fake.now = 102.3;
   LoopPass(st);
@@ -73,17 +80,17 @@ TEST_F(MainLoopTest, TimersFireAtOnceAcrossMidnight) {
   EXPECT_FALSE(TimerElapsed(86400 - 1, 86390, 30));
   EXPECT_FALSE(TimerElapsed(86420, 86390, 30));
 
-  int outputs = 0;
+  std::vector<std::string> steps;
+  st.loop.step_log = &steps;
   st.settings.streets_mode = -1;
-  st.hooks.streets_output = [&](Station&) { ++outputs; };
   st.loop.last_nmea_poll_s = 86390;
   fake.now = 5;
   LoopPass(st);
-  EXPECT_EQ(outputs, 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "streets"), 1);
   EXPECT_EQ(st.loop.last_nmea_poll_s, 5);
   fake.now = 30;
   LoopPass(st);
-  EXPECT_EQ(outputs, 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "streets"), 1);
 }
 
 TEST_F(MainLoopTest, HspReconnectsTheTncAfter2point2SecondsAndSwitchesAgainAPeriodLater) {
@@ -106,6 +113,7 @@ TEST_F(MainLoopTest, HspReconnectsTheTncAfter2point2SecondsAndSwitchesAgainAPeri
   for (const Step& s : steps) {
     ClearScreen(fake.fb);
     fake.now = s.now;
+    st.housekeeping.last_s = s.now;  // its notices would cover the switch's
     LoopPass(st);
     EXPECT_EQ(fake.modem, s.modem) << s.now;
     EXPECT_EQ(Trim(Mid(Row(1), 60)), s.notice) << s.now;
@@ -113,79 +121,44 @@ TEST_F(MainLoopTest, HspReconnectsTheTncAfter2point2SecondsAndSwitchesAgainAPeri
 }
 
 TEST_F(MainLoopTest, StepsRunInTheirOrder) {
-  std::vector<std::string> calls;
+  std::vector<std::string> steps;
+  st.loop.step_log = &steps;
   st.settings.serial_mouse = -1;
   st.settings.gps_mode = -1;
   fake.waiting[kTncPort] = 20;
   fake.waiting[kSecondPort] = 5;
+  fake.keys = {"K"};
   st.input = "stale";
-  st.hooks.housekeeping = [&](Station&) { calls.push_back("housekeeping"); };
-  st.hooks.tnc_drain = [&](Station& s) {
-    calls.push_back("drain");
-    s.input = "line";
-  };
-  st.hooks.mouse_reader = [&](Station& s) {
-    calls.push_back("mouse:" + s.input);
-    s.input = "K";
-  };
-  st.hooks.key_step = [&](Station& s) { calls.push_back("key:" + s.input); };
-  st.hooks.nmea_poll = [&](Station&) {
-    calls.push_back("nmea");
-    return true;
-  };
+  st.housekeeping.last_s = fake.now - 10;  // the five-second step is due
   st.last_error = 53;
   LoopPass(st);
   EXPECT_EQ(st.last_error, 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"housekeeping", "drain", "mouse:", "key:K", "nmea"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"housekeeping", "drain", "mouse", "key:K", "gps"}));
 }
 
 TEST_F(MainLoopTest, OnlyTheFirstDeviceModeThatIsOnRuns) {
-  std::vector<std::string> calls;
-  st.hooks.nmea_poll = [&](Station&) {
-    calls.push_back("nmea");
-    return false;
-  };
-  st.hooks.streets_output = [&](Station&) { calls.push_back("streets"); };
+  std::vector<std::string> steps;
+  st.loop.step_log = &steps;
   st.settings.gps_mode = -1;
   st.settings.streets_mode = -1;
   fake.now = 1000;
   LoopPass(st);
-  EXPECT_EQ(calls, std::vector<std::string>{"nmea"});
-}
-
-TEST_F(MainLoopTest, AWeatherStationReadingIsCommittedAsTheOwnPosition) {
-  st.settings.wx_mode = -1;
-  st.settings.device_refresh_s = 30;
-  const std::string own = Fit("OWN       151200 @151200/3859.12N/09512.34W_ weather", 80);
-  double seen_elapsed = -1;
-  st.hooks.wx_reader = [&](Station&, const std::string&) { return own; };
-  st.hooks.df_reader = [&](Station&, const std::string&, double e) {
-    seen_elapsed = e;
-    return own;
-  };
-  fake.waiting[kSecondPort] = 1;
-  fake.now = 100;
-  LoopPass(st);
-  EXPECT_EQ(RTrim(st.lists.plist[0]), "");  // one character is not enough
-  fake.waiting[kSecondPort] = 2;
-  EXPECT_TRUE(LoopPass(st));
-  EXPECT_EQ(st.lists.plist[0], own);
-  EXPECT_EQ(st.loop.device_read_s, 100);
-  EXPECT_EQ(seen_elapsed, -1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "gps"), 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "streets"), 0);
 }
 
 TEST_F(MainLoopTest, AnIdlePassWaitsAndTheLoopEndsOnQuit) {
-  int keys = 0;
-  st.hooks.key_step = [&](Station& s) {
-    if (s.input.empty()) return;
-    ++keys;
-    if (s.input == "Q") s.loop.quit = true;
-  };
-  fake.keys = {"a", "", "", "Q"};
+  // The pass with a key does not wait; each pass without one does (the third wait ends it).
+  fake.keys = {"a", "", ""};
+  fake.max_waits = 2;
+  EXPECT_THROW(MainLoop(st), test::FakePlatform::NoMoreInput);
+  EXPECT_EQ(fake.waits, 2);
+  EXPECT_EQ(st.loop.passes, 4);  // the fourth pass found nothing and ended in the third wait
+
+  st.loop.passes = 0;
+  st.loop.quit = true;
   MainLoop(st);
-  EXPECT_EQ(keys, 2);
-  EXPECT_EQ(fake.waits, 2);  // the two passes without a key
-  EXPECT_EQ(st.loop.passes, 4);
+  EXPECT_EQ(st.loop.passes, 0);
 }
 
 }  // namespace

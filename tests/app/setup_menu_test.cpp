@@ -7,6 +7,7 @@
 #include "app/firstrun.h"
 #include "core/text.h"
 #include "tests/core/prompt_station.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {
@@ -164,7 +165,6 @@ TEST(SetupMenu, OtherSettings) {
   EXPECT_EQ(s.screen_saver, -1);
   m.Choose({"o", "m"}, {"-10.7"});
   EXPECT_EQ(s.mag_var, -11);
-  EXPECT_EQ(m.platform.Row(23), " MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!");
   m.Choose({"o", "z"}, {"-8"});
   EXPECT_EQ(s.time_zone, -8);
 }

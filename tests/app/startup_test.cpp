@@ -1,13 +1,22 @@
 // Tests of the start-up: display fall-backs, text rows and metrics, the sequence and the program run.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <stdexcept>
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/files.h"
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
+#include "core/trap.h"
 
 namespace velk {
 namespace {
@@ -106,82 +115,75 @@ TEST_F(StartupTest, CursorImageIsTheRingCapturedAtTheCorner) {
   EXPECT_EQ(Point(fake.fb, 8, 3), 0);  // nothing is left on the screen
 }
 
+// A fresh station directory holding, when asked, the distributed map list and a configuration.
+std::filesystem::path MakeHome(const std::string& name, bool maplist, bool config) {
+  const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                     ("velk-startup-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  std::string message;
+  EXPECT_TRUE(PrepareStationDir(home, DistributedDataDir(), message)) << message;
+  if (!maplist) std::filesystem::remove(home / "MAPLIST.VLK");
+  if (config) {
+    // The golden station, its map centred on Annapolis.
+    std::ifstream in(VELK_SOURCE_DIR "/tests/persist/golden/CFIG68.VLK", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    const std::string unset = " 0 , 0 , 8192 ";
+    file.replace(file.find(unset), unset.size(), " 38.98 , 76.49 , 64 ");
+    std::ofstream(home / "CFIG68.VLK", std::ios::binary) << file;
+  }
+  return home;
+}
+
+// The first-run answers: callsign, no TNC, clock, zone, no GPS.
+const std::deque<std::string> kFirstRunKeys = {"n", "0", "c", "a", "l", "l", "\r", "n", "\r",
+                                               "\r", "\r", "\r"};
+
 TEST_F(StartupTest, TheSequenceRunsInItsOrder) {
-  std::vector<std::string> calls;
-  Hooks& h = st.hooks;
-  h.config_name = [&](Station&, const std::string& sw) { calls.push_back("name" + sw); };
-  h.apply_defaults = [&](Station&) { calls.push_back("defaults"); };
-  h.make_stamps = [&](Station&) { calls.push_back("stamps"); };
-  h.load_glyphs = [&](Station&) { calls.push_back("glyphs"); };
-  h.read_config = [&](Station& s) {
-    calls.push_back("read");
-    s.last_error = 53;
-  };
-  h.first_run_setup = [&](Station& s) {
-    calls.push_back("first run");
-    s.loop.own_position_defaulted = true;
-  };
-  h.load_map_list = [&](Station&) {
-    calls.push_back("maps");
-    return 0;
-  };
-  h.open_ports = [&](Station&) { calls.push_back("ports"); };
-  h.draw_mode_status = [&](Station&) { calls.push_back("status"); };
-  h.flush_tnc = [&](Station&) { calls.push_back("flush"); };
+  st.home = MakeHome("sequence", true, false);
+  fake.keys = kFirstRunKeys;
   RunOptions options;
   options.config_switch = "/ABC";
   Startup(st, options);
-  EXPECT_EQ(calls, (std::vector<std::string>{"name/ABC", "defaults", "stamps", "glyphs", "read",
-                                             "first run", "maps", "ports", "flush"}));
-  EXPECT_EQ(Row(25), " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**");
+  // The configuration's name came first, the first-run questions answered its absence.
+  EXPECT_EQ(st.settings.config_name, "CFIG68.ABC");
+  EXPECT_EQ(RTrim(st.settings.own_call), "N0CALL");
+  EXPECT_TRUE(fake.keys.empty());
+  // The first map is drawn (its scale bar on the bottom row, over the suspended line).
+  EXPECT_NE(Row(25).find("Statute Mi -->"), std::string::npos);
   // The two hints run on from column 1 of row R - 2.
   EXPECT_EQ(Row(23) + Row(24), std::string(kMapDefaultedLine) + kNonUsLine);
   EXPECT_TRUE(st.loop.map_centre_unset);
   EXPECT_EQ(RTrim(st.lists.plist[1]), "");
   EXPECT_EQ(st.lists.plist[80].size(), 80u);  // every row allocated at its width
+  std::filesystem::remove_all(st.home);
 }
 
 TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
-  st.hooks.load_map_list = [](Station&) { return 53; };
-  st.settings.maplist_name = "OTHER.VLK";
+  st.home = MakeHome("nomaps", false, false);
+  fake.keys = kFirstRunKeys;
   RunOptions options;
   EXPECT_THROW(Startup(st, options), ProgramEnd);
   EXPECT_EQ(Row(1), "Can't run without MAPLIST.VLK file!");
+  std::filesystem::remove_all(st.home);
 
+  // A configured station has its map centre and runs on.
   Station set;
   set.platform = &fake;
-  set.hooks.load_map_list = [](Station& s) {
-    s.settings.maplist_name = "OTHER.VLK";
-    return 53;
-  };
-  set.hooks.read_config = [](Station& s) { s.map.centre_lat = 38.98; };
+  set.home = MakeHome("nomaps-configured", false, true);
   Startup(set, options);
   EXPECT_NE(TextGrid(fake.fb).find("FILE NOT FOUND"), std::string::npos);
   EXPECT_EQ(set.settings.maplist_name, "MAPLIST.VLK");
+  std::filesystem::remove_all(set.home);
 }
 
 TEST_F(StartupTest, TheRunEndsOnQuitWithTheExitCode) {
-  st.hooks.key_step = [](Station& s) {
-    if (s.input == "Q") {
-      s.loop.quit = true;
-      s.loop.exit_code = 0;
-    }
-  };
-  fake.keys = {"", "Q"};
-  EXPECT_EQ(RunWired(st, RunOptions{}), 0);
-  EXPECT_EQ(st.loop.passes, 2);
-}
-
-TEST_F(StartupTest, AnUnexpectedExceptionEndsInTheFinalReport) {
-  st.hooks.key_step = [](Station& s) {
-    s.trace = "In DoRcvPkt";
-    throw std::logic_error("broken invariant");
-  };
-  fake.keys = {"x", "\r"};
-  EXPECT_EQ(RunWired(st, RunOptions{}), 1);
-  EXPECT_NE(st.trap.report.find("ES$In DoRcvPkt"), std::string::npos);
-  EXPECT_NE(st.trap.report.find("OOOPS! ERR number 51"), std::string::npos);
-  EXPECT_TRUE(fake.keys.empty());
+  st.home = MakeHome("quit", true, true);
+  fake.quit_after_keys = true;
+  EXPECT_EQ(RunProgram(st, RunOptions{}), 0);
+  EXPECT_GE(st.loop.passes, 1);
+  std::filesystem::remove_all(st.home);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A small scripted platform for unit tests: settable clock, queued keys, port counts, recorded sounds.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <string>
@@ -40,13 +41,20 @@ class FakePlatform : public Platform {
   void Wait(double max_s) override {
     if (max_waits >= 0 && waits >= max_waits) throw NoMoreInput{};
     ++waits;
-    now += max_s;
+    now += std::max(max_s, 1e-4);  // as the headless clock, never less than 0.1 ms
   }
   int OpenPort(int, const std::string&, int) override { return 0; }
   void ClosePort(int) override {}
   bool PortOpen(int) override { return true; }
   int PortWaiting(int port) override { return waiting[port]; }
-  int PortRead(int, std::string&, int) override { return 0; }
+  // Reading takes what waits: the port's text when given, else that many "x".
+  std::string port_text[2];
+  int PortRead(int port, std::string& out, int) override {
+    out = port_text[port].empty() ? std::string(waiting[port], 'x') : port_text[port];
+    port_text[port].clear();
+    waiting[port] = 0;
+    return 0;
+  }
   int PortWrite(int, std::string_view) override { return 0; }
   int ModemControl(int) override { return modem; }
   void SetModemControl(int, int value) override { modem = value; }
@@ -77,6 +85,9 @@ class FakePlatform : public Platform {
   }
   void Beep() override { tones.push_back("BEEP"); }
   int RunShell() override { return 0; }
+  // Once the keys run out, the window is closed (a quit request).
+  bool quit_after_keys = false;
+  bool TakeQuitRequest() override { return quit_after_keys && keys.empty(); }
 };
 
 }  // namespace velk::test

@@ -1,11 +1,15 @@
 // Tests of the station list operations: full lists, deletes, commits, ordering and the HEARD log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/lists.h"
 #include "app/lists_dump.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
+#include "app/commit.h"
 
 namespace velk {
 namespace {
@@ -284,26 +288,28 @@ TEST_F(ListsTest, MasterAndSlaveKeepTheirOwnObjectRows) {
   }
 }
 
-TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndMapHooksRunInOrder) {
+TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndIsDrawnOnlyOnTheMap) {
   AddPList(st, "K1ABC");
   st.lists.plist[1] = Record("K1ABC", "3859.12", "");
   st.lists.alarm = 1;
-  std::vector<std::string> calls;
-  st.hooks.draw_unit = [&](Station&, int row, int mode) {
-    calls.push_back("draw " + std::to_string(row) + " " + std::to_string(mode));
-  };
-  st.hooks.keep_in_view = [&](Station&, int) { calls.push_back("keep"); };
-  st.hooks.show_posits_row = [&](Station&, int) { calls.push_back("posits"); };
-  st.screen_name = "MAP";
+  st.map.centre_lat = 39;
+  st.map.centre_lon = 95.2;
+  st.map.range = 64;
+  st.map.S = 10000.0 / 64;
+  st.map.A = 1.371429 * std::cos(39 / 57.296);
+  auto lit = [&] { return std::count_if(fake.fb.pixels.begin(), fake.fb.pixels.end(), [](uint8_t p) { return p != 0; }); };
+
+  st.screen_name = "POSITS";
   st.commit_record = Record("K1ABC", "3900.12", "");
   CommitPosition(st);
   EXPECT_TRUE(st.lists.alarm_sounding);
-  EXPECT_EQ(calls, (std::vector<std::string>{"draw 1 2", "keep", "draw 1 1"}));
+  EXPECT_EQ(st.lists.plist[1], st.commit_record);
+  EXPECT_EQ(lit(), 0);  // the map is not shown: nothing is drawn
 
-  calls.clear();
-  st.screen_name = "POSITS";
+  st.screen_name = "MAP";
+  st.commit_record = Record("K1ABC", "3901.12", "");
   CommitPosition(st);
-  EXPECT_EQ(calls, (std::vector<std::string>{"posits"}));
+  EXPECT_GT(lit(), 0);  // the station is drawn where it now is
 }
 
 TEST_F(ListsTest, HeardCountStopsAt99) {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "core/notices.h"
 #include "tests/core/fake_platform.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {

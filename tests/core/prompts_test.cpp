@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/prompt_station.h"
+#include "map/menu_prompt.h"
 
 namespace velk {
 namespace {

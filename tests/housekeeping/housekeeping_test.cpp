@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "housekeeping/scheduler.h"
 #include "platform/headless.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/app/run_script.h"
 #include "tests/app/tnc_station.h"
 #include "tests/link/link_platform.h"
+#include "app/drain.h"
 
 namespace velk {
 namespace {
@@ -112,7 +113,6 @@ TEST(LinkEndToEnd, TheDemoStationHearsItsTrafficThroughTheSimulatedTnc) {
   st->platform = &pf;
   st->home = run.home();
   AllocateLists(st->lists);
-  WireSubsystems(*st);
   ApplyDefaults(*st);
   ASSERT_TRUE(ReadConfig(*st));
   OpenPorts(*st);

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/serial.h"
+#include "app/drain.h"
 
 namespace velk {
 namespace {

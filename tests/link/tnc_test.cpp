@@ -11,6 +11,8 @@
 #include "core/text.h"
 #include "link/tncsim.h"
 #include "tests/link/link_platform.h"
+#include "app/drain.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {
@@ -427,7 +429,6 @@ TEST_F(LinkTest, ADrainedPositionIsDecodedAndCommittedToThePList) {
 
 TEST_F(LinkTest, AConnectLineInTheDrainOpensTheTerminal) {
   AllocateLists(st.lists);
-  WireSubsystems(st);
   pf.keys = {"\x1b"};
   pf.Arrive(kTncPort, 0, "*** CONNECTED to QX3ZZ\r\n");
   TncDrain(st);

@@ -9,6 +9,7 @@
 #include "map/view.h"
 #include "platform/files.h"
 #include "tests/core/fake_platform.h"
+#include "map/mapfiles.h"
 
 namespace velk {
 namespace {

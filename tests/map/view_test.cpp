@@ -297,11 +297,11 @@ TEST(View, SerialMouseReportsMoveAndClick) {
   st.input.clear();
   s.platform.port2 = std::string("\xD0\x80\x80", 3);
   MouseStep(st);
-  EXPECT_TRUE(st.map.zoom_bar);
+  EXPECT_TRUE(st.mouse.zoom_bar);
   EXPECT_NE(TextGrid(s.fb()).find("ZOOM .1 .2 .5  1  2  4  8  16"), std::string::npos);
   s.platform.port2 = std::string("\xE0\xA4\x80", 3);  // 36 more: x = 320 + 46 x 1.067 -> 4
   MouseStep(st);
-  EXPECT_FALSE(st.map.zoom_bar);
+  EXPECT_FALSE(st.mouse.zoom_bar);
   EXPECT_EQ(st.map.range, 64);
   EXPECT_EQ(st.input, ExtendedKey(scan::kHome));
   EXPECT_NEAR(st.map.cursor_lon, 76.48 - 10 / st.map.SK, 1e-9);  // back where the bar opened

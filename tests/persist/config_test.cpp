@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "tests/core/prompt_station.h"
+#include "core/lists.h"
 
 namespace velk {
 namespace {
@@ -297,8 +298,8 @@ TEST(SaveConfig, AlternateExtensionChoosesTheFile) {
     EXPECT_EQ(SaveConfig(t.st), 0);
     EXPECT_EQ(t.st.settings.config_name, c.file);
     EXPECT_EQ(home.Read(c.file), ConfigText(t.st)) << c.answer;
-    EXPECT_EQ(t.platform.Row(23), std::string(" Saving Config to ") + c.file + "...");
-    EXPECT_EQ(t.platform.Row(24), " You may specify a 3 char extension to your CFIG filename so that when you");
+    // The mode status line is drawn again over the saving notice.
+    EXPECT_EQ(t.platform.Row(24).substr(0, 5), " xmt ");
     EXPECT_FLOAT_EQ(t.st.map.home_lat, 38.98f);
     EXPECT_EQ(t.st.map.home_range, 64);
   }

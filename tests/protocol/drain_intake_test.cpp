@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "link/tnc.h"
 #include "tests/link/link_platform.h"
+#include "app/drain.h"
 
 namespace velk {
 namespace {

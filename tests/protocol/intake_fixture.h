@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
+#include "app/commit.h"
 
 namespace velk::testing {
 

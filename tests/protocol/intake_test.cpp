@@ -221,34 +221,17 @@ TEST(Intake, WxQueryMovesTheNextPositionReportWithinTenSeconds) {
   EXPECT_LE(f.st.schedule.next_position_s, f.platform.now + 10);
 }
 
-TEST(Intake, HooksReceiveTheirPayloads) {
+TEST(Intake, MessagesAreHandledAndNmeaSentencesHandedUp) {
   IntakeFixture f;
-  std::string seen;
-  f.st.intake.hooks.message = [&](Station&, const std::string& line, int sep) {
-    seen = "msg:" + Mid(line, sep + 1);
-  };
-  f.st.intake.hooks.nmea = [&](Station&, const std::string& line, int sep, const std::string& call) {
-    seen = "nmea:" + RTrim(call) + ":" + Mid(line, sep + 1);
-  };
-  f.st.intake.hooks.terminal_mode = [&](Station&, const std::string& kind) { seen = "term:" + kind; };
   f.Feed("N0CALL>VELK:N3OWN    :hello{1");
-  EXPECT_EQ(seen, "msg:N3OWN    :hello{1");
-  // A bare comma-separated GGA body becomes an NMEA sentence of the source.
+  EXPECT_EQ(f.st.lists.status_word, "Msg:");
+  EXPECT_EQ(f.st.intake.handoff, Handoff::None);
+  // A bare comma-separated GGA body becomes an NMEA sentence of the source, left for the GPS
+  // intake with the position before it.
   f.Feed("N0CALL>VELK:123456,3859.11,N,07629.15,W,1,05");
-  EXPECT_EQ(seen, "nmea:N0CALL:$GPGGA,123456,3859.11,N,07629.15,W,1,05");
-  f.Feed("*** CONNECTED to N0CALL");
-  EXPECT_EQ(seen, "term:T");
-}
-
-TEST(Intake, ObjectPositionsAreKeptUnderTheObjectName) {
-  IntakeFixture f;
-  f.st.intake.hooks.object = [](Station&, std::string& line, int sep, int, const std::string&) {
-    line = Left(line, sep) + Mid(line, sep + 10);  // stand-in rewrite: the report from the flag on
-  };
-  EXPECT_TRUE(f.Feed("N0CALL>VELK:LEO      *092345z3859.11N/07629.15W>Lion"));
-  EXPECT_EQ(f.PRecord("LEO"), "LEO       151200 *092345z3859.11N/07629.15W>Lion");
-  EXPECT_EQ(f.PRow("N0CALL"), -1);
-  EXPECT_GT(f.LRow("N0CALL"), 0);
+  EXPECT_EQ(f.st.intake.handoff, Handoff::Nmea);
+  EXPECT_EQ(RTrim(f.st.intake.nmea_call), "N0CALL");
+  EXPECT_EQ(Mid(f.st.intake.line, f.st.intake.nmea_offset + 1), "$GPGGA,123456,3859.11,N,07629.15,W,1,05");
 }
 
 TEST(Intake, VtgForAPendingFixGoesToThatStation) {

@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "protocol/intake.h"
-#include "screens/messages_screen.h"
+#include "protocol/messages_screen.h"
 #include "tests/link/link_platform.h"
 
 namespace velk {
@@ -47,8 +47,6 @@ struct MessageFixture : ::testing::Test {
     st.lists.latest[0] = Fit("N3OWN     151200 >own", kLatestWidth);
     st.lists.heard_slots = 1;
     st.stamps.receive_stamp = "151200 ";
-    st.intake.hooks.message = HandleMessageLine;
-    st.hooks.send_messages = SendMessages;
     pf.OpenPort(kTncPort, "COM1:", 9600);
   }
 
@@ -509,13 +507,6 @@ TEST_F(MessageFixture, OddPacketsAndCountsAreHarmless) {
   EraseOutgoing(st);
   EXPECT_EQ(st.lists.outgoing_count, kOutgoingMax - 1);
   EXPECT_EQ(st.lists.incoming_count, 0);
-}
-
-TEST(MessageWiring, StartupWiresTheMessageHooks) {
-  Station st;
-  WireSubsystems(st);
-  EXPECT_TRUE(static_cast<bool>(st.hooks.send_messages));
-  EXPECT_TRUE(static_cast<bool>(st.intake.hooks.message));
 }
 
 }  // namespace

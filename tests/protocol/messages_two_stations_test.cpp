@@ -11,6 +11,7 @@
 #include "link/tncsim.h"
 #include "protocol/messages.h"
 #include "tests/link/link_platform.h"
+#include "app/drain.h"
 
 namespace velk {
 namespace {
@@ -35,8 +36,6 @@ struct SimStation {
     // Only messages go out: the beacon and position report wait.
     st.schedule.next_beacon_s = 1e9;
     st.schedule.next_position_s = 1e9;
-    st.intake.hooks.message = HandleMessageLine;
-    st.hooks.send_messages = SendMessages;
     pf.OpenPort(kTncPort, "COM1:", 9600);
   }
 

@@ -1,5 +1,5 @@
 // The messages, bulletins and MAIL screens.
-#include "screens/messages_screen.h"
+#include "protocol/messages_screen.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // Maidenhead grid squares decoded into position text.
-#include "map/gridsquare.h"
+#include "protocol/gridsquare.h"
 
 #include <cmath>
 
@@ -65,7 +65,6 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
       WriteAt(g.position, 6, ".  ");
       WriteAt(g.position, 16, ".  ");
     }
-    if (st.intake.hooks.send_cw) st.intake.hooks.send_cw(st, Mid(t, p + 2, 4));
   } else {
     g.position.clear();
     g.symbol = "c";

@@ -1,5 +1,5 @@
 // Grid squares decoded into position text.
-#include "map/gridsquare.h"
+#include "protocol/gridsquare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The status line and the controls line: one text each, built from the settings.
-#include "screens/status_line.h"
+#include "core/status_line.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Tests of the status line's device word and fields, and of the controls line.
-#include "screens/status_line.h"
+#include "core/status_line.h"
 
 #include "tests/screens/screen_fixture.h"
 

@@ -1,0 +1,24 @@
+// CommitPosition: the single path by which a position enters the P-List, the map and the track.
+#include "app/commit.h"
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "map/plot.h"
+#include "map/view.h"
+
+namespace velk {
+
+void CommitPosition(Station& st) {
+  const CommitCheck check = CheckCommit(st);
+  if (!check.accepted) return;
+  const int row = check.row;
+  const bool map_held = st.screen_name == "MAP" || st.display.second_page != 0;
+  if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
+  StoreCommit(st, check);
+  if (map_held) {
+    KeepRowInView(st, row);
+    DrawRow(st, row, 1);
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,13 @@
+// CommitPosition: the single path by which a position enters the P-List, the map and the track.
+#pragma once
+
+namespace velk {
+
+struct Station;
+
+// Commits the commit record to the current station index, in order: reject or change test,
+// erase the old drawing, store, track, keep a tracked station in view, draw. A rejected
+// record changes nothing.
+void CommitPosition(Station& st);
+
+}  // namespace velk

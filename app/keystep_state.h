@@ -1,0 +1,16 @@
+// State of the keyboard step: the queued key and its timers.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+// What the keyboard step keeps between keys. Times are seconds since midnight.
+struct KeyState {
+  std::string queued_key;        // left by an action for the next step; replaces the typed key
+  std::string key_letter;        // second character of an extended key, empty for a plain key
+  double xmt_time_s = -1000;     // when the XMT menu was last used
+  double new_bulletin_s = 0;     // when the new-bulletin notice was last shown
+};
+
+}  // namespace velk

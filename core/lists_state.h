@@ -1,0 +1,90 @@
+// The station lists: P-List, LATEST, ALL, DIGIS, HEARD, bulletins, mail, message lines, track memory, time strings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/limits.h"
+
+namespace velk {
+
+struct IncomingLine {
+  std::string text;
+  int dup_count = 0;  // times the same line arrived again
+};
+
+struct OutgoingLine {
+  std::string text;
+  double next_send_s = 0;   // next send time, seconds since midnight
+  double interval_s = 8;    // current retry interval
+};
+
+struct Lists {
+  // P-List: rows 0..80 of 80 columns, row 0 the own station.
+  std::array<std::string, kListRows> plist;
+  int plist_count = 0;                                // rows in use after row 0
+  std::array<double, kObjectRows> object_next_s{};    // next object send time per row
+  std::array<double, kObjectRows> object_interval_s{};// object send interval per row
+  std::array<double, kListRows> mark{};               // operator mark per row
+
+  // LATEST: rows 0..80 of 120 columns, row 0 the own station; DIGIS parallel to it.
+  std::array<std::string, kListRows> latest;
+  int latest_count = 0;
+  std::array<std::string, kListRows> digis;
+  int dx_count = 0;                                   // DIGIS rows used for DX spots in DX mode
+
+  // ALL: rows 1..80 of 120 columns.
+  std::array<std::string, kListRows> all;
+  int all_count = 0;
+
+  // HEARD: [slot][station]; station 0 holds the hour label of the slot.
+  std::array<std::array<int16_t, kHeardStations>, kHeardSlots> heard{};
+  int heard_slots = 0;                                // hour slots in use
+
+  std::array<std::string, kBulletinRows> bulletins;   // rows 1..23, 24 work row
+  int bulletin_count = 0;
+  std::array<std::string, kMailRows> mail;            // ring rows 1..23
+  int mail_index = 0;                                 // row written last
+  std::array<IncomingLine, kIncomingRows> incoming;   // lines 1..22
+  int incoming_count = 0;
+  std::array<OutgoingLine, kOutgoingRows> outgoing;   // lines 1..10
+  int outgoing_count = 0;
+
+  // Station pointers: P-List rows or -1.
+  int hooked = -1;
+  int tracked = -1;
+  int alarm = -1;
+  int pending_fix_station = -1;
+
+  // Current station index (P-List row) and current LATEST index of the packet or command.
+  int current = -1;
+  int current_latest = -1;
+
+  // Track memory 1..count (the track history keeps its rows here).
+  std::array<std::string, kTrackRows> track;
+  int track_count = 0;
+
+  // Flags the list operations raise or clear for the steps around them.
+  bool commit_now = false;          // the record just decoded waits to be committed
+  std::string status_word;          // status word of the packet being handled ("Add:", "Pos:"...)
+  bool alarm_sounding = false;      // the alarm station moved
+  bool log_due = false;             // unlogged ALL rows are about to be lost
+  std::string beacon_log_marker;    // ALL record noted at the last beacon log; empty at start
+  double beam_time_s = 0;           // when the own beam heading was set; 0 = none
+
+  // First rows shown on the list screens, and the list a redraw shows.
+  int latest_first = 0;
+  int posits_first = 0;
+  int all_first = 0;
+  std::string list_letter = "L";
+};
+
+// The current time strings kept for every writer of the lists.
+struct TimeStamps {
+  std::string ddhhmm = "000000";      // day, hour, minute
+  std::string receive_stamp = "000000 ";  // DDHHMM and a blank (columns 11-17 of a new record)
+  std::string time_field = "@000000/";   // "@" + DDHHMM + "z" or "/"
+};
+
+}  // namespace velk
