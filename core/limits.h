@@ -36,12 +36,10 @@ constexpr int kMapListRows = 171;       // MAPLIST table rows 0..170
 constexpr int kMapLevels = 4;           // map store slots 0..3
 constexpr int kMapLabels = 100;         // labels 0..99 per map
 constexpr int kMapPoints = 3001;        // points 0..3000 per map
-constexpr int kCursorImage = 17;        // cursor image table 0..16
 constexpr int kGlyphs = 22;             // glyph stroke table 0..21
 constexpr int kDigiPaths = 13;          // named paths, rows 1..12 used
 constexpr int kDigiPathWidth = 64;
 constexpr int kCapGridRows = 38;        // CAP grid cells 0..37
-constexpr int kHelpItems = 40;          // on-screen help items 0..39
 constexpr int kTrackRows = 200;         // track memory 0..199
 constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
 
