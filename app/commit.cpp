@@ -12,7 +12,7 @@ void CommitPosition(Station& st) {
   const CommitCheck check = CheckCommit(st);
   if (!check.accepted) return;
   const int row = check.row;
-  const bool map_held = st.screen_name == "MAP" || st.display.second_page != 0;
+  const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;
   if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
   StoreCommit(st, check);
   if (map_held) {

@@ -146,7 +146,7 @@ void FirstRunSetup(Station& st) {
   ClearPromptLine(st);
 
   // The own records, at the map cursor of a new map.
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   BuildOwnRecords(st);
 
   // A new station's view and start.

@@ -38,17 +38,17 @@ constexpr double kBulletinNoticeRest_s = 10;
 constexpr char kKeyTab = 9, kKeyCtrlN = 14;
 
 
-bool IsLatestScreen(const std::string& n) { return n == "LSL" || n == "LSH" || n == "LSD"; }
+bool IsLatestScreen(Screen s) { return s == Screen::Latest || s == Screen::Heard || s == Screen::Digis; }
 
 // The first index of the page the screen shows.
 int PageFirst(const Station& st) {
-  return st.screen_name == "POSITS" ? st.lists.posits_first : st.lists.latest_first;
+  return st.screen == Screen::Posits ? st.lists.posits_first : st.lists.latest_first;
 }
 
 // Enter on a list screen: the hooked commands of the row under the hook cursor.
 void EnterOnList(Station& st) {
   const int index = HookRow(st, PageFirst(st));
-  if (st.screen_name == "POSITS") {
+  if (st.screen == Screen::Posits) {
     if (index >= 0 && index <= st.lists.plist_count) PListHookedCommands(st, index);
   } else if (index >= 0 && index <= st.lists.latest_count) {
     LatestHookedCommands(st, index);
@@ -57,7 +57,7 @@ void EnterOnList(Station& st) {
 
 // "U": the help on digipeater paths, then a new path.
 void UnprotoCommand(Station& st) {
-  st.screen_name = "VIA";
+  st.screen = Screen::Via;
   ViewTextFile(st, "UNPROTO.sys", true);
   SetUnprotoPath(st);
 }
@@ -121,14 +121,14 @@ void ExtendedKeyCommand(Station& st) {
       HookCursorStep(st, dir);
     } else {
       MapKey(st, key);
-      if (st.screen_name == "MAP" && st.screens.help_index != 0) HelpWindowStep(st, dir);
+      if (st.screen == Screen::Map && st.screens.help_index != 0) HelpWindowStep(st, dir);
     }
   } else if (key == ExtendedKey(scan::kEnd) || key == ExtendedKey(scan::kF1 + 8)) {
     MapKey(st, key);
   } else if (key == ExtendedKey(AltLetterScan('B'))) {
     BeaconTextEntry(st);
   } else if (key == ExtendedKey(AltLetterScan('E'))) {
-    if (st.screen_name == "BLTNS") EraseBulletins(st);
+    if (st.screen == Screen::Bulletins) EraseBulletins(st);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
     if (SetupCommand(st) == SetupAfter::ShowPosits) {
       ShowPositsList(st);
@@ -150,8 +150,8 @@ void PlainKeyCommand(Station& st) {
   const char c = key[0];
   switch (c) {
     case '\r':
-      if (st.screen_name == "POSITS" || IsLatestScreen(st.screen_name)) EnterOnList(st);
-      else if (st.screen_name == "MAP") MapKey(st, key);
+      if (st.screen == Screen::Posits || IsLatestScreen(st.screen)) EnterOnList(st);
+      else if (st.screen == Screen::Map) MapKey(st, key);
       break;
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
     case '+': case '-': case 'Y': case 27:
@@ -231,13 +231,13 @@ void KeyTail(Station& st, const std::string& key) {
   st.housekeeping.last_key_s = now;
   if (st.housekeeping.cycle_row != 0)
     BandNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
-  if (st.screen_name != "MAP") {
+  if (st.screen != Screen::Map) {
     st.lists.hooked = -1;
     st.maps.borders_mode = false;
     st.maps.hierarchy = false;
     st.settings.show_all = -1;
   }
-  if (st.screen_name == "VIEW") DrawViewBanner(st);
+  if (st.screen == Screen::View) DrawViewBanner(st);
   if (key != ExtendedKey(scan::kUp) && key != ExtendedKey(scan::kDown) && key != ExtendedKey(scan::kF1))
     st.screens.help_index = 0;
   KeyState& k = st.keys;
@@ -271,7 +271,7 @@ void GoToTracked(Station& st) {
   if (row >= kListRows) return;
   const RecordPosition pos = TextToPosition(l.plist[row]);
   MapView& v = st.map;
-  if (st.screen_name == "MAP") {
+  if (st.screen == Screen::Map) {
     v.cursor_lat = pos.lat;
     v.cursor_lon = pos.lon;
     PlotCur(st);
@@ -348,15 +348,15 @@ void FindCommand(Station& st) {
     if (Upper(Left(l.latest[i], n)) == want) latest = i;
   for (int i = 0; i <= l.plist_count && i < kListRows; ++i)
     if (Upper(Left(l.plist[i], n)) == want) plist = i;
-  if (st.screen_name == "POSITS" && plist >= 0) {
+  if (st.screen == Screen::Posits && plist >= 0) {
     ShowFound(st, "P", plist);
     return;
   }
-  if (IsLatestScreen(st.screen_name) && latest >= 0) {
+  if (IsLatestScreen(st.screen) && latest >= 0) {
     ShowFound(st, "L", latest);
     return;
   }
-  if (st.screen_name == "MAP" && (plist >= 0 || latest >= 0)) {
+  if (st.screen == Screen::Map && (plist >= 0 || latest >= 0)) {
     if (plist >= 0) {
       CentreOnStation(st, plist);
     } else if (st.platform) {

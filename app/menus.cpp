@@ -98,8 +98,8 @@ void OwnPosition(Station& st) {
 
 // Redraws the list screen that is shown (LATEST, HEARD or DIGIS).
 void RedrawLatestScreen(Station& st) {
-  if (st.screen_name == "LSH") ShowHeardList(st);
-  else if (st.screen_name == "LSD") ShowDigisList(st);
+  if (st.screen == Screen::Heard) ShowHeardList(st);
+  else if (st.screen == Screen::Digis) ShowDigisList(st);
   else ShowLatestList(st);
 }
 
@@ -153,7 +153,7 @@ void FileDos(Station& st) {
   PutText(fb, 25, 1, "To return to VELK, be sure you are in VELK directory and type EXIT...", fb.fg, fb.bg);
   p.Present();
   p.RunShell();
-  if (d.display_class == "VGA") {
+  if (d.display_class == DisplayClass::Vga) {
     p.SetGraphicsMode(GraphicsMode::Ega350);
     p.SetPalette(6, 6);
   } else {
@@ -174,7 +174,7 @@ void ZeroMemory(Station& st) {
 
 void InputsMenu(Station& st) {
   const std::string key = MenuPrompt(st, "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain");
-  if (key == "A" && st.screen_name == "MAP") AddObject(st);
+  if (key == "A" && st.screen == Screen::Map) AddObject(st);
   else if (key == "M") OwnPosition(st);
 }
 

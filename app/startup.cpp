@@ -41,20 +41,20 @@ void FrameRow(Station& st, int row, int colour) {
 void DetectDisplay(Station& st) {
   Platform& p = *st.platform;
   DisplayState& d = st.display;
-  if (!(p.SetGraphicsMode(GraphicsMode::Ega350) && p.SetPalette(6, 6))) d.display_class = "EGA";
+  if (!(p.SetGraphicsMode(GraphicsMode::Ega350) && p.SetPalette(6, 6))) d.display_class = DisplayClass::Ega;
 
-  if (d.display_class == "EGA") {
+  if (d.display_class == DisplayClass::Ega) {
     if (p.SetGraphicsMode(GraphicsMode::Ega200)) {
       // The 640x200 mode gets the 200-line geometry, so every text row stays on the screen.
       d.map_half_height = kLowResHalfHeight;
       d.vertical_scale = kLowResScale;
       d.char_height = kLowResCharHeight;
     } else {
-      d.display_class = "CGA";
+      d.display_class = DisplayClass::Cga;
     }
   }
 
-  if (d.display_class == "CGA") {
+  if (d.display_class == DisplayClass::Cga) {
     d.map_half_height = kLowResHalfHeight;
     d.vertical_scale = kLowResScale;
     d.char_height = kLowResCharHeight;
@@ -93,7 +93,7 @@ void SetTextRows(Station& st, int rows) {
   p.SetTextRows(rows);
   Framebuffer& fb = p.Screen();
   SetTextLayout(fb, rows, d.char_height);
-  if (d.display_class == "VGA") p.SetPalette(6, 6);
+  if (d.display_class == DisplayClass::Vga) p.SetPalette(6, 6);
   const char* message =
       rows == 43 ? "HIGH RESOLUTION 43 LINE MODE.  Hit any VELK command to continue..."
                  : "LOW res 25 line mode.  Hit any VELK command to continue...";
@@ -110,7 +110,7 @@ void Startup(Station& st, const RunOptions& options) {
   // Tones are always queued in the background by the platform.
   // The map list name and the 350-line display values.
   st.settings.maplist_name = "MAPLIST.VLK";
-  st.display.display_class = "VGA";
+  st.display.display_class = DisplayClass::Vga;
   st.display.map_half_height = 175;
   st.display.vertical_scale = 1;
   st.display.char_height = 14;

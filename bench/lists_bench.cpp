@@ -41,7 +41,7 @@ BENCHMARK(BM_AddLatestFull);
 void BM_CommitPosition(benchmark::State& state) {
   auto st = std::make_unique<Station>();
   FillStation(*st);
-  st->screen_name = "LSL";
+  st->screen = Screen::Latest;
   std::string a = Fit("S40       151200 @151200/3859.12N/09512.34W>000/000 comment", 80);
   std::string b = a;
   WriteAt(b, 26, "3901.12");

@@ -5,9 +5,34 @@
 
 namespace velk {
 
+// The display adapter the detection found: 640x350 16-colour (VGA), 640x200 16-colour (EGA),
+// or 640x200 with the CGA fall-backs.
+enum class DisplayClass { Vga, Ega, Cga };
+
+// What the screen shows; drawing and list code test it to decide what to refresh.
+enum class Screen {
+  Map,
+  Posits,
+  PositsJust,  // POSITS limited by SHOW JUST
+  Latest,      // LATEST list: beacon texts
+  Heard,       // LATEST list: HEARD counts
+  Digis,       // LATEST list: digipeaters
+  All,
+  Bulletins,
+  Messages,
+  Mail,
+  DxMessages,
+  View,
+  Via,
+  Digipath,
+  Help,
+  HelpNew,
+  Other,
+};
+
 // Display state, set once by the display detection.
 struct DisplayState {
-  std::string display_class = "VGA";   // "VGA", "EGA" or "CGA"
+  DisplayClass display_class = DisplayClass::Vga;
   int map_half_height = 175;           // 175 or 100
   double vertical_scale = 1;           // 1 or 0.5714286
   int char_height = 14;                // 14 (25 rows) or 8

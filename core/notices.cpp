@@ -42,8 +42,8 @@ void BandNotice(Station& st, std::string_view text, int colour) {
 void PacketDisplay(Station& st, const std::string& record, const std::string& tag, int first) {
   if (!st.platform) return;
   const int colour = TagColour(tag);
-  const bool beacon_in_place = tag == " Bcn" && st.screen_name == "LSL";
-  const bool position_in_place = tag == " Pos" && st.screen_name == "POSITS";
+  const bool beacon_in_place = tag == " Bcn" && st.screen == Screen::Latest;
+  const bool position_in_place = tag == " Pos" && st.screen == Screen::Posits;
   if (beacon_in_place || position_in_place) {
     const int index = beacon_in_place ? st.lists.current_latest : st.lists.current;
     const int row = index - first + kFirstListRow;
@@ -55,7 +55,7 @@ void PacketDisplay(Station& st, const std::string& record, const std::string& ta
       return;
     }
   }
-  if (st.screen_name != "VIEW") {
+  if (st.screen != Screen::View) {
     BandNotice(st, tag + ":" + Left(record, kBandRecordChars), colour);
     return;
   }

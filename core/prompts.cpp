@@ -13,7 +13,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kYellow = 14;
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 

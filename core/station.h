@@ -51,7 +51,7 @@ struct Station {
   std::string input;                   // last key, or the last line read from a port
   std::string commit_record;           // 80 columns in the P-List layout
   std::string pending_command;         // last command key, upper-cased; "X" forces a send
-  std::string screen_name = "MAP";
+  Screen screen = Screen::Map;         // what the screen shows
   std::string trace;                   // routine trace shown by the error trap
   int last_error = 0;
   int error_count = 0;

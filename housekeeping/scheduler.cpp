@@ -74,7 +74,7 @@ void SendPositionReport(Station& st) {
       WriteField(own, kPListWidth, 11, st.stamps.ddhhmm);
       WriteField(own, kPListWidth, 18, st.stamps.time_field);
     } else {
-      if (st.screen_name == "MAP") DrawRow(st, 0, 1);
+      if (st.screen == Screen::Map) DrawRow(st, 0, 1);
     }
   }
 
@@ -113,7 +113,7 @@ void SendObject(Station& st, char marker, int row) {
   const double now = st.platform->Seconds();
   const bool due = (now > l.object_next_s[row] && st.settings.transmit != 0) || Forced(st);
   if (!due) return;
-  if (st.screen_name == "MAP") DrawRow(st, row, 1);
+  if (st.screen == Screen::Map) DrawRow(st, row, 1);
   TxNotice(st);
   Pause(st, 0.4 * st.schedule.band_factor);
   const std::string& rec = l.plist[row];

@@ -34,7 +34,7 @@ void ShowBeaconText(Station& st) {
 void ListDigipaths(Station& st) {
   Framebuffer& fb = st.platform->Screen();
   ClearScreen(fb);
-  st.screen_name = "DIGipath";
+  st.screen = Screen::Digipath;
   const int h = st.display.char_height;
   FilledBox(fb, 0, 0, 639, static_cast<int>(2.3 * h), 9);
   PutText(fb, 2, 1, " DIGIPEATER PATHS SAVED ", 15, 9);

@@ -17,7 +17,7 @@ constexpr char kBackspace = 8;
 constexpr char kAltXScan = 45;
 
 bool WideDisplay(const Station& st) {
-  return st.display.display_class == "VGA" || st.display.display_class == "EGA";
+  return st.display.display_class == DisplayClass::Vga || st.display.display_class == DisplayClass::Ega;
 }
 
 // Clears the screen, shows the message and turns the TNC's echo on for a conversation.

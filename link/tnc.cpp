@@ -134,7 +134,7 @@ void OpenPorts(Station& st) {
   double now = Plat(st).Seconds();
   st.schedule.next_beacon_s = now + 2;
   st.schedule.next_position_s = now + 2;
-  if (st.display.display_class == "VGA" || st.display.display_class == "EGA") {
+  if (st.display.display_class == DisplayClass::Vga || st.display.display_class == DisplayClass::Ega) {
     st.settings.text_fg = 15;
     st.settings.text_bg = 0;
     SetTextColour(Plat(st).Screen(), 15, 0);

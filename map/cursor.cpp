@@ -251,7 +251,7 @@ bool MapKey(Station& st, const std::string& key) {
 void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
   MapView& v = st.map;
   if (dx != 0 || dy != 0) MoveCursor(st, dx, dy);
-  const bool on_map = st.screen_name == "MAP";
+  const bool on_map = st.screen == Screen::Map;
   if (left) {
     if (st.mouse.zoom_bar) {
       static const double kEdges[] = {224, 248, 272, 296, 320, 344, 368, 392, 416, 440};
@@ -334,7 +334,7 @@ void PollWindowMouse(Station& st) {
   st.mouse.window_x = x;
   st.mouse.window_y = y;
   st.mouse.window_buttons = buttons;
-  if (moved && !first && st.screen_name == "MAP" && v.S > 0 && v.A > 0) {
+  if (moved && !first && st.screen == Screen::Map && v.S > 0 && v.A > 0) {
     // The cursor goes where the pointer is (the inverse of the flat projection).
     v.cursor_lon = v.centre_lon - (x - 320) / (v.S * v.A);
     v.cursor_lat = v.centre_lat - (y - Yc(st)) / (v.S * K(st));

@@ -223,7 +223,7 @@ void SelectMap(Station& st) {
   MapFiles& mf = st.maps;
   MapView& view = st.map;
   view.cos_lat = std::cos(view.centre_lat / 57.296);
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   if (mf.keep_choice) {
     mf.keep_choice = false;
     return;

@@ -74,7 +74,7 @@ void FeatureCommand(Station& st, const std::string& answer) {
     case 'R': f.roads = !f.roads; break;
     case 'W': f.water = !f.water; break;
     case 'T':
-      if (st.display.display_class != "CGA") {
+      if (st.display.display_class != DisplayClass::Cga) {
         f.tint = !f.tint;
         st.settings.text_fg = f.tint ? 8 : 15;
         st.settings.text_bg = f.tint ? 15 : 0;

@@ -13,7 +13,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kYellow = 14;
 constexpr char kEnter = 13;
 
 void Put(Station& st, int row, int col, std::string_view text) {

@@ -308,7 +308,7 @@ std::vector<std::string> FilteredPListLines(const Station& st) {
 void ShowFilteredPList(Station& st) {
   Framebuffer& fb = MapScreen(st);
   ClearScreen(fb);
-  st.screen_name = "POSITS-J";
+  st.screen = Screen::PositsJust;
   const int h = H(st), r = R(st);
   FilledBox(fb, 0, 0, 639, static_cast<int>(2.3 * h), 1);
   PutText(fb, 2, 5, " POSITS-J ", st.settings.text_fg, 1);

@@ -99,7 +99,7 @@ void ShowJustMenu(Station& st) {
     return;  // Enter or another key: nothing
   }
   st.pending_command = "J";
-  if (st.screen_name == "POSITS" || st.screen_name == "POSITS-J") ShowFilteredPList(st);
+  if (st.screen == Screen::Posits || st.screen == Screen::PositsJust) ShowFilteredPList(st);
   else SelectMapAndRedraw(st);
 }
 

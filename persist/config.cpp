@@ -20,7 +20,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kYellow = 14;
 // Line 24: each number starts a zone of 14 columns.
 constexpr std::array<int, 6> kZoneColumns = {1, 15, 29, 43, 57, 71};
 // Lines 40-43 hold the saved views of these numbers.

@@ -16,6 +16,12 @@ extern const std::array<uint32_t, 64> kEgaColours;
 // white.
 extern const std::array<int, 16> kDefaultPalette;
 
+// The 16 colour indices of the default palette; the drawing calls take them as ints.
+enum Colour : int {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
 constexpr int kMaxTextRows = 43;  // the tallest text layout
 
 struct Framebuffer {

@@ -368,7 +368,7 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   if (StartsWith(line, "cmd:") || StartsWith(line, "pms:")) line.erase(0, 4);
   const bool shown = static_cast<int>(line.size()) > kShownLength;
 
-  if (st.screen_name == "VIEW") ViewPrint(st, 2, Left(line, 78));
+  if (st.screen == Screen::View) ViewPrint(st, 2, Left(line, 78));
   if (shown && DtrOn(st)) ShowOnMonitorRow(st, 6, line);
   if (StartsWith(line, "*** CONN")) {
     TerminalMode(st, "T", st.link.line);
@@ -384,7 +384,7 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
 }
 
 void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
-  if (!st.platform || st.lists.hooked != -1 || st.screen_name == "VIEW") return;
+  if (!st.platform || st.lists.hooked != -1 || st.screen == Screen::View) return;
   if (col < 1 || col > kTextColumns) return;
   Framebuffer& fb = st.platform->Screen();
   const int row = MonitorRow(st);
@@ -405,8 +405,8 @@ void DrawViewBanner(Station& st) {
 }
 
 void ShowViewScreen(Station& st, const std::array<std::string, kRawLineRing>& ring, int next_slot) {
-  if (st.screen_name != "VIEW") {
-    st.screen_name = "VIEW";
+  if (st.screen != Screen::View) {
+    st.screen = Screen::View;
     if (st.platform) ClearScreen(st.platform->Screen());
   }
   if (!st.platform) return;

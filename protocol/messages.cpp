@@ -216,7 +216,7 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
     } else if (Upper(Mid(payload, 10, 4)) != ":ACK") {
       StoreMail(st, call, addressee, payload);
     }
-    if (st.screen_name == "VIEW") FrameViewRow(st, 5, false);
+    if (st.screen == Screen::View) FrameViewRow(st, 5, false);
     return;
   }
 
@@ -263,7 +263,7 @@ void StoreBulletin(Station& st, const std::string& sender, const std::string& na
   }
   // With the list full, a bulletin sorting after every row lands in the work row and is lost.
   l.bulletins[std::min(insert, kBulletinRows - 1)] = row;
-  if (st.screen_name == "BLTNS") ShowBulletinsScreen(st);
+  if (st.screen == Screen::Bulletins) ShowBulletinsScreen(st);
 }
 
 void StoreMail(Station& st, const std::string& sender, const std::string& addressee,
@@ -279,7 +279,7 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
   const int len = static_cast<int>(call.size());
   const std::string key = Fit(call + ">" + Right(RTrim(addressee), 10 - len), kMailKey);
   l.mail[l.mail_index] = Fit(key + text, kMailWidth);
-  if (st.screen_name == "MAIL") ShowNewMail(st, l.mail[l.mail_index]);
+  if (st.screen == Screen::Mail) ShowNewMail(st, l.mail[l.mail_index]);
 }
 
 void SendMessages(Station& st, const std::string& key) {
@@ -344,7 +344,7 @@ void EraseOutgoing(Station& st) {
 
 void KillIncoming(Station& st) {
   ClampCounts(st.lists);
-  if (st.screen_name == "MSGS") RemoveIncoming(st.lists, 1);
+  if (st.screen == Screen::Messages) RemoveIncoming(st.lists, 1);
   ShowMessagesScreen(st);
 }
 

@@ -49,7 +49,7 @@ std::string MessageScreenLine(const std::string& prefix, const std::string& line
 }
 
 void ShowMessagesScreen(Station& st) {
-  st.screen_name = "MSGS";
+  st.screen = Screen::Messages;
   if (!st.platform) return;
   const Lists& l = st.lists;
   TitleBand(st, kMessagesColour);
@@ -74,7 +74,7 @@ void ShowMessagesScreen(Station& st) {
 }
 
 void RefreshMessagesScreen(Station& st) {
-  if (st.screen_name == "VIEW") {
+  if (st.screen == Screen::View) {
     FrameViewRow(st, 13, false);
     return;
   }
@@ -82,7 +82,7 @@ void RefreshMessagesScreen(Station& st) {
 }
 
 void ShowBulletinsScreen(Station& st) {
-  st.screen_name = "BLTNS";
+  st.screen = Screen::Bulletins;
   st.messages.new_bulletin = false;
   if (!st.platform) return;
   const Lists& l = st.lists;
@@ -102,7 +102,7 @@ void ShowBulletinsScreen(Station& st) {
 }
 
 void ShowMailScreen(Station& st) {
-  st.screen_name = "MAIL";
+  st.screen = Screen::Mail;
   if (!st.platform) return;
   const Lists& l = st.lists;
   ClearScreen(Fb(st));

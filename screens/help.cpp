@@ -172,7 +172,7 @@ void HelpPage(Station& st) {
   const int h = st.display.char_height;
   ClearScreen(fb);
   FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(1.3 * h), 14);
-  st.screen_name = "HELP";
+  st.screen = Screen::Help;
   Put(st, 1, 3, " HELP vr " + st.version + " ");
   const Lists& l = st.lists;
   Put(st, 1, 52, " Memory:" + NumText(kListMaxEntries - l.plist_count) +
@@ -220,7 +220,7 @@ void NewUserHelp(Station& st) {
   const int h = st.display.char_height;
   FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.6 * h), 14);
   Put(st, 2, 3, " SIMPLIFIED HELP FOR NEW USERS ");
-  st.screen_name = "HELPNEW";
+  st.screen = Screen::HelpNew;
   Box(fb, 0, 0, kScreenWidth - 1, 23 * h, 15);
   Put(st, st.display.bottom_row, 1, " Hit any key to continue...");
   WaitAnyKey(st);
@@ -230,7 +230,7 @@ void HelpMenu(Station& st) {
   if (!st.platform) return;
   const std::string key = MenuPrompt(st, "HELP:  Digi,  Files,  Help,  Logo,  NEW,  On-screen,  Symbols");
   if (key == "D") {
-    st.screen_name = "VIA";
+    st.screen = Screen::Via;
     ViewTextFile(st, "UNPROTO.sys", true);
     DrawControlsLine(st);
   } else if (key == "F") {

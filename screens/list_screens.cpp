@@ -48,10 +48,10 @@ void Frame(Station& st, int colour) {
 // it again where it was.
 void ResetHookCursor(Station& st, double x) {
   ScreenState& s = st.screens;
-  if (s.hook_screen != st.screen_name) {
+  if (s.hook_screen != st.screen) {
     s.hook_y = kHookTopLines * LineHeight(st);
     s.hook_step = 1;
-    s.hook_screen = st.screen_name;
+    s.hook_screen = st.screen;
   }
   s.hook_x = x;
   Circle(Fb(st), static_cast<int>(s.hook_x), static_cast<int>(s.hook_y), kHookRadius, 14);
@@ -85,7 +85,7 @@ void AllList(Station& st, const std::string& only_station) {
   if (!st.platform) return;
   Lists& l = st.lists;
   ScreenState& s = st.screens;
-  st.screen_name = "ALL";
+  st.screen = Screen::All;
   s.all_filter = Left(only_station, 9);
   Frame(st, 12);
   if (DxMode(st)) {
@@ -132,7 +132,7 @@ void ShowLatestList(Station& st) {
   if (!st.platform) return;
   Lists& l = st.lists;
   ScreenState& s = st.screens;
-  st.screen_name = "LSL";
+  st.screen = Screen::Latest;
   Frame(st, 2);
   Put(st, 2, 5, DxMode(st) ? " LATEST  packet  from  each  station  " : " LATEST BCNS time of latest receipt ");
   Put(st, 2, 54, " Hook with cursr & Enter ");
@@ -161,7 +161,7 @@ void ShowPositsList(Station& st) {
   Lists& l = st.lists;
   ScreenState& s = st.screens;
   const Settings& set = st.settings;
-  st.screen_name = "POSITS";
+  st.screen = Screen::Posits;
   const bool fine = set.fine_position_filter != 0;
   Frame(st, fine ? 1 : 3);
   Put(st, 2, 3, fine ? " P-Filter=30 ft and all WX/DF data will be saved "
@@ -205,7 +205,7 @@ void ShowHeardList(Station& st) {
   if (!st.platform) return;
   Lists& l = st.lists;
   ScreenState& s = st.screens;
-  st.screen_name = "LSH";
+  st.screen = Screen::Heard;
   Frame(st, 4);
   Put(st, 2, 5, " HEARD LOG (per hour for last 24 hrs) ");
   Put(st, 2, 60, " Use F1 for HELP ");
@@ -241,7 +241,7 @@ void ShowDigisList(Station& st) {
   }
   Lists& l = st.lists;
   ScreenState& s = st.screens;
-  st.screen_name = "LSD";
+  st.screen = Screen::Digis;
   Frame(st, 6);
   Put(st, 2, 5, " DIGIPEATERS USED (raw packet headers) ");
   Put(st, 4, 1, "*FROM     >TO..,DIGI-1,DIGI-2*,DIGI-3....:   (* shows last digi heard by you)");
@@ -263,7 +263,7 @@ void ShowDxMail(Station& st) {
   if (!st.platform) return;
   Lists& l = st.lists;
   ScreenState& s = st.screens;
-  st.screen_name = "DXmsgs";
+  st.screen = Screen::DxMessages;
   Frame(st, 6);
   Put(st, 2, 5, " DX Active MAIL MESSAGES accumulated  ");
   Put(st, 4, 1, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ");
@@ -286,30 +286,31 @@ bool ShowList(Station& st, const std::string& letter) {
 }
 
 bool OnListScreen(const Station& st) {
-  const std::string& n = st.screen_name;
-  return n == "ALL" || n == "LSL" || n == "LSH" || n == "LSD" || n == "DXmsgs" || n == "POSITS";
+  const Screen n = st.screen;
+  return n == Screen::All || n == Screen::Latest || n == Screen::Heard || n == Screen::Digis ||
+         n == Screen::DxMessages || n == Screen::Posits;
 }
 
 void PageKey(Station& st, char key_letter) {
   const int step = key_letter == 'I' ? -kPageStep : kPageStep;
   Lists& l = st.lists;
-  const std::string& n = st.screen_name;
-  if (n == "LSL" || n == "LSH" || n == "LSD") {
+  const Screen n = st.screen;
+  if (n == Screen::Latest || n == Screen::Heard || n == Screen::Digis) {
     l.latest_first += step;
-    l.list_letter = Right(n, 1);
-  } else if (n == "DXmsgs") {
+    l.list_letter = n == Screen::Latest ? "L" : n == Screen::Heard ? "H" : "D";
+  } else if (n == Screen::DxMessages) {
     st.screens.dx_mail_first += step;
     l.list_letter = "D";
-  } else if (n == "POSITS") {
+  } else if (n == Screen::Posits) {
     l.posits_first += step;
     l.list_letter = "P";
-  } else if (n == "ALL") {
+  } else if (n == Screen::All) {
     l.all_first += step;
     l.list_letter = "A";
   } else {
     return;
   }
-  if (n == "DXmsgs") ShowDxMail(st);
+  if (n == Screen::DxMessages) ShowDxMail(st);
   else ShowList(st, l.list_letter);
 }
 
@@ -351,9 +352,9 @@ void ShowFound(Station& st, const std::string& letter, int index) {
     ShowPositsList(st);
   } else {
     l.latest_first = first;
-    const std::string& n = st.screen_name;
-    if (n == "LSH") ShowHeardList(st);
-    else if (n == "LSD") ShowDigisList(st);
+    const Screen n = st.screen;
+    if (n == Screen::Heard) ShowHeardList(st);
+    else if (n == Screen::Digis) ShowDigisList(st);
     else ShowLatestList(st);
   }
   const int row = index - first + kFirstListScreenRow;

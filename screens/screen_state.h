@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/display_state.h"
+
 namespace velk {
 
 // The list screens share the page starts kept in Lists (latest_first, posits_first, all_first).
@@ -16,7 +18,7 @@ struct ScreenState {
   double hook_x = 131;          // hook cursor centre, pixels
   double hook_y = 63;           // 4.5 text lines at a 14-pixel line
   int hook_step = 1;            // direction of the last hook cursor step: 1 down, -1 up
-  std::string hook_screen;      // the list screen the hook cursor was placed on
+  Screen hook_screen = Screen::Map;  // the list screen the hook cursor was placed on
   int hooked_latest = -1;       // LATEST row hooked on the LATEST, HEARD or DIGIS screen
   int help_index = 0;           // on-screen help window: first entry shown, 0 hidden
 };

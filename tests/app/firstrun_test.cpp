@@ -46,7 +46,7 @@ TEST(FirstRun, BuildsTheOwnRecordsAndANewStationsStart) {
   EXPECT_EQ(t.st.settings.logging, 0);
   EXPECT_EQ(t.st.settings.query_text, "?VELK?");
   EXPECT_EQ(t.st.settings.query_count, 2);
-  EXPECT_EQ(t.st.screen_name, "MAP");
+  EXPECT_EQ(t.st.screen, Screen::Map);
   EXPECT_EQ(t.platform.Row(23), "");
 }
 

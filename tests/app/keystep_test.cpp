@@ -26,7 +26,7 @@ class KeyStepTest : public test::ScreenTest {
 TEST_F(KeyStepTest, QueuedKeyReplacesTheTypedOne) {
   st.keys.queued_key = "P";
   Press("L");
-  EXPECT_EQ(st.screen_name, "POSITS");
+  EXPECT_EQ(st.screen, Screen::Posits);
   EXPECT_TRUE(st.keys.queued_key.empty());
   EXPECT_TRUE(st.input.empty());
   EXPECT_TRUE(st.pending_command.empty());
@@ -34,11 +34,11 @@ TEST_F(KeyStepTest, QueuedKeyReplacesTheTypedOne) {
 
 TEST_F(KeyStepTest, LowerCaseActsLikeCapitals) {
   Press("h");
-  EXPECT_EQ(st.screen_name, "LSH");
+  EXPECT_EQ(st.screen, Screen::Heard);
   Press("d");
-  EXPECT_EQ(st.screen_name, "LSD");
+  EXPECT_EQ(st.screen, Screen::Digis);
   Press(">");
-  EXPECT_EQ(st.screen_name, "LSL");
+  EXPECT_EQ(st.screen, Screen::Latest);
   EXPECT_EQ(st.lists.list_letter, ">");
 }
 
@@ -319,9 +319,9 @@ namespace {
 
 TEST_F(KeyStepTest, MessageKeysOpenTheirScreensAndTheBulletinNoticeRests) {
   Press("r");
-  EXPECT_EQ(st.screen_name, "MSGS");
+  EXPECT_EQ(st.screen, Screen::Messages);
   Press("t");
-  EXPECT_EQ(st.screen_name, "MAIL");
+  EXPECT_EQ(st.screen, Screen::Mail);
   st.messages.new_bulletin = true;
   fake.now += 20;
   Press("l");
@@ -330,7 +330,7 @@ TEST_F(KeyStepTest, MessageKeysOpenTheirScreensAndTheBulletinNoticeRests) {
   Press("l");                                 // shown again only after 10 seconds
   EXPECT_EQ(fake.tones.size(), tones);
   Press("b");
-  EXPECT_EQ(st.screen_name, "BLTNS");
+  EXPECT_EQ(st.screen, Screen::Bulletins);
   EXPECT_FALSE(st.messages.new_bulletin);
 }
 

@@ -37,18 +37,18 @@ TEST_F(StartupTest, DisplayDetectionFallsBackStepByStep) {
     std::string name;
     bool refuse350, refuse_palette;
     int refuse200_times;
-    std::string cls;
+    DisplayClass cls;
     GraphicsMode mode;
     int half, char_height;
     bool two_colour;
     int rows_setting, second_page;
   };
   const Case cases[] = {
-      {"all accepted", false, false, 0, "VGA", GraphicsMode::Ega350, 175, 14, false, 43, 1},
-      {"no palette 6", false, true, 0, "EGA", GraphicsMode::Ega200, 100, 8, false, 43, 1},
-      {"no 640x350", true, false, 0, "EGA", GraphicsMode::Ega200, 100, 8, false, 43, 1},
-      {"200 refused once", true, false, 1, "CGA", GraphicsMode::Ega200, 100, 8, false, 0, 0},
-      {"no 16 colours", true, false, 2, "CGA", GraphicsMode::Cga2, 100, 8, true, 0, 0},
+      {"all accepted", false, false, 0, DisplayClass::Vga, GraphicsMode::Ega350, 175, 14, false, 43, 1},
+      {"no palette 6", false, true, 0, DisplayClass::Ega, GraphicsMode::Ega200, 100, 8, false, 43, 1},
+      {"no 640x350", true, false, 0, DisplayClass::Ega, GraphicsMode::Ega200, 100, 8, false, 43, 1},
+      {"200 refused once", true, false, 1, DisplayClass::Cga, GraphicsMode::Ega200, 100, 8, false, 0, 0},
+      {"no 16 colours", true, false, 2, DisplayClass::Cga, GraphicsMode::Cga2, 100, 8, true, 0, 0},
   };
   for (const Case& c : cases) {
     st = Station{};
@@ -77,7 +77,7 @@ TEST_F(StartupTest, RefusedRowsAndPagesAreNoted) {
   fake.refuse_43 = true;
   fake.refuse_page = true;
   DetectDisplay(st);
-  EXPECT_EQ(st.display.display_class, "VGA");
+  EXPECT_EQ(st.display.display_class, DisplayClass::Vga);
   EXPECT_EQ(st.display.text_rows_detected, 25);
   EXPECT_EQ(st.display.second_page, 0);
 }

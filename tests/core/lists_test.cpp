@@ -299,14 +299,14 @@ TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndIsDrawnOnlyOnTheMap) {
   st.map.A = 1.371429 * std::cos(39 / 57.296);
   auto lit = [&] { return std::count_if(fake.fb.pixels.begin(), fake.fb.pixels.end(), [](uint8_t p) { return p != 0; }); };
 
-  st.screen_name = "POSITS";
+  st.screen = Screen::Posits;
   st.commit_record = Record("K1ABC", "3900.12", "");
   CommitPosition(st);
   EXPECT_TRUE(st.lists.alarm_sounding);
   EXPECT_EQ(st.lists.plist[1], st.commit_record);
   EXPECT_EQ(lit(), 0);  // the map is not shown: nothing is drawn
 
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   st.commit_record = Record("K1ABC", "3901.12", "");
   CommitPosition(st);
   EXPECT_GT(lit(), 0);  // the station is drawn where it now is

@@ -49,27 +49,27 @@ TEST_F(NoticesTest, PacketDisplayByScreen) {
   st.lists.plist_count = 30;
   st.lists.current = 3;
   struct Case {
-    std::string screen;
+    Screen screen;
     int first, current, messages;
     int in_place_row;  // 0: shown in the foot band instead
   };
   const Case cases[] = {
-      {"POSITS", 0, 3, 0, 9},
-      {"POSITS", 17, 3, 0, 0},   // scrolled off the page
-      {"POSITS", 0, 3, 15, 0},   // the message window covers the row
-      {"MAP", 0, 3, 0, 0},
+      {Screen::Posits, 0, 3, 0, 9},
+      {Screen::Posits, 17, 3, 0, 0},   // scrolled off the page
+      {Screen::Posits, 0, 3, 15, 0},   // the message window covers the row
+      {Screen::Map, 0, 3, 0, 0},
   };
   for (const Case& c : cases) {
     ClearScreen(fake.fb);
-    st.screen_name = c.screen;
+    st.screen = c.screen;
     st.lists.current = c.current;
     st.lists.incoming_count = c.messages;
     PacketDisplay(st, record, " Pos", c.first);
     if (c.in_place_row) {
-      EXPECT_EQ(Row(c.in_place_row), RTrim(record)) << c.screen << c.first;
+      EXPECT_EQ(Row(c.in_place_row), RTrim(record)) << static_cast<int>(c.screen) << c.first;
       EXPECT_EQ(Row(24), "");
     } else {
-      EXPECT_EQ(Row(24), RTrim(" Pos:" + Left(record, 74))) << c.screen << c.first;
+      EXPECT_EQ(Row(24), RTrim(" Pos:" + Left(record, 74))) << static_cast<int>(c.screen) << c.first;
       EXPECT_EQ(Point(fake.fb, 0, 14 * 23), 11);
     }
   }
@@ -79,12 +79,12 @@ TEST_F(NoticesTest, BeaconsGoInPlaceOnTheLatestScreenAndViewOnlyOutlines) {
   const std::string record = Fit("K1ABC     151200 >status text", 120);
   st.lists.latest_count = 5;
   st.lists.current_latest = 2;
-  st.screen_name = "LSL";
+  st.screen = Screen::Latest;
   PacketDisplay(st, record, " Bcn", 0);
   EXPECT_EQ(Row(8), "K1ABC     151200 >status text");
 
   ClearScreen(fake.fb);
-  st.screen_name = "VIEW";
+  st.screen = Screen::View;
   PacketDisplay(st, record, " Bcn", 0);
   EXPECT_EQ(Row(24), "");
   EXPECT_EQ(Point(fake.fb, 4, 14 * 23), 10);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.settings.role = (mode & 16) ? 1 : 0;
   st.settings.grid_mode = (mode & 32) ? -1 : 0;
   st.settings.ignore_mode = (mode & 64) ? -1 : 0;
-  st.screen_name = (mode & 128) ? "VIEW" : "MAP";
+  st.screen = (mode & 128) ? Screen::View : Screen::Map;
   if (size > 0) {
     ++data;
     --size;

@@ -83,7 +83,7 @@ TEST_F(MapFilesTest, TheLastCoveringEntryIsChosenAndTheOneItDisplacedIsTheAltern
   SelectMap(st);
   EXPECT_EQ(st.maps.chosen, 3);
   EXPECT_EQ(st.maps.alternate, 2);
-  EXPECT_EQ(st.screen_name, "MAP");
+  EXPECT_EQ(st.screen, Screen::Map);
 
   View(39, 76.5, 64);  // too wide for NARROW: WIDE wins, the world is its alternate
   SelectMap(st);

@@ -50,7 +50,7 @@ TEST_F(MapMenusTest, TintSwapsTheTextColoursExceptOnCga) {
   EXPECT_EQ(st.settings.text_bg, 15);
   FeatureCommand(st, "T");
   EXPECT_EQ(st.settings.text_fg, 15);
-  st.display.display_class = "CGA";
+  st.display.display_class = DisplayClass::Cga;
   FeatureCommand(st, "T");
   EXPECT_EQ(st.settings.text_fg, 15);
 }

@@ -36,12 +36,12 @@ TEST(SymbolMenus, ShowJustOnThePositsScreenListsTheChosenKind) {
   st.lists.plist[1] = maptest::Record("CAR1", "3855.00N", "07625.00W", '>');
   st.lists.plist[2] = maptest::Record("WX1", "3859.00N", "07630.00W", '_');
   st.lists.plist_count = 2;
-  st.screen_name = "POSITS";
+  st.screen = Screen::Posits;
   s.platform.keys = {"W"};
   ShowJustMenu(st);
   EXPECT_EQ(st.map.plot.filter, "DoW");
   EXPECT_EQ(st.settings.show_all, 0);
-  EXPECT_EQ(st.screen_name, "POSITS-J");
+  EXPECT_EQ(st.screen, Screen::PositsJust);
   const std::string grid = TextGrid(s.fb());
   EXPECT_NE(grid.find("WX1"), std::string::npos);
   EXPECT_EQ(grid.find("CAR1"), std::string::npos);

@@ -288,7 +288,7 @@ TEST(Intake, ViewScreenShowsEachLineAndTheRing) {
     next = (next + 1) % kRawLineSlots;
   }
   ShowViewScreen(f.st, ring, next);
-  EXPECT_EQ(f.st.screen_name, "VIEW");
+  EXPECT_EQ(f.st.screen, Screen::View);
   const std::string grid = TextGrid(f.platform.fb);
   // Oldest first: slots wrap, so LINE2 (the oldest kept) comes before LINE14.
   EXPECT_LT(grid.find(" LINE2\n"), grid.find(" LINE14\n"));

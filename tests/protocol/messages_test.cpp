@@ -138,7 +138,7 @@ TEST_F(MessageFixture, HiIsPaddedWithFourBlanksAndNumbered) {
   EXPECT_EQ(Out(1).text, "QX3AA    :hi    {1");
   EXPECT_EQ(Sent(), "QX3AA    :hi    {1\r");  // sent at once
   EXPECT_EQ(RTrim(st.lists.all[st.lists.all_count]), ">QX3AA    :hi    {1");
-  EXPECT_EQ(st.screen_name, "MSGS");
+  EXPECT_EQ(st.screen, Screen::Messages);
   EXPECT_NE(Screen().find("To QX3AA    :hi"), std::string::npos);
   EXPECT_EQ(Screen().find("{1"), std::string::npos);
   ASSERT_TRUE(QueueOutgoing(st, "QX3BB", "a longer text"));
@@ -303,7 +303,7 @@ TEST_F(MessageFixture, KillRemovesTheOldestIncomingLineOnTheMessagesScreen) {
   Feed("QX3AA>VELK:N3OWN    :first{1");
   Feed("QX3BB>VELK:N3OWN    :second{1");
   Feed("QX3BB>VELK:N3OWN    :second{1");
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   KillIncoming(st);  // not on the messages screen: only shows it
   EXPECT_EQ(st.lists.incoming_count, 2);
   KillIncoming(st);
@@ -323,10 +323,10 @@ TEST_F(MessageFixture, MessagesScreenShowsTitleAndLines) {
     EXPECT_NE(screen.find(text), std::string::npos) << text;
   EXPECT_LT(screen.find("To QX3AA"), screen.find("Fm QX3AA"));
   // On the VIEW screen a refresh draws only the frame.
-  st.screen_name = "VIEW";
+  st.screen = Screen::View;
   ClearScreen(pf.fb);
   Feed("QX3BB>VELK:N3OWN    :quiet{1");
-  EXPECT_EQ(st.screen_name, "VIEW");
+  EXPECT_EQ(st.screen, Screen::View);
   EXPECT_EQ(Screen().find("ALL MESSAGES"), std::string::npos);
 }
 
@@ -343,7 +343,7 @@ TEST_F(MessageFixture, BulletinsAreSortedReplacedAndAnnounced) {
 
   ShowBulletinsScreen(st);
   EXPECT_FALSE(st.messages.new_bulletin);
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   Feed("N0CALL>VELK:BLN1     :Net tonight at 8");  // identical: nothing, no alert
   EXPECT_FALSE(st.messages.new_bulletin);
   Feed("N0CALL>VELK:BLN1     :Net moved to 9{3");  // same key: replaced in place
@@ -404,7 +404,7 @@ TEST_F(MessageFixture, MailBetweenOtherStationsIsStoredOnce) {
 TEST_F(MessageFixture, MailScreenShowsTheRingAndTheBanner) {
   Feed("QX3AA>VELK:QX3BB    :first");
   ShowMailScreen(st);
-  EXPECT_EQ(st.screen_name, "MAIL");
+  EXPECT_EQ(st.screen, Screen::Mail);
   Feed("QX3AA>VELK:QX3BB    :second");
   const std::string screen = Screen();
   EXPECT_NE(screen.find("QX3AA>QX3BB:first"), std::string::npos);
@@ -441,7 +441,7 @@ TEST_F(MessageFixture, EntryAsksAddresseeAndTextAndOffersTheLastAddressee) {
   SendAMessage(st);
   EXPECT_EQ(st.lists.outgoing_count, 3);
   EXPECT_EQ(RTrim(st.lists.all[st.lists.all_count]), ">LOG      :worked QX3CC on 2m");
-  EXPECT_EQ(st.screen_name, "MSGS");
+  EXPECT_EQ(st.screen, Screen::Messages);
 }
 
 TEST_F(MessageFixture, EntryOffersTheHookedStationThenTheLastSender) {

@@ -94,7 +94,7 @@ TEST_F(TwoStations, AMessageIsStoredAcknowledgedAndTheNextLineFollowsAtOnce) {
   EXPECT_EQ(Mid(al.outgoing[1].text, 10, 6), "*ACK* ");
   EXPECT_EQ(Mid(al.outgoing[2].text, 10, 6), "*ACK* ");
   EXPECT_EQ(a->SentWith("second line"), 1);
-  EXPECT_EQ(b->st.screen_name, "MSGS");
+  EXPECT_EQ(b->st.screen, Screen::Messages);
 
   // Acknowledged lines are never sent again; the unanswered one keeps its retries.
   Run(120);

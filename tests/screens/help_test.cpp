@@ -85,7 +85,7 @@ TEST_F(HelpTest, MissingFileIsReportedOnTheTopLine) {
 TEST_F(HelpTest, HelpPageShowsTheVersionAndDxLines) {
   st.settings.dx_mode = -1;
   HelpPage(st);
-  EXPECT_EQ(st.screen_name, "HELP");
+  EXPECT_EQ(st.screen, Screen::Help);
   EXPECT_EQ(Row(1).substr(2, 14), " HELP vr 6.8a ");
   EXPECT_EQ(Row(3), " DISPLAY SCREENS:    OTHER COMMANDS:       SPECIAL FUNCTIONS:");
   EXPECT_EQ(Row(4).substr(0, 17), " A - ALL DX spots");

@@ -96,7 +96,7 @@ TEST_F(ListScreensTest, DigisRowsSplitAtTheFirstArrow) {
   ShowDigisList(st);
   EXPECT_EQ(Row(7), Fit("N3XYZ-9", 10) + ">VELK,WIDE2-2*,RELAY:");
   EXPECT_EQ(Row(6), "");                     // the own row has no header
-  EXPECT_EQ(st.screen_name, "LSD");
+  EXPECT_EQ(st.screen, Screen::Digis);
   EXPECT_EQ(Row(23).substr(0, 6), "| TNC ");  // the status line follows the rows
 }
 
@@ -127,7 +127,7 @@ TEST_F(ListScreensTest, HookCursorAtItsStartHooksNothing) {
 
 TEST_F(ListScreensTest, FoundRowIsPagedFramedAndHooked) {
   for (int i = 1; i <= 20; ++i) AddStation("S" + std::to_string(i), "151200");
-  st.screen_name = "LSL";
+  st.screen = Screen::Latest;
   ShowFound(st, "L", 18);
   EXPECT_EQ(st.lists.latest_first, 16);
   EXPECT_EQ(Row(8).substr(0, 3), "S18");
