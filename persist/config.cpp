@@ -77,6 +77,74 @@ void ReadText(const std::vector<std::string>& fields, size_t i, std::string& val
 
 std::string N(double v) { return NumField(v); }
 
+// One field of a comma-separated line: where its number or its text lives in the station.
+struct ConfigField {
+  double* (*number)(Station&) = nullptr;
+  std::string* (*text)(Station&) = nullptr;
+};
+
+template <auto Member>
+constexpr ConfigField Number() {
+  return {[](Station& st) { return &(st.settings.*Member); }, nullptr};
+}
+template <auto Member, size_t Index>
+constexpr ConfigField NumberAt() {
+  return {[](Station& st) { return &(st.settings.*Member)[Index]; }, nullptr};
+}
+template <auto Member>
+constexpr ConfigField Text() {
+  return {nullptr, [](Station& st) { return &(st.settings.*Member); }};
+}
+template <auto Member>
+constexpr ConfigField ViewNumber() {
+  return {[](Station& st) { return &(st.map.*Member); }, nullptr};
+}
+
+// A comma-separated line of the file: its number, its fields in order, and what follows the
+// last field when it is written.
+struct ConfigLine {
+  int line;
+  std::vector<ConfigField> fields;
+  const char* tail = "";
+};
+
+// Every comma-separated line; the reader and the writer both go through this table. Lines 1-2
+// (the own records), 9 (the UNPROTO path, commas and all), 24 (the alarm zones) and 28-43
+// (digipeater paths and saved views) have layouts of their own.
+const std::vector<ConfigLine>& CommaLines() {
+  static const std::vector<ConfigLine> lines = {
+      {3, {Text<&Settings::maplist_name>()}},
+      {4, {Text<&Settings::tnc_port>(), Text<&Settings::tnc_device>()}},
+      {5, {Number<&Settings::aea>(), Number<&Settings::kam>()}},
+      {6, {Number<&Settings::tnc_in_use>(), Text<&Settings::tnc_baud>(), Number<&Settings::baud600_device>()}},
+      {7, {ViewNumber<&MapView::centre_lat>(), ViewNumber<&MapView::centre_lon>(), ViewNumber<&MapView::range>()}},
+      {8, {Number<&Settings::max_period_s>()}, kMaxPeriodComment},
+      {10, {Text<&Settings::reserved10>(), Number<&Settings::hf>()}},
+      {11, {Number<&Settings::gps_mode>(), Text<&Settings::second_port>()}},
+      {12, {Number<&Settings::shared_port>(), Number<&Settings::hsp>(), Text<&Settings::second_baud>()}},
+      {13, {Number<&Settings::wx_mode>(), Number<&Settings::rain_resolution>()}},
+      {14, {Number<&Settings::df_mode>(), Number<&Settings::streets_mode>()}},
+      {15, {Number<&Settings::device_refresh_s>(), Number<&Settings::device_transmit_s>()}},
+      {16, {Number<&Settings::dgps>(), Number<&Settings::arnav>()}},
+      {17, {NumberAt<&Settings::reserved17, 0>(), NumberAt<&Settings::reserved17, 1>(), NumberAt<&Settings::reserved17, 2>()}},
+      {18, {NumberAt<&Settings::reserved18, 0>(), NumberAt<&Settings::reserved18, 1>()}},
+      {19, {Number<&Settings::time_zone>(), Number<&Settings::pc_clock_utc>(), Number<&Settings::packet_display>()}},
+      {20, {Number<&Settings::quiet>(), Number<&Settings::screen_saver>()}},
+      {21, {Number<&Settings::dx_mode>(), Number<&Settings::cw_wpm>()}},
+      {22, {Number<&Settings::cw_freq>(), Number<&Settings::dx_band_filter>()}},
+      {23, {Number<&Settings::amtor>()}},
+      {25, {Text<&Settings::digi_alias>(), Number<&Settings::text_rows_setting>()}},
+      {26, {Number<&Settings::serial_mouse>()}},
+      {27, {Number<&Settings::survey_lat>(), Number<&Settings::survey_lon>()}},
+  };
+  return lines;
+}
+
+// Line 24: the six alarm figures, one in each zone of 14 columns.
+constexpr std::array<double Settings::*, 6> kZoneFields = {
+    &Settings::alarm_high_temp, &Settings::alarm_low_temp, &Settings::alarm_rain,
+    &Settings::alarm_wind,      &Settings::metric,         &Settings::alarm_range};
+
 
 }  // namespace
 
@@ -148,98 +216,32 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
     st.lists.plist[0] = own;
   }
 
-  std::vector<std::string> f = fields(3);
-  ReadText(f, 0, s.maplist_name);
-  if (Upper(Left(s.maplist_name, 7)) != "MAPLIST") s.maplist_name = "MAPLIST.VLK";
+  const double detected_rows = s.text_rows_setting;
+  for (const ConfigLine& entry : CommaLines()) {
+    const std::vector<std::string> f = fields(entry.line);
+    for (size_t i = 0; i < entry.fields.size(); ++i) {
+      const ConfigField& field = entry.fields[i];
+      if (field.number) ReadNumber(f, i, *field.number(st));
+      else ReadText(f, i, *field.text(st));
+    }
+  }
+  if (line(9)) s.unproto_path = RTrim(*line(9));
+  const std::vector<std::string> zones = line(24) ? BlankFields(*line(24)) : std::vector<std::string>{};
+  for (size_t i = 0; i < kZoneFields.size(); ++i) ReadNumber(zones, i, s.*kZoneFields[i]);
 
-  f = fields(4);
-  ReadText(f, 0, s.tnc_port);
-  ReadText(f, 1, s.tnc_device);
-  f = fields(5);
-  ReadNumber(f, 0, s.aea);
-  ReadNumber(f, 1, s.kam);
-  f = fields(6);
-  ReadNumber(f, 0, s.tnc_in_use);
-  ReadText(f, 1, s.tnc_baud);
-  ReadNumber(f, 2, s.baud600_device);
-  f = fields(7);
-  ReadNumber(f, 0, st.map.centre_lat);
-  ReadNumber(f, 1, st.map.centre_lon);
-  ReadNumber(f, 2, st.map.range);
+  // What the fields may not hold: another map list's name, a row count the screen lacks.
+  if (Upper(Left(s.maplist_name, 7)) != "MAPLIST") s.maplist_name = "MAPLIST.VLK";
+  if (s.text_rows_setting != 25 && s.text_rows_setting != 43) s.text_rows_setting = detected_rows;
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;
-  f = fields(8);
-  ReadNumber(f, 0, s.max_period_s);
-  if (line(9)) s.unproto_path = RTrim(*line(9));
-  f = fields(10);
-  ReadText(f, 0, s.reserved10);
-  ReadNumber(f, 1, s.hf);
-  f = fields(11);
-  ReadNumber(f, 0, s.gps_mode);
-  ReadText(f, 1, s.second_port);
-  f = fields(12);
-  ReadNumber(f, 0, s.shared_port);
-  ReadNumber(f, 1, s.hsp);
-  ReadText(f, 2, s.second_baud);
-  f = fields(13);
-  ReadNumber(f, 0, s.wx_mode);
-  ReadNumber(f, 1, s.rain_resolution);
-  f = fields(14);
-  ReadNumber(f, 0, s.df_mode);
-  ReadNumber(f, 1, s.streets_mode);
-  f = fields(15);
-  ReadNumber(f, 0, s.device_refresh_s);
-  ReadNumber(f, 1, s.device_transmit_s);
-  f = fields(16);
-  ReadNumber(f, 0, s.dgps);
-  ReadNumber(f, 1, s.arnav);
-  f = fields(17);
-  for (size_t i = 0; i < s.reserved17.size(); ++i) ReadNumber(f, i, s.reserved17[i]);
-  f = fields(18);
-  for (size_t i = 0; i < s.reserved18.size(); ++i) ReadNumber(f, i, s.reserved18[i]);
-  f = fields(19);
-  ReadNumber(f, 0, s.time_zone);
-  ReadNumber(f, 1, s.pc_clock_utc);
-  ReadNumber(f, 2, s.packet_display);
-  f = fields(20);
-  ReadNumber(f, 0, s.quiet);
-  ReadNumber(f, 1, s.screen_saver);
-  f = fields(21);
-  ReadNumber(f, 0, s.dx_mode);
-  ReadNumber(f, 1, s.cw_wpm);
-  f = fields(22);
-  ReadNumber(f, 0, s.cw_freq);
-  ReadNumber(f, 1, s.dx_band_filter);
-  f = fields(23);
-  ReadNumber(f, 0, s.amtor);
-
-  f = line(24) ? BlankFields(*line(24)) : std::vector<std::string>{};
-  ReadNumber(f, 0, s.alarm_high_temp);
-  ReadNumber(f, 1, s.alarm_low_temp);
-  ReadNumber(f, 2, s.alarm_rain);
-  ReadNumber(f, 3, s.alarm_wind);
-  ReadNumber(f, 4, s.metric);
-  ReadNumber(f, 5, s.alarm_range);
-
-  f = fields(25);
-  ReadText(f, 0, s.digi_alias);
-  // Only the two layouts the screen has; anything else keeps the detected one.
-  double rows = s.text_rows_setting;
-  ReadNumber(f, 1, rows);
-  if (rows == 25 || rows == 43) s.text_rows_setting = rows;
-  f = fields(26);
-  ReadNumber(f, 0, s.serial_mouse);
-  f = fields(27);
-  ReadNumber(f, 0, s.survey_lat);
-  ReadNumber(f, 1, s.survey_lon);
 
   for (int i = 1; i < kDigiPaths; ++i) {
     if (const std::string* l = line(27 + i)) s.digi_paths[i] = RTrim(Left(*l, kDigiPathWidth));
   }
   for (int v = 0; v < kSavedViews; ++v) {
     if (!line(40 + v)) continue;
-    f = BlankFields(*line(40 + v));
+    const std::vector<std::string> f = BlankFields(*line(40 + v));
     const int n = kSavedViewNumbers[v];
     ReadNumber(f, 0, st.map.saved_lat[n]);
     ReadNumber(f, 1, st.map.saved_lon[n]);
@@ -269,35 +271,27 @@ std::string ConfigText(const Station& st) {
   out.reserve(kConfigLines);
   out.push_back(RTrim(st.lists.plist[0]));
   out.push_back(RTrim(st.lists.latest[0]));
-  out.push_back(s.maplist_name);
-  out.push_back(s.tnc_port + "," + s.tnc_device);
-  out.push_back(N(s.aea) + "," + N(s.kam));
-  out.push_back(N(s.tnc_in_use) + "," + s.tnc_baud + "," + N(s.baud600_device));
-  out.push_back(N(st.map.centre_lat) + "," + N(st.map.centre_lon) + "," + N(st.map.range));
-  out.push_back(N(s.max_period_s) + kMaxPeriodComment);
-  out.push_back(RTrim(s.unproto_path));
-  out.push_back(s.reserved10 + "," + N(s.hf));
-  out.push_back(N(s.gps_mode) + "," + s.second_port);
-  out.push_back(N(s.shared_port) + "," + N(s.hsp) + "," + s.second_baud);
-  out.push_back(N(s.wx_mode) + "," + N(s.rain_resolution));
-  out.push_back(N(s.df_mode) + "," + N(s.streets_mode));
-  out.push_back(N(s.device_refresh_s) + "," + N(s.device_transmit_s));
-  out.push_back(N(s.dgps) + "," + N(s.arnav));
-  out.push_back(N(s.reserved17[0]) + "," + N(s.reserved17[1]) + "," + N(s.reserved17[2]));
-  out.push_back(N(s.reserved18[0]) + "," + N(s.reserved18[1]));
-  out.push_back(N(s.time_zone) + "," + N(s.pc_clock_utc) + "," + N(s.packet_display));
-  out.push_back(N(s.quiet) + "," + N(s.screen_saver));
-  out.push_back(N(s.dx_mode) + "," + N(s.cw_wpm));
-  out.push_back(N(s.cw_freq) + "," + N(s.dx_band_filter));
-  out.push_back(N(s.amtor));
-  const std::array<double, 6> alarms = {s.alarm_high_temp, s.alarm_low_temp, s.alarm_rain,
-                                        s.alarm_wind,      s.metric,         s.alarm_range};
-  std::string zones;
-  for (size_t i = 0; i < alarms.size(); ++i) WriteAt(zones, kZoneColumns[i], N(alarms[i]));
-  out.push_back(zones);
-  out.push_back(s.digi_alias + "," + N(s.text_rows_setting));
-  out.push_back(N(s.serial_mouse));
-  out.push_back(N(s.survey_lat) + "," + N(s.survey_lon));
+  Station& station = const_cast<Station&>(st);  // the table's accessors only read here
+  for (const ConfigLine& entry : CommaLines()) {
+    while (static_cast<int>(out.size()) + 1 < entry.line) {
+      // The lines of their own layout between the table's.
+      const int n = static_cast<int>(out.size()) + 1;
+      if (n == 9) {
+        out.push_back(RTrim(s.unproto_path));
+      } else if (n == 24) {
+        std::string zones;
+        for (size_t i = 0; i < kZoneFields.size(); ++i) WriteAt(zones, kZoneColumns[i], N(s.*kZoneFields[i]));
+        out.push_back(zones);
+      }
+    }
+    std::string text;
+    for (size_t i = 0; i < entry.fields.size(); ++i) {
+      const ConfigField& field = entry.fields[i];
+      if (i > 0) text += ",";
+      text += field.number ? N(*field.number(station)) : *field.text(station);
+    }
+    out.push_back(text + entry.tail);
+  }
   for (int i = 1; i < kDigiPaths; ++i) out.push_back(RTrim(s.digi_paths[i]));
   for (int n : kSavedViewNumbers) out.push_back(N(st.map.saved_lat[n]) + N(st.map.saved_lon[n]) + N(st.map.saved_range[n]));
 
