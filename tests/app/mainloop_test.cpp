@@ -42,12 +42,12 @@ TEST_F(MainLoopTest, TheTncIsDrainedOnceMoreThanNineCharactersWait) {
   for (const Case& c : cases) {
     std::vector<std::string> steps;
     st.loop.step_log = &steps;
-    fake.waiting[kTncPort] = c.waiting;
+    fake.ports[kTncPort].incoming = std::string(c.waiting, 'x');
     st.settings.tnc_port = c.port;
     st.settings.tnc_device = c.device;
     EXPECT_EQ(LoopPass(st), c.drained) << c.waiting << c.port << c.device;
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "drain"), c.drained ? 1 : 0);
-    fake.waiting[kTncPort] = 0;
+    fake.ports[kTncPort].incoming.clear();
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(MainLoopTest, HspReconnectsTheTncAfter2point2SecondsAndSwitchesAgainAPeri
   st.settings.hsp = -1;
   st.settings.device_refresh_s = 30;
   st.loop.last_nmea_poll_s = 0;
-  fake.modem = 3;
+  fake.ports[kTncPort].modem = 3;
   struct Step {
     double now;
     int modem;
@@ -115,7 +115,7 @@ TEST_F(MainLoopTest, HspReconnectsTheTncAfter2point2SecondsAndSwitchesAgainAPeri
     fake.now = s.now;
     st.housekeeping.last_s = s.now;  // its notices would cover the switch's
     LoopPass(st);
-    EXPECT_EQ(fake.modem, s.modem) << s.now;
+    EXPECT_EQ(fake.ports[kTncPort].modem, s.modem) << s.now;
     EXPECT_EQ(Trim(Mid(Row(1), 60)), s.notice) << s.now;
   }
 }
@@ -125,8 +125,8 @@ TEST_F(MainLoopTest, StepsRunInTheirOrder) {
   st.loop.step_log = &steps;
   st.settings.serial_mouse = -1;
   st.settings.gps_mode = -1;
-  fake.waiting[kTncPort] = 20;
-  fake.waiting[kSecondPort] = 5;
+  fake.ports[kTncPort].incoming = std::string(20, 'x');
+  fake.ports[kSecondPort].incoming = std::string(5, 'x');
   fake.keys = {"K"};
   st.input = "stale";
   st.housekeeping.last_s = fake.now - 10;  // the five-second step is due

@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static velk::testing::FakePlatform platform;
   static Station st;  // built once; the parts the intake touches start afresh for each input
   st.platform = &platform;
-  platform.modem = 1;  // DTR up: the TNC side of a shared port
-  platform.tnc_open = true;
+  platform.ports[kTncPort].modem = 1;  // DTR up: the TNC side of a shared port
+  platform.ports[kTncPort].open = true;
   platform.tones.clear();  // kept per input only, so a long run stays bounded
+  for (auto& port : platform.ports) port.written.clear();
   st.lists = Lists();
   st.intake = IntakeState();
   st.schedule = TransmitSchedule();

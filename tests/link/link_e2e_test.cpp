@@ -15,7 +15,7 @@
 #include "platform/serial.h"
 #include "tests/app/run_script.h"
 #include "tests/app/tnc_station.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 #include "app/drain.h"
 
 namespace velk {
@@ -84,7 +84,7 @@ TEST(LinkEndToEnd, TheDemoStationIsReadyWithoutQuestions) {
 }
 
 // Ports through the platform's port set (the in-process simulator registers there), virtual time.
-class RegistryPlatform : public test::LinkTestPlatform {
+class RegistryPlatform : public test::FakePlatform {
  public:
   PortSet ports;
   void RegisterPort(const std::string& name, PortFactory factory) override {

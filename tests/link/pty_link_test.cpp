@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/serial.h"
+#include "tests/core/fake_platform.h"
 #include "app/drain.h"
 
 namespace velk {
@@ -31,62 +32,49 @@ double SteadyNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Real time, real serial devices (the platform's port set), keys given with their times.
-class PtyPlatform : public Platform {
+// The fake platform on real time and real serial devices (the platform's port set), with
+// keys given at their times.
+class PtyPlatform : public test::FakePlatform {
  public:
-  PortSet ports;
-  Framebuffer fb;
-  std::deque<std::pair<double, std::string>> keys;  // (seconds from now, key)
-  std::string screen_at_key;
+  PortSet real_ports;
+  std::deque<std::pair<double, std::string>> timed_keys;  // (seconds from now, key)
   double origin = SteadyNow();
 
   double Seconds() override { return 43200 + SteadyNow() - origin; }
-  std::string DateText() override { return "01-15-2026"; }
-  std::string TimeText() override { return "12:00:00"; }
-  int DayOfMonth() override { return 15; }
   void SetClock(int, int, int, double) override {}
   void Wait(double max_s) override {
     if (max_s > 0.01) max_s = 0.01;
-    PortSetFlush(ports);
+    PortSetFlush(real_ports);
     std::vector<pollfd> fds;
-    for (int fd : PortSetFds(ports))
+    for (int fd : PortSetFds(real_ports))
       if (fd >= 0) fds.push_back({fd, POLLIN, 0});
     poll(fds.data(), fds.size(), static_cast<int>(max_s * 1000) + 1);
   }
   int OpenPort(int port, const std::string& name, int baud) override {
-    return PortSetOpen(ports, port, name, baud);
+    return PortSetOpen(real_ports, port, name, baud);
   }
-  void ClosePort(int port) override { PortSetClose(ports, port); }
-  bool PortOpen(int port) override { return PortSetIsOpen(ports, port); }
-  int PortWaiting(int port) override { return PortSetWaiting(ports, port); }
+  void ClosePort(int port) override { PortSetClose(real_ports, port); }
+  bool PortOpen(int port) override { return PortSetIsOpen(real_ports, port); }
+  int PortWaiting(int port) override { return PortSetWaiting(real_ports, port); }
   int PortRead(int port, std::string& out, int max) override {
-    return PortSetRead(ports, port, out, max);
+    return PortSetRead(real_ports, port, out, max);
   }
   int PortWrite(int port, std::string_view bytes) override {
-    int rc = PortSetWrite(ports, port, bytes);
-    PortSetFlush(ports);
+    int rc = PortSetWrite(real_ports, port, bytes);
+    PortSetFlush(real_ports);
     return rc;
   }
-  int ModemControl(int port) override { return PortSetModemControl(ports, port); }
-  void SetModemControl(int port, int value) override { PortSetSetModemControl(ports, port, value); }
-  int PortError(int port) override { return PortSetTakeError(ports, port); }
-  void SetComDevices(const std::array<std::string, 4>& paths) override { ports.com_devices = paths; }
+  int ModemControl(int port) override { return PortSetModemControl(real_ports, port); }
+  void SetModemControl(int port, int value) override { PortSetSetModemControl(real_ports, port, value); }
+  int PortError(int port) override { return PortSetTakeError(real_ports, port); }
+  void SetComDevices(const std::array<std::string, 4>& paths) override { real_ports.com_devices = paths; }
   std::string PollKey() override {
-    if (keys.empty() || Seconds() - 43200 < keys.front().first) return {};
-    std::string k = keys.front().second;
-    keys.pop_front();
+    if (timed_keys.empty() || Seconds() - 43200 < timed_keys.front().first) return {};
+    std::string k = timed_keys.front().second;
+    timed_keys.pop_front();
     screen_at_key = TextGrid(fb);
     return k;
   }
-  bool SetGraphicsMode(GraphicsMode) override { return true; }
-  bool SetPalette(int, int) override { return true; }
-  bool SetTextRows(int) override { return true; }
-  bool SetPage(int, int) override { return true; }
-  Framebuffer& Screen() override { return fb; }
-  void Present() override {}
-  void Tone(double, double) override {}
-  void Beep() override {}
-  int RunShell() override { return 0; }
 };
 
 // The standalone simulator as a child process: its log lines and its command input.
@@ -314,7 +302,7 @@ TEST_F(PtyLinkTest, TerminalModePassesKeysAndTextBothWays) {
   ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
   FlushTnc(st);
   double t = pf.Seconds() - 43200;
-  pf.keys = {{t + 0.3, "h"}, {t + 0.35, "i"}, {t + 0.4, "\r"}, {t + 1.5, "\x1b"}};
+  pf.timed_keys = {{t + 0.3, "h"}, {t + 0.35, "i"}, {t + 0.4, "\r"}, {t + 1.5, "\x1b"}};
   std::thread talker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     sim.Say("hear QX3ZZ>VELK:>hello to you");

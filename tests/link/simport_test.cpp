@@ -7,14 +7,14 @@
 #include <fstream>
 
 #include "core/station.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 
 namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SimRegistryPlatform : public test::LinkTestPlatform {
+class SimRegistryPlatform : public test::FakePlatform {
  public:
   PortRegistry registry;
   void RegisterPort(const std::string& name, PortFactory factory) override {

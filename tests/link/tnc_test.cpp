@@ -10,7 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tncsim.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 #include "app/drain.h"
 #include "core/lists.h"
 
@@ -46,7 +46,7 @@ class LinkTest : public ::testing::Test {
   double Elapsed(double since) { return pf.now - since; }
 
   fs::path home;
-  test::LinkTestPlatform pf;
+  test::FakePlatform pf;
   Station st;
   TncSim tnc;
 };

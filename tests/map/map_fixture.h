@@ -9,67 +9,14 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/view.h"
-#include "platform/platform.h"
+#include "tests/core/fake_platform.h"
 
 namespace velk::maptest {
 
-class MapTestPlatform : public Platform {
- public:
-  MapTestPlatform() { ResetFramebuffer(fb, 640, 350); }
-  double Seconds() override { return now; }
-  std::string DateText() override { return "01-15-2026"; }
-  std::string TimeText() override { return "12:00:00"; }
-  int DayOfMonth() override { return 15; }
-  void SetClock(int, int, int, double s) override { now = s; }
-  void Wait(double max_s) override { now += max_s; }
-  int OpenPort(int, const std::string&, int) override { return 0; }
-  void ClosePort(int) override {}
-  bool PortOpen(int) override { return true; }
-  int PortWaiting(int port) override { return port == kSecondPort ? static_cast<int>(port2.size()) : 0; }
-  int PortRead(int port, std::string& out, int max) override {
-    out.clear();
-    if (port != kSecondPort) return 0;
-    out = port2.substr(0, max);
-    port2.erase(0, out.size());
-    return 0;
-  }
-  int PortWrite(int, std::string_view) override { return 0; }
-  int ModemControl(int) override { return 0; }
-  void SetModemControl(int, int) override {}
-  std::string PollKey() override {
-    if (keys.empty()) return "";
-    std::string k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  bool SetGraphicsMode(GraphicsMode) override { return true; }
-  bool SetPalette(int, int) override { return true; }
-  bool SetTextRows(int) override { return true; }
-  bool SetPage(int, int) override { return true; }
-  Framebuffer& Screen() override { return fb; }
-  void Present() override {}
-  void Tone(double, double) override {}
-  void Beep() override {}
-  int RunShell() override { return 0; }
-  bool PollMouse(int& x, int& y, int& buttons) override {
-    if (!mouse) return false;
-    x = mouse_x;
-    y = mouse_y;
-    buttons = mouse_buttons;
-    return true;
-  }
-
-  Framebuffer fb;
-  double now = 43200;
-  std::deque<std::string> keys;
-  std::string port2;
-  bool mouse = false;
-  int mouse_x = 0, mouse_y = 0, mouse_buttons = 0;
-};
 
 // A fresh station on the test platform, 640x350, view centred at (lat, lon) with a range.
 struct MapStation {
-  MapTestPlatform platform;
+  test::FakePlatform platform;
   std::unique_ptr<Station> st = std::make_unique<Station>();
   MapStation(double lat = 38.97, double lon = 76.48, double range = 16) {
     st->platform = &platform;

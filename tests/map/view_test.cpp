@@ -282,24 +282,24 @@ TEST(View, SerialMouseReportsMoveAndClick) {
   // A stray byte, then 0xC8: no buttons, y high bits 128; dx = +10, dy = 125 + 128 - 256 = -3.
   // Both axes step by SK, so 10 pixels of x move A / K times as far on the screen.
   const double step_x = st.map.A / K(st);
-  s.platform.port2 = std::string("\x10\xC8\x8A\xFD", 4);
+  s.platform.ports[kSecondPort].incoming = std::string("\x10\xC8\x8A\xFD", 4);
   MouseStep(st);
   EXPECT_NEAR(st.map.cursor_x, 320 + 10 * step_x, 1e-6);
   EXPECT_NEAR(st.map.cursor_y, 172, 1e-6);
   EXPECT_TRUE(st.input.empty());
   // Left click: acts as Enter; the rest waiting is discarded.
-  s.platform.port2 = std::string("\xE0\x80\x80\xC0\x8A\x80", 6);
+  s.platform.ports[kSecondPort].incoming = std::string("\xE0\x80\x80\xC0\x8A\x80", 6);
   MouseStep(st);
   EXPECT_EQ(st.input, "\r");
-  EXPECT_TRUE(s.platform.port2.empty());
+  EXPECT_TRUE(s.platform.ports[kSecondPort].incoming.empty());
   EXPECT_NEAR(st.map.cursor_x, 320 + 10 * step_x, 1e-6);
   // Right click opens the zoom bar; a left click on it picks the factor by x.
   st.input.clear();
-  s.platform.port2 = std::string("\xD0\x80\x80", 3);
+  s.platform.ports[kSecondPort].incoming = std::string("\xD0\x80\x80", 3);
   MouseStep(st);
   EXPECT_TRUE(st.mouse.zoom_bar);
   EXPECT_NE(TextGrid(s.fb()).find("ZOOM .1 .2 .5  1  2  4  8  16"), std::string::npos);
-  s.platform.port2 = std::string("\xE0\xA4\x80", 3);  // 36 more: x = 320 + 46 x 1.067 -> 4
+  s.platform.ports[kSecondPort].incoming = std::string("\xE0\xA4\x80", 3);  // 36 more: x = 320 + 46 x 1.067 -> 4
   MouseStep(st);
   EXPECT_FALSE(st.mouse.zoom_bar);
   EXPECT_EQ(st.map.range, 64);

@@ -5,14 +5,14 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tnc.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 #include "app/drain.h"
 
 namespace velk {
 namespace {
 
 TEST(DrainIntake, PositionsAndBeaconsLandInTheLists) {
-  test::LinkTestPlatform pf;
+  test::FakePlatform pf;
   Station st;
   st.platform = &pf;
   AllocateLists(st.lists);

@@ -6,46 +6,13 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "platform/platform.h"
+#include "tests/core/fake_platform.h"
 #include "protocol/intake.h"
 #include "app/commit.h"
 
 namespace velk::testing {
 
-// Clock, modem lines, tones and a framebuffer; nothing else does anything.
-class FakePlatform : public Platform {
- public:
-  double now = 43200;
-  int modem = 0;
-  bool tnc_open = false;
-  std::vector<std::pair<double, double>> tones;
-  Framebuffer fb;
-
-  double Seconds() override { return now; }
-  std::string DateText() override { return "01-15-2026"; }
-  std::string TimeText() override { return "12:00:00"; }
-  int DayOfMonth() override { return 15; }
-  void SetClock(int, int, int, double s) override { now = s; }
-  void Wait(double s) override { now += s; }
-  int OpenPort(int, const std::string&, int) override { return 0; }
-  void ClosePort(int) override {}
-  bool PortOpen(int) override { return tnc_open; }
-  int PortWaiting(int) override { return 0; }
-  int PortRead(int, std::string&, int) override { return 0; }
-  int PortWrite(int, std::string_view) override { return 0; }
-  int ModemControl(int) override { return modem; }
-  void SetModemControl(int, int v) override { modem = v; }
-  std::string PollKey() override { return ""; }
-  bool SetGraphicsMode(GraphicsMode) override { return true; }
-  bool SetPalette(int, int) override { return true; }
-  bool SetTextRows(int) override { return true; }
-  bool SetPage(int, int) override { return true; }
-  Framebuffer& Screen() override { return fb; }
-  void Present() override {}
-  void Tone(double f, double t) override { tones.emplace_back(f, t); }
-  void Beep() override { tones.emplace_back(0, 0); }
-  int RunShell() override { return 0; }
-};
+using FakePlatform = test::FakePlatform;
 
 // A station with empty lists (rows blank at their widths) and the own station in row 0.
 struct IntakeFixture {
@@ -54,6 +21,8 @@ struct IntakeFixture {
 
   IntakeFixture() {
     st.platform = &platform;
+    platform.ports[kTncPort].open = false;  // no TNC: the DTR switch is off
+    platform.ports[kTncPort].modem = 0;
     for (auto& r : st.lists.plist) r = Spaces(kPListWidth);
     for (auto& r : st.lists.latest) r = Spaces(kLatestWidth);
     for (auto& r : st.lists.all) r = Spaces(kLatestWidth);

@@ -124,7 +124,7 @@ TEST(Intake, LatestAndAllKeepChangedTextsOnly) {
   EXPECT_EQ(f.st.lists.status_word, "New:");
   EXPECT_EQ(f.st.lists.all_count, 2);
   ASSERT_EQ(f.platform.tones.size(), 1u);
-  EXPECT_EQ(f.platform.tones[0], std::make_pair(1200.0, 3.0));
+  EXPECT_EQ(f.platform.tones[0], "1200 3");
 }
 
 TEST(Intake, KnownStationPositionKeepsItsLatestText) {
@@ -167,7 +167,7 @@ TEST(Intake, PingAlertsAtMostEvery15Seconds) {
   IntakeFixture f;
   auto alerts = [&] {
     int n = 0;
-    for (auto& t : f.platform.tones) n += t.first == 2500;
+    for (auto& t : f.platform.tones) n += t.rfind("2500 ", 0) == 0;
     return n;
   };
   f.Feed("N0CALL>VELK:Ping! are you there");
@@ -300,8 +300,8 @@ TEST(Intake, ViewScreenShowsEachLineAndTheRing) {
 
 TEST(Intake, StatusWordIsShownOnTheMonitorRow) {
   IntakeFixture f;
-  f.platform.tnc_open = true;
-  f.platform.modem = 1;  // DTR on: the line itself is shown from column 6
+  f.platform.ports[kTncPort].open = true;
+  f.platform.ports[kTncPort].modem = 1;  // DTR on: the line itself is shown from column 6
   f.Feed("N0CALL>VELK:>status text");
   const std::string grid = TextGrid(f.platform.fb);
   EXPECT_NE(grid.find(" New:N0CALL>VELK:>status text"), std::string::npos);

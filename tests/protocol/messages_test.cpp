@@ -14,16 +14,16 @@
 #include "platform/framebuffer.h"
 #include "protocol/intake.h"
 #include "protocol/messages_screen.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 
 namespace velk {
 namespace {
 
 // The link test platform that also keeps the text screen seen at each key taken.
-struct MessagePlatform : test::LinkTestPlatform {
+struct MessagePlatform : test::FakePlatform {
   std::vector<std::string> screens;
   std::string PollKey() override {
-    std::string k = LinkTestPlatform::PollKey();
+    std::string k = FakePlatform::PollKey();
     if (!k.empty()) screens.push_back(screen_at_key);
     return k;
   }
@@ -252,7 +252,7 @@ TEST_F(MessageFixture, RejectOnlyBeeps) {
   pf.tones.clear();
   Feed("QX3AA>VELK:N3OWN    :rej1");
   EXPECT_EQ(Out(1).text, "QX3AA    :first line{1");
-  EXPECT_EQ(pf.tones, (std::vector<std::string>{"800 2.000000", "1900 2.000000", "500 2.000000"}));
+  EXPECT_EQ(pf.tones, (std::vector<std::string>{"800 2", "1900 2", "500 2"}));
 }
 
 TEST_F(MessageFixture, FullOutgoingStoreRefusesUntilALineIsAcknowledged) {
@@ -413,7 +413,7 @@ TEST_F(MessageFixture, MailScreenShowsTheRingAndTheBanner) {
 }
 
 // Keys typed at the prompts of the message entry, each answer ended by Enter.
-void Type(test::LinkTestPlatform& pf, const std::string& answers) {
+void Type(test::FakePlatform& pf, const std::string& answers) {
   for (char c : answers) pf.keys.push_back(c == '\n' ? std::string("\r") : std::string(1, c));
 }
 

@@ -10,7 +10,7 @@
 #include "link/tnc.h"
 #include "link/tncsim.h"
 #include "protocol/messages.h"
-#include "tests/link/link_platform.h"
+#include "tests/core/fake_platform.h"
 #include "app/drain.h"
 
 namespace velk {
@@ -18,7 +18,7 @@ namespace {
 
 // One station with its own simulated TNC on the shared channel, in converse mode.
 struct SimStation {
-  test::LinkTestPlatform pf;
+  test::FakePlatform pf;
   TncSim tnc;
   Station st;
 
