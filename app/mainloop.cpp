@@ -70,15 +70,15 @@ void HspSwitch(Station& st) {
   LoopState& loop = st.loop;
   const double now = p.Seconds();
   const int m = p.ModemControl(kTncPort);
-  if ((m & 1) != 0) {
+  if ((m & kModemDtr) != 0) {
     if (TimerElapsed(now, loop.last_nmea_poll_s, st.settings.device_refresh_s)) {
       StatusNotice(st, " Toggling for NMEA...", 10);
-      p.SetModemControl(kTncPort, m & 254);
+      p.SetModemControl(kTncPort, m & ~kModemDtr);
       loop.hsp_switch_s = now;
     }
   } else if (TimerElapsed(now, loop.hsp_switch_s, kHspTimeout_s)) {
     StatusNotice(st, " HSP PORT TIME OUT...", 10);
-    p.SetModemControl(kTncPort, m | 3);
+    p.SetModemControl(kTncPort, m | kModemDtr | kModemRts);
     loop.last_nmea_poll_s = now;
   }
 }

@@ -50,7 +50,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
   bool gps = kind == "G";
   if (TncConfigured(st)) {
     int m = pf.ModemControl(kTncPort);
-    pf.SetModemControl(kTncPort, gps ? (m & 254) : (m | 3));
+    pf.SetModemControl(kTncPort, gps ? (m & ~kModemDtr) : (m | kModemDtr | kModemRts));
   }
   if (message.rfind("*** CONN", 0) == 0) {
     for (int i = 0; i < 3; ++i) {
@@ -126,7 +126,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
   ClearScreen(fb);
   PutText(fb, st.display.bottom_row, 1, "VELK HAS RESUMED PROCESSING... Enter next VELK command...",
           fb.fg, fb.bg);
-  if (gps && TncConfigured(st)) pf.SetModemControl(kTncPort, pf.ModemControl(kTncPort) | 3);
+  if (gps && TncConfigured(st)) pf.SetModemControl(kTncPort, pf.ModemControl(kTncPort) | kModemDtr | kModemRts);
   st.trace.clear();
 }
 

@@ -85,7 +85,7 @@ class HeadlessPlatform : public Platform {
   struct Port {
     bool open = false;
     std::string rx;          // bytes waiting to be read
-    int modem = 3;           // DTR and RTS high
+    int modem = kModemDtr | kModemRts;
     std::unique_ptr<PortDevice> device;  // a registered in-process device, when opened
   };
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.

@@ -63,7 +63,7 @@ class Platform {
   // (the port is then closed and may be opened again), kErrOverflow after a receive overrun.
   virtual int PortRead(int port, std::string& out, int max) = 0;
   virtual int PortWrite(int port, std::string_view bytes) = 0;
-  // Modem-control value: bit 0 DTR, bit 1 RTS.
+  // Modem-control value: the kModemDtr and kModemRts bits.
   virtual int ModemControl(int port) = 0;
   virtual void SetModemControl(int port, int value) = 0;
   // kErrDeviceIo once when the port's device vanished and everything it received has been
