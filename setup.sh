@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds velk and starts the demo station (./setup.sh demo) or runs every test (./setup.sh test).
+# Builds velk and starts the demo station (./setup.sh demo), runs every test (./setup.sh test),
+# or builds the Debian package (./setup.sh package).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
-          libbenchmark-dev kbd clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils)
+          libbenchmark-dev kbd clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils
+          dpkg-dev file desktop-file-utils)
 
 install_missing() {
   local missing=()
@@ -30,6 +32,12 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+package() {  # package DIR: the Debian package of an existing build, in DIR
+  rm -f "$1"/velk_*.deb
+  (cd "$1" && cpack -G DEB >/dev/null)
+  echo "Debian package: $(ls "$1"/velk_*.deb)"
+}
+
 case "${1:-}" in
   demo)
     install_missing
@@ -42,11 +50,18 @@ case "${1:-}" in
     tools/check_layers.sh
     build build
     (cd build && ctest --output-on-failure -j "$jobs")
+    package build
+    tests/package/check_package.sh build/velk_*.deb
     build build-asan -DVELK_SANITIZE=ON -DVELK_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
     ;;
+  package)
+    install_missing
+    build build
+    package build
+    ;;
   *)
-    echo "usage: ./setup.sh demo | ./setup.sh test" >&2
+    echo "usage: ./setup.sh demo | ./setup.sh test | ./setup.sh package" >&2
     exit 2
     ;;
 esac

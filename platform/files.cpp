@@ -88,14 +88,16 @@ fs::path ChooseStationDir(const std::string& home_option) {
 
 fs::path DistributedDataDir() {
   if (const char* v = std::getenv("VELK_DATA"); v && *v) return fs::path(v);
-  // Beside the program ("data" next to it), then an installed share folder, then the
-  // source tree the program was built from.
+  // Beside the program ("data" next to it, or the share folder of its installation), the
+  // source tree when the program runs from its build folder, then the usual share folders.
   std::error_code ec;
   std::vector<fs::path> candidates;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     candidates.push_back(exe.parent_path() / "data");
     candidates.push_back(exe.parent_path().parent_path() / "share" / "velk");
+    if (fs::equivalent(exe.parent_path(), VELK_BUILD_DIR, ec))
+      candidates.push_back(fs::path(VELK_SOURCE_DIR) / "data");
   }
   candidates.push_back("/usr/local/share/velk");
   candidates.push_back("/usr/share/velk");
