@@ -16,6 +16,7 @@
 #include "map/mapfiles_state.h"
 #include "map/mouse_state.h"
 #include "map/view_state.h"
+#include "persist/persist_state.h"
 #include "protocol/intake_state.h"
 #include "protocol/messages_state.h"
 #include "screens/screen_state.h"
@@ -46,6 +47,7 @@ struct Station {
   MessagesState messages;              // message line counter, new-bulletin flag
   KeyState keys;                       // the keyboard step's queued key and timers
   ScreenState screens;                 // list screen pages, hook cursor, help window
+  PersistState persist;                // backups, track history, logs, replay
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

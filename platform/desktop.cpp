@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/desktop_keys.h"
+#include "platform/end_signals.h"
 #include "platform/square_wave.h"
 
 extern char** environ;
@@ -68,6 +69,8 @@ struct DesktopPlatform::Audio {
 DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixels stay sharp
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGINT and SIGTERM are the program's own (platform/end_signals.h), not window events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start the display: ") + SDL_GetError();
     return;
@@ -183,6 +186,15 @@ void DesktopPlatform::Wait(double max_s) {
   ppoll(fds, n, &ts, nullptr);
   PortSetFlush(ports_);
   PumpEvents();
+  CheckEnd();
+}
+
+void DesktopPlatform::CheckEnd() {
+  if (end_thrown_) return;
+  const int signal = EndSignal();
+  if (!window_closed_ && signal == 0) return;
+  end_thrown_ = true;
+  throw SessionEnd{signal};
 }
 
 // Events are fetched at most every few milliseconds: a loop that polls keys and waits in
@@ -240,28 +252,23 @@ void DesktopPlatform::OnText(const char* text) {
   for (std::string& k : TextKeys(text)) keys_.push_back(std::move(k));
 }
 
-// Closing the window asks the program to offer its quit dialogue. Closing it again before
-// the program took the first request ends the process at once (ports closed, no backup).
+// Closing the window ends the session: the next wait or key poll throws SessionEnd and the
+// program saves before it ends. Closing it again while that save runs ends the process at
+// once (ports closed).
 void DesktopPlatform::OnQuit() {
-  if (quit_pending_) {
-    std::fprintf(stderr, "velk: window closed twice; ending without the quit dialogue\n");
+  if (window_closed_ && end_thrown_) {
+    std::fprintf(stderr, "velk: window closed twice; ending at once\n");
     PortSetClose(ports_, kTncPort);
     PortSetClose(ports_, kSecondPort);
     std::fflush(nullptr);
     std::_Exit(0);
   }
-  quit_pending_ = true;
-}
-
-bool DesktopPlatform::TakeQuitRequest() {
-  PumpEvents();
-  bool pending = quit_pending_;
-  quit_pending_ = false;
-  return pending;
+  window_closed_ = true;
 }
 
 std::string DesktopPlatform::PollKey() {
   if (keys_.empty()) PumpEventsSoon();
+  CheckEnd();
   if (keys_.empty()) return "";
   std::string k = keys_.front();
   keys_.pop_front();
@@ -451,7 +458,7 @@ int DesktopPlatform::RunShell() {
       if (done < 0) break;
       PumpEvents();
       keys_.clear();
-      quit_pending_ = false;
+      window_closed_ = false;  // the window stays while the shell runs
       if (window_dirty_) Present();
       SDL_Delay(50);
     }

@@ -70,7 +70,6 @@ class DesktopPlatform : public Platform {
   int RunShell() override;
 
   bool PollMouse(int& x, int& y, int& buttons) override;
-  bool TakeQuitRequest() override;
 
  private:
   struct Audio;
@@ -80,6 +79,7 @@ class DesktopPlatform : public Platform {
   void OnKeyDown(const SDL_KeyboardEvent& key);
   void OnText(const char* text);
   void OnQuit();
+  void CheckEnd();        // throws SessionEnd once after the window closed or a signal came
   SDL_Rect RasterArea();  // where the raster is shown, in renderer pixels
   double ProgramTime();   // seconds since the epoch on the program's clock
 
@@ -99,7 +99,8 @@ class DesktopPlatform : public Platform {
 
   std::deque<std::string> keys_;
   bool swallow_text_ = false;    // drop the text input of a key already delivered
-  bool quit_pending_ = false;
+  bool window_closed_ = false;
+  bool end_thrown_ = false;
 
   PortSet ports_;
   double clock_offset_s_ = 0;

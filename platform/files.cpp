@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -214,26 +215,38 @@ int ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   return 0;
 }
 
-int ReplaceFile(const fs::path& file, std::string_view content) {
+int ReplaceFile(const fs::path& file, std::string_view content, std::string* why) {
+  auto fail = [why](int code, const char* reason) {
+    if (why) *why = reason;
+    return code;
+  };
   std::error_code ec;
   fs::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
-  if (!fs::is_directory(dir, ec)) return kErrPathNotFound;
-  if (fs::is_directory(file, ec)) return kErrBadFileName;
+  if (!fs::is_directory(dir, ec)) return fail(kErrPathNotFound, "No such directory");
+  if (fs::is_directory(file, ec)) return fail(kErrBadFileName, "Is a directory");
 
   std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return kErrBadFileName;
+  if (fd < 0) return fail(kErrBadFileName, std::strerror(errno));
   // The new file keeps the permissions of the one it replaces.
   fs::file_status old = fs::status(file, ec);
   if (!ec && fs::exists(old)) ::fchmod(fd, static_cast<mode_t>(old.permissions()) & 07777);
   else ::fchmod(fd, 0644 & ~CurrentUmask());
 
   bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+  int saved_errno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved_errno = errno;
+  }
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    ok = false;
+    saved_errno = errno;
+  }
+  if (!ok) {
     ::unlink(temp.c_str());
-    return kErrBadFileName;
+    return fail(kErrBadFileName, std::strerror(saved_errno));
   }
   // Make the rename itself durable.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -244,15 +257,23 @@ int ReplaceFile(const fs::path& file, std::string_view content) {
   return 0;
 }
 
-int AppendFile(const fs::path& file, std::string_view content) {
+int AppendFile(const fs::path& file, std::string_view content, std::string* why) {
+  auto fail = [why](int code, const char* reason) {
+    if (why) *why = reason;
+    return code;
+  };
   std::error_code ec;
   fs::path dir = file.parent_path();
-  if (!dir.empty() && !fs::is_directory(dir, ec)) return kErrPathNotFound;
+  if (!dir.empty() && !fs::is_directory(dir, ec)) return fail(kErrPathNotFound, "No such directory");
   int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return kErrBadFileName;
+  if (fd < 0) return fail(kErrBadFileName, std::strerror(errno));
   bool ok = WriteAll(fd, content);
-  ok = (::close(fd) == 0) && ok;
-  return ok ? 0 : kErrBadFileName;
+  int saved_errno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved_errno = errno;
+  }
+  return ok ? 0 : fail(kErrBadFileName, std::strerror(saved_errno));
 }
 
 std::vector<std::string> ListDir(const fs::path& dir) {

@@ -37,10 +37,10 @@ int ReadLines(const fs::path& file, std::vector<std::string>& lines);
 int ReadFile(const fs::path& file, std::string& content);
 // Replaces a whole file atomically: written to a temporary file beside it, flushed, renamed.
 // Returns 0, or kErrPathNotFound (no such folder) / kErrBadFileName (could not be written,
-// disk full); the old file is then unchanged.
-int ReplaceFile(const fs::path& file, std::string_view content);
-// Appends to a file (logs). Returns 0 or an error code.
-int AppendFile(const fs::path& file, std::string_view content);
+// disk full); the old file is then unchanged. why, when given, gets the system's reason.
+int ReplaceFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
+// Appends to a file (logs). Returns 0 or an error code (why as for ReplaceFile).
+int AppendFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
 // Names of the plain files in a directory (not hidden ones), sorted; empty when it does not exist.
 std::vector<std::string> ListDir(const fs::path& dir);
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/civil_time.h"
+#include "platform/end_signals.h"
 #include "platform/keys.h"
 
 namespace velk {
@@ -131,6 +133,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                                   : ScriptCommand::Tones;
       c.arg = trimmed;
       out.push_back(c);
+    } else if (word == "signal") {
+      // A session-ending signal sent to the program itself, as a desktop's shutdown does.
+      const int sig = trimmed == "TERM" ? SIGTERM : trimmed == "HUP" ? SIGHUP : trimmed == "INT" ? SIGINT : 0;
+      if (sig == 0) return fail("signal needs TERM, HUP or INT");
+      c.kind = ScriptCommand::Signal;
+      c.arg = std::to_string(sig);
+      out.push_back(c);
     } else if (word == "quit") {
       out.push_back(c);
     } else {
@@ -182,11 +191,18 @@ void HeadlessPlatform::SetClock(int year, int month, int day, double seconds_of_
   offset_ = days * 86400.0 + seconds_of_day - now_;
 }
 
+void HeadlessPlatform::CheckEnd() {
+  if (end_thrown_ || EndSignal() == 0) return;
+  end_thrown_ = true;
+  throw SessionEnd{EndSignal()};
+}
+
 void HeadlessPlatform::Wait(double max_s) {
   // At least a tenth of a millisecond, so a caller that asks for a sliver of time still sees
   // the clock move (a step below the clock's resolution would never arrive).
   constexpr double kMinStep_s = 1e-4;
   if (!(max_s > kMinStep_s)) max_s = kMinStep_s;
+  CheckEnd();
   Advance();
   // Sleep no further than the end of a scripted wait, so the script runs on time.
   double step = max_s;
@@ -221,6 +237,13 @@ void HeadlessPlatform::Advance() {
         if (now_ + 1e-9 < wait_until_) return;
         wait_until_ = -1;
         break;
+      case ScriptCommand::Signal: {
+        const int sig = std::stoi(c.arg);
+        script_.pop_front();
+        std::raise(sig);
+        CheckEnd();
+        continue;
+      }
       case ScriptCommand::Quit:
         script_.clear();
         throw HeadlessRunEnd{0, ""};
@@ -247,6 +270,7 @@ void HeadlessPlatform::RunOutput(const ScriptCommand& c) {
 }
 
 std::string HeadlessPlatform::PollKey() {
+  CheckEnd();
   Advance();
   if (script_.empty() || script_.front().kind != ScriptCommand::Key) return {};
   std::string key = script_.front().arg;

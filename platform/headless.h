@@ -15,8 +15,8 @@ namespace velk {
 
 // One command of a headless script.
 struct ScriptCommand {
-  enum Kind { Key, Tnc, Port2, Wait, Screen, Text, Lists, TncOut, Tones, Quit } kind;
-  std::string arg;     // key identity, port text or file name
+  enum Kind { Key, Tnc, Port2, Wait, Screen, Text, Lists, TncOut, Tones, Signal, Quit } kind;
+  std::string arg;     // key identity, port text, file name or signal number
   double seconds = 0;  // for Wait
   int line = 0;        // script line, for messages
 };
@@ -91,6 +91,8 @@ class HeadlessPlatform : public Platform {
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
   void RunOutput(const ScriptCommand& c);
+  // Throws SessionEnd once after a session-ending signal was caught.
+  void CheckEnd();
 
   std::deque<ScriptCommand> script_;
   double now_;               // virtual clock
@@ -98,6 +100,7 @@ class HeadlessPlatform : public Platform {
   double wait_until_ = -1;   // a `wait` in progress
   double key_since_ = -1;    // when the key at the head of the script became due
   std::string forced_display_;
+  bool end_thrown_ = false;
   int ega350_attempts_ = 0;
   int ega200_attempts_ = 0;
   Port ports_[2];

@@ -28,6 +28,13 @@ constexpr int kErrPathNotFound = 76;
 // Graphics modes the display detection asks for.
 enum class GraphicsMode { Ega350 = 9, Ega200 = 8, Cga2 = 2 };
 
+// Thrown by Wait and PollKey once the session must end without the quit dialogue: the window
+// was closed (signal 0) or SIGTERM, SIGHUP or SIGINT came. Thrown once; the program then
+// saves what it holds and ends.
+struct SessionEnd {
+  int signal = 0;
+};
+
 // One implementation for the desktop (window, termios, real clock) and one for headless runs.
 // Every operation is called from the single program thread.
 class Platform {

@@ -53,19 +53,25 @@ TEST(Desktop, KeysFromEventsInOrder) {
   EXPECT_EQ(p->PollKey(), "");
 }
 
-TEST(Desktop, ClosingTheWindowRequestsQuit) {
+// Closing the window ends the session: the next wait throws SessionEnd, once, and no key
+// is made of it.
+TEST(Desktop, ClosingTheWindowEndsTheSession) {
   auto p = MakeDesktop();
-  EXPECT_FALSE(p->TakeQuitRequest());
+  p->Wait(0);
   SDL_Event e{};
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
-  p->Wait(0);
-  EXPECT_TRUE(p->TakeQuitRequest());
-  EXPECT_FALSE(p->TakeQuitRequest());  // taken once
-  EXPECT_EQ(p->PollKey(), "");          // and no key was made of it
+  try {
+    p->Wait(0);
+    ADD_FAILURE() << "no SessionEnd";
+  } catch (const SessionEnd& end) {
+    EXPECT_EQ(end.signal, 0);
+  }
+  EXPECT_NO_THROW(p->Wait(0));
+  EXPECT_EQ(p->PollKey(), "");
 }
 
-// Closing the window again before the program took the first request ends the process.
+// Closing the window again while the program is ending (saving) ends the process at once.
 TEST(DesktopDeathTest, ClosingTwiceEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -74,6 +80,10 @@ TEST(DesktopDeathTest, ClosingTwiceEndsTheProcess) {
         SDL_Event e{};
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
+        try {
+          p->Wait(0);
+        } catch (const SessionEnd&) {
+        }
         SDL_PushEvent(&e);
         p->Wait(0);
         std::exit(3);
