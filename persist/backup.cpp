@@ -2,6 +2,7 @@
 #include "persist/backup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,7 @@ bool ReadHourNumbers(std::string_view text, std::vector<int>& values, bool& ende
     std::size_t j = i;
     while (j < text.size() && text[j] != ' ' && text[j] != ',') ++j;
     double v = 0;
-    if (!ReadNumberField(text.substr(i, j - i), v) || v != static_cast<int>(v) || v < 0) return false;
+    if (!ReadNumberField(text.substr(i, j - i), v) || v < 0 || v != std::floor(v)) return false;
     i = j;
     if (v >= kEndOfHours) {
       ended = true;
@@ -73,6 +74,7 @@ struct BackupLine {
   double numbers[3] = {0, 0, 0};
   std::string name;          // "h": the name field
   std::vector<int> hours;    // "h": the numbers before the end mark
+  bool labels = false;       // "h": the first "h" line of the file, the hour labels
 };
 
 bool Garbled(const std::string& record) {
@@ -80,8 +82,9 @@ bool Garbled(const std::string& record) {
   return Instr(zone, "%") > 0 || Instr(zone, "&") > 0;
 }
 
-// Checks one line; false when it cannot be read (it is then skipped and counted).
-bool ParseBackupLine(std::string_view raw, BackupLine& out) {
+// Checks one line; false when it cannot be read (it is then skipped and counted). first_h
+// tells that no "h" line came before this one (the first holds the hour labels).
+bool ParseBackupLine(std::string_view raw, bool first_h, BackupLine& out) {
   if (raw.size() < 2 || raw[1] != ',') return false;
   out.kind = raw[0];
   out.text = std::string(raw.substr(2));
@@ -108,13 +111,15 @@ bool ParseBackupLine(std::string_view raw, BackupLine& out) {
     case 't':
       return !Trim(t).empty() && static_cast<int>(t.size()) <= kMessageLineWidth;
     case 'h': {
-      const int comma = Instr(t, ",");
+      // The name field is 10 characters (a callsign may hold a comma); a shorter one ends
+      // at the first comma.
+      int comma = Mid(t, kCallColumns + 1, 1) == "," ? kCallColumns + 1 : Instr(t, ",");
       if (comma == 0 || comma - 1 > kCallColumns) return false;
       out.name = Left(t, comma - 1);
       bool ended = false;
       if (!ReadHourNumbers(Mid(t, comma + 1), out.hours, ended) || !ended) return false;
-      const bool labels = Trim(out.name) == "TIME";
-      const int most = labels ? kMaxHourLabel : kHeardMaxCount;
+      out.labels = first_h;
+      const int most = out.labels ? kMaxHourLabel : kHeardMaxCount;
       if (static_cast<int>(out.hours.size()) > kHeardHours) return false;
       return std::all_of(out.hours.begin(), out.hours.end(), [most](int v) { return v <= most; });
     }
@@ -266,10 +271,13 @@ std::string BackupText(const Station& st) {
 BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) {
   BackupReadResult result;
   std::vector<BackupLine> lines;
+  bool first_h = true;
   for (std::string_view raw : FileLines(content)) {
     BackupLine parsed;
-    if (ParseBackupLine(raw, parsed)) lines.push_back(std::move(parsed));
+    const bool is_h = raw.substr(0, 2) == "h,";
+    if (ParseBackupLine(raw, first_h, parsed)) lines.push_back(std::move(parsed));
     else if (!raw.empty()) result.skipped++;
+    if (is_h) first_h = false;
   }
   if (lines.empty()) {
     result.nothing = true;
@@ -360,7 +368,7 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
       }
       case 'h': {
         if (append) continue;
-        if (Trim(b.name) == "TIME") {
+        if (b.labels) {
           l.heard_slots = static_cast<int>(b.hours.size());
           for (int s = 1; s <= l.heard_slots; ++s) l.heard[s][0] = static_cast<int16_t>(b.hours[s - 1]);
           heard_column = 1;

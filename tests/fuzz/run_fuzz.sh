@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds the intake fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it.
-# Usage: tests/fuzz/run_fuzz.sh [seconds]   (default 600). The corpus grows in build-fuzz/corpus.
+# Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it.
+# Usage: tests/fuzz/run_fuzz.sh [seconds] [target]   (default 600 seconds, target fuzz_dorcvpkt;
+# fuzz_backup reads backups and track histories). The corpus grows in build-fuzz/corpus
+# (fuzz_dorcvpkt) or build-fuzz/corpus-TARGET, from tests/fuzz/seeds or tests/fuzz/seeds-TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
+target=${2:-fuzz_dorcvpkt}
+if [ "$target" = fuzz_dorcvpkt ]; then corpus=corpus; seeds=seeds; else corpus=corpus-$target; seeds=seeds-$target; fi
 dir=build-fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELK_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$dir" --target velkcore -j 2
 clang++ -std=c++20 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
-  tests/fuzz/fuzz_dorcvpkt.cc "$dir/libvelkcore.a" $(pkg-config --libs sdl2 libpng) -lpthread \
-  -o "$dir/fuzz_dorcvpkt"
-mkdir -p "$dir/corpus"
-cp tests/fuzz/seeds/* "$dir/corpus/" 2>/dev/null || true
-"$dir/fuzz_dorcvpkt" -max_total_time="$seconds" -max_len=4096 -len_control=20 -timeout=5 -print_final_stats=1 \
-  "$dir/corpus"
+  "tests/fuzz/$target.cc" "$dir/libvelkcore.a" $(pkg-config --libs sdl2 libpng) -lpthread \
+  -o "$dir/$target"
+mkdir -p "$dir/$corpus"
+cp "tests/fuzz/$seeds"/* "$dir/$corpus/" 2>/dev/null || true
+"$dir/$target" -max_total_time="$seconds" -max_len=16384 -len_control=20 -timeout=5 -print_final_stats=1 \
+  "$dir/$corpus"
