@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/lists.h"
-#include "core/mainloop.h"
+#include "core/clock.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "persist/beacon_log.h"
 #include "persist/nmea_log.h"
 #include "persist/text_file.h"
@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "protocol/messages.h"
 #include "screens/list_screens.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 
@@ -424,7 +424,7 @@ void LoadBackup(Station& st) {
   Framebuffer& fb = st.platform->Screen();
   const bool append = st.pending_command == "A";
   ClearScreen(fb);
-  st.screen_name = "OTHR";
+  st.screen = Screen::Other;
   const int r = st.display.bottom_row;
   int row = 2;
   for (const char* text : {"The following backup files are available.  Typically you save files for special",

@@ -4,12 +4,12 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "persist/text_file.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

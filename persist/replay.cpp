@@ -15,7 +15,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 
@@ -70,7 +70,7 @@ void Replay(Station& st, const std::vector<std::string>& records) {
 
   r.filter = Upper(Trim(Ask(st, "Enter one callsign to AUTOTRACK, or hit ENTER to see all")));
   SelectMapAndRedraw(st);
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   ClearPromptLine(st);
   r.delay_s = kReplayMedium_s;
   r.paused = false;
@@ -158,7 +158,7 @@ void ReplayFromFile(Station& st) {
   if (!(Mid(name, 2, 1) == ":" || Left(name, 1) == "\\" || Left(name, 1) == ".")) name = "HSTS\\" + name;
   ReplayState& r = st.persist.replay;
   r.delay_s = 0.15;
-  st.screen_name = "none";
+  st.screen = Screen::Other;
   const auto file = StationPath(st, name);
   std::string content;
   if (file.empty() || ReadStationFile(file, content, kMaxTrackFileBytes) != 0) {

@@ -262,7 +262,7 @@ TEST_F(BackupTest, LoadByDigitsFindsTheFrequencyFileAndSaveOffersIt) {
   LoadBackup(*b);
   EXPECT_EQ(b->lists.latest_count, 1);
   EXPECT_EQ(b->persist.backup.freq_file, "FREQ146.BK");
-  EXPECT_EQ(b->screen_name, "LSL");
+  EXPECT_EQ(b->screen, Screen::Latest);
   EXPECT_EQ(b->settings.fade, 0);  // not the standard backup: the fade display goes off
 
   fake.keys.push_back("\r");  // take the offered name

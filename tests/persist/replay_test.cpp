@@ -84,7 +84,7 @@ TEST_F(ReplayTest, TheFilterTakesTheCallsignsThatStartWithIt) {
   EXPECT_TRUE(Shown("w3xyz"));
   EXPECT_FALSE(Shown("K1XX"));
   EXPECT_EQ(rp.polls, 3);  // one key poll per record shown
-  EXPECT_EQ(st.screen_name, "MAP");
+  EXPECT_EQ(st.screen, Screen::Map);
 }
 
 TEST_F(ReplayTest, KeysChangeTheSpeedPauseAndQuit) {
