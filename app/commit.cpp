@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "map/plot.h"
 #include "map/view.h"
+#include "persist/track_history.h"
 
 namespace velk {
 
@@ -14,6 +15,7 @@ void CommitPosition(Station& st) {
   const int row = check.row;
   const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;
   if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
+  if (check.changed) TrackMemoryStep(st);  // a nearly full track memory is written out first
   StoreCommit(st, check);
   if (map_held) {
     KeepRowInView(st, row);

@@ -1,5 +1,6 @@
 // The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
 #include "app/keystep.h"
+#include "app/quit_dialog.h"
 
 #include "core/clock.h"
 #include "app/menus.h"
@@ -75,7 +76,6 @@ void KeyStep(Station& st) {
     k.queued_key.clear();
   }
   ReadoutTick(st);
-  if (st.input.empty() && p.TakeQuitRequest()) st.loop.quit = true;
   if (st.input.empty()) return;
 
   st.input = Upper(st.input);
@@ -204,6 +204,7 @@ void PlainKeyCommand(Station& st) {
     case 'M': MapMenu(st); break;
     case 'O': OperationsMenu(st); break;
     case 'P': ShowPositsList(st); break;
+    case 'Q': QuitDialog(st); break;
     case 'U': UnprotoCommand(st); break;
     case 'V': ShowViewScreen(st, st.link.raw_lines, st.link.raw_index); break;
     case 'W': WxMenu(st); break;

@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "app/demo.h"
 #include "platform/desktop.h"
+#include "platform/end_signals.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     std::cerr << "velk: " << error << "\n" << UsageText();
     return 2;
   }
+  // SIGTERM, SIGHUP and SIGINT end the session with a save instead of at once.
+  CatchEndSignals();
   auto st = std::make_unique<Station>();
   st->home = options.demo ? DemoStationDir(options.home) : ChooseStationDir(options.home);
   std::string message;

@@ -10,6 +10,7 @@
 #include "housekeeping/housekeeping.h"
 #include "link/tnc.h"
 #include "map/view.h"
+#include "persist/backup.h"
 #include "core/station.h"
 #include "platform/platform.h"
 #include "core/notices.h"
@@ -90,6 +91,8 @@ bool LoopPass(Station& st) {
   // The last error code is cleared, then the five-second housekeeping runs when it is due.
   st.last_error = 0;
   if (HousekeepingDue(st)) LogStep(st, "housekeeping");
+  // BACKUP.BK every ten minutes when the lists changed.
+  if (AutoSave(st)) LogStep(st, "autosave");
   // A pending GPS fix older than 2.3 seconds is committed.
   CommitPendingFix(st, p.Seconds());
   // The TNC stream, once more than 9 characters wait (a device that failed is reopened).

@@ -16,6 +16,8 @@
 #include "map/mapmenus.h"
 #include "map/plot.h"
 #include "map/view.h"
+#include "persist/backup.h"
+#include "persist/replay.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -131,10 +133,17 @@ void XmtMenu(Station& st) {
 
 void FileMenu(Station& st) {
   const std::string key = MenuPrompt(st, "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem");
-  if (key == "C") {
+  if (key == "A" || key == "L") {
+    LoadBackup(st);  // the answer, the pending command letter, tells Append from Load
+  } else if (key == "C") {
     ChangeMapList(st);
   } else if (key == "D") {
     FileDos(st);
+  } else if (key == "R") {
+    ReplayFromFile(st);
+    Housekeeping(st);
+  } else if (key == "S") {
+    SaveBackup(st);
   } else if (key == "O") {
     OrderListsScreen(st);
     st.lists.list_letter = "L";
@@ -189,6 +198,9 @@ void OperationsMenu(Station& st) {
   } else if (key == "P") {
     TxNotice(st);
     if (st.settings.transmit != 0) SendTnc(st, "Ping! (test pkt via " + st.settings.unproto_path + ")\r");
+  } else if (key == "R") {
+    ReplayFromMemory(st);
+    Housekeeping(st);
   } else if (key == "U") {
     SetUnprotoPath(st);
   }

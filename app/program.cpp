@@ -9,6 +9,9 @@
 #include "app/startup.h"
 #include "core/station.h"
 #include "core/trap.h"
+#include "persist/backup.h"
+#include "platform/end_signals.h"
+#include "platform/platform.h"
 
 namespace velk {
 
@@ -51,6 +54,11 @@ int RunProgram(Station& st, const RunOptions& options) {
     return st.loop.exit_code;
   } catch (const ProgramEnd& end) {
     return end.exit_code;
+  } catch (const SessionEnd& end) {
+    // The window closed or the session ends (logout, shutdown): save, no dialogue.
+    std::cerr << "velk: " << (end.signal != 0 ? EndSignalName(end.signal) : "window closed") << ": "
+              << EndOfRunSave(st) << "\n";
+    return 0;
   } catch (const std::bad_alloc&) {
     FinalReport(st, kErrOutOfMemory);
     return 1;

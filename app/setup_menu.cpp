@@ -1,5 +1,6 @@
 // The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
 #include "app/setup_menu.h"
+#include "persist/nmea_log.h"
 
 #include "core/clock.h"
 #include <algorithm>
@@ -30,7 +31,6 @@ constexpr int kAltSScan = 31;
 // provides it.
 void ControlsLineHook(Station&) {}      // the controls line is redrawn
 void PositsFirstRowHook(Station&) {}    // the POSITS list starts again at its first row
-void OpenNmeaLogHook(Station&) {}       // the NMEA log is opened
 void ViewTextFileHook(Station&, const std::string&) {}  // a help file is shown
 
 void ClearRow(Station& st, int row, int col, int count) {
@@ -198,7 +198,7 @@ bool ModesMenu(Station& st) {
   } else if (key == "P") {
     s.pdc_mode = -1;
   } else if (key == "!") {
-    OpenNmeaLogHook(st);
+    OpenNmeaLog(st);
   } else if (key == "W") {
     SetAlias(st);
   }

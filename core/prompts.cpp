@@ -54,9 +54,10 @@ void PromptText(Station& st, std::string_view text, int column) {
   Locate(fb, PromptRow(st), std::min(column + static_cast<int>(shown.size()), kTextColumns));
 }
 
-std::string ReadAnswer(Station& st, int column) {
+std::string ReadAnswer(Station& st, int column) { return ReadAnswerAt(st, PromptRow(st), column); }
+
+std::string ReadAnswerAt(Station& st, int row, int column) {
   column = std::clamp(column, 1, kTextColumns);
-  const int row = PromptRow(st);
   const size_t room = static_cast<size_t>(kTextColumns - column + 1);
   std::string answer;
   Locate(Fb(st), row, column);

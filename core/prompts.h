@@ -22,6 +22,8 @@ void PromptText(Station& st, std::string_view text, int column = 0);
 // deletes, Enter ends; other keys are ignored. The answer never runs past column 80.
 // Waits as long as it takes (the loop is held meanwhile).
 std::string ReadAnswer(Station& st, int column);
+// The same on another text row (the quit dialogue asks in the middle of the screen).
+std::string ReadAnswerAt(Station& st, int row, int column);
 // PromptLine, the question from column 2, and the answer read right after it
 // (or at answer_column when it is given).
 std::string Ask(Station& st, std::string_view question, int answer_column = 0);

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "housekeeping/scheduler.h"
 #include "link/tnc.h"
+#include "persist/beacon_log.h"
 #include "platform/platform.h"
 #include "core/notices.h"
 #include "core/lists.h"
@@ -135,6 +136,8 @@ void Housekeeping(Station& st) {
   SchedulerPass(st);
   ShowNotices(st);
   st.schedule.band_factor = st.settings.hf != 0 ? 2 : 1;
+  // The beacon log, when rows never logged are about to leave the ALL list.
+  BeaconLogStep(st);
 
   // Channel load every 15 seconds.
   if (TimerElapsed(now, hk.load_checked_s, kLoadPeriod_s)) {
@@ -205,6 +208,7 @@ void ShowNotices(Station& st) {
   if (s.ignore_mode != 0) mode = "IGNORE  ";
   if (s.role == 2) mode = "SLAVE   ";
   if (s.role == 1) mode = "MASTER  ";
+  if (st.persist.nmea_log.open) mode = "NMEA LOG";
   if (!mode.empty()) {
     std::string text = " Mode is set to  " + mode;
     PutText(fb, 2, 54, text, fg, bg);

@@ -548,12 +548,20 @@ bool AutoSave(Station& st) {
 }
 
 std::string EndOfRunSave(Station& st) {
+  BackupState& b = st.persist.backup;
   const std::filesystem::path file = StationPath(st, kStandardPath);
-  KeepEarlierBackup(st, file);
-  std::string why;
-  std::string said = ReplaceStationFile(file, BackupText(st), why) == 0
-                         ? "lists saved in " + file.string()
-                         : "lists NOT saved in " + file.string() + ": " + why;
+  const std::string text = BackupText(st);
+  std::string said;
+  if (!b.digest_known) {
+    said = "still starting: lists not saved";  // an earlier BACKUP.BK stays as it is
+  } else if (TextDigest(text) == b.saved_digest) {
+    said = "lists unchanged: " + file.string() + " left as it is";
+  } else {
+    KeepEarlierBackup(st, file);
+    std::string why;
+    said = ReplaceStationFile(file, text, why) == 0 ? "lists saved in " + file.string()
+                                                     : "lists NOT saved in " + file.string() + ": " + why;
+  }
   const std::string track = WriteTrackMemory(st);
   if (!track.empty()) said += "; " + track;
   if (st.persist.nmea_log.open) CloseNmeaLog(st);

@@ -67,7 +67,9 @@ bool SaveWithName(Station& st, const std::string& default_name);
 bool AutoSave(Station& st);
 // The end of a session without the quit dialogue (window closed, SIGTERM, SIGHUP, SIGINT):
 // writes BACKUP.BK and the track memory (as a track history file) without prompts or
-// sounds. Returns what it did, for the terminal ("lists saved in ...").
+// sounds. BACKUP.BK is left alone when the lists did not change since it was last written
+// or read, or since the start (and before the main loop ran). Returns what it did, for the
+// terminal ("lists saved in ...").
 std::string EndOfRunSave(Station& st);
 
 }  // namespace velk

@@ -107,9 +107,6 @@ class Platform {
   // --- Mouse (window) ---
   // Pointer position in raster pixels and buttons (bit 0 left, bit 1 right); false when none.
   virtual bool PollMouse(int& x, int& y, int& buttons) { (void)x; (void)y; (void)buttons; return false; }
-  // True once after the operator closed the window: the program should offer to quit (the
-  // keyboard step treats it like the quit key when no prompt is open).
-  virtual bool TakeQuitRequest() { return false; }
 };
 
 }  // namespace velk

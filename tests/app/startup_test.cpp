@@ -181,6 +181,7 @@ TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
 TEST_F(StartupTest, TheRunEndsOnQuitWithTheExitCode) {
   st.home = MakeHome("quit", true, true);
   fake.quit_after_keys = true;
+  fake.loop_passes = &st.loop.passes;
   EXPECT_EQ(RunProgram(st, RunOptions{}), 0);
   EXPECT_GE(st.loop.passes, 1);
   std::filesystem::remove_all(st.home);

@@ -40,7 +40,11 @@ class FakePlatform : public Platform {
   Port ports[2];
   std::deque<std::string> keys;
   std::string screen_at_key;   // the text grid when the last key was taken
-  bool quit_after_keys = false;  // once the keys run out, the window is closed
+  // Once the keys run out (and the main loop has made a pass, when loop_passes is given),
+  // the window is closed: the next wait ends the session.
+  bool quit_after_keys = false;
+  const long* loop_passes = nullptr;
+  bool session_ended = false;
   std::vector<std::string> tones;  // "hz ticks" or "BEEP"
   Framebuffer fb;
 
@@ -74,6 +78,10 @@ class FakePlatform : public Platform {
   // Steps of at most 10 ms and at least 0.1 ms, as the headless clock; midnight wraps.
   void Wait(double max_s) override {
     if (max_waits >= 0 && waits >= max_waits) throw NoMoreInput{};
+    if (quit_after_keys && keys.empty() && !session_ended && (!loop_passes || *loop_passes > 0)) {
+      session_ended = true;
+      throw SessionEnd{0};
+    }
     max_s = std::clamp(max_s, 1e-4, 0.01);
     now += max_s;
     if (now >= 86400) now -= 86400;
@@ -141,7 +149,6 @@ class FakePlatform : public Platform {
     if (!k.empty()) screen_at_key = TextGrid(fb);
     return k;
   }
-  bool TakeQuitRequest() override { return quit_after_keys && keys.empty(); }
   bool PollMouse(int& x, int& y, int& buttons) override {
     if (!mouse) return false;
     x = mouse_x;

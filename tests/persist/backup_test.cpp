@@ -374,6 +374,11 @@ TEST_F(BackupTest, AutoSaveWritesEveryTenMinutesWhenTheListsChanged) {
 }
 
 TEST_F(BackupTest, EndOfRunSavesTheListsAndTheTrackMemory) {
+  Write("BAKS/BACKUP.BK", "earlier");
+  EXPECT_EQ(EndOfRunSave(st), "still starting: lists not saved");
+  AutoSave(st);  // the main loop's first pass notes the start
+  EXPECT_NE(EndOfRunSave(st).find("lists unchanged"), std::string::npos);
+  EXPECT_EQ(Read("BAKS/BACKUP.BK"), "earlier");
   AddStation("K1");
   st.lists.track_count = 1;
   st.lists.track[1] = st.lists.plist[1];

@@ -1,0 +1,113 @@
+// The quit dialogue: the offer, the beacon question, the TNC restore file and the closing backup.
+#include "app/quit_dialog.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/notices.h"
+#include "core/prompts.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "core/tones.h"
+#include "link/tnc.h"
+#include "persist/backup.h"
+#include "persist/text_file.h"
+#include "platform/files.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+
+namespace velk {
+
+namespace {
+
+constexpr char kRestoreFile[] = "SYSTEM\\RESTORE.TNC";
+constexpr char kResumed[] = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
+constexpr char kOffer[] = " Hit RETURN to go back to program.  Hit Q to quit..";
+constexpr char kBeaconOn[] = "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)";
+constexpr char kBeaconAsk[] = "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ";
+constexpr int kBeaconAnswerColumn = 74;
+constexpr double kCommandWait = 0.02;
+
+int RowAt(const Station& st, double fraction) {
+  return static_cast<int>(std::lround(fraction * st.display.bottom_row));
+}
+
+void Put(Station& st, int row, int col, const std::string& text) {
+  Framebuffer& fb = st.platform->Screen();
+  PutText(fb, row, col, text, fb.fg, fb.bg);
+}
+
+// Waits for one key, as long as it takes.
+std::string WaitForKey(Station& st) {
+  for (;;) {
+    const std::string key = st.platform->PollKey();
+    if (!key.empty()) return key;
+    st.platform->Wait();
+  }
+}
+
+}  // namespace
+
+bool QuitDialog(Station& st) {
+  if (!st.platform) return false;
+  Framebuffer& fb = st.platform->Screen();
+  const int r = st.display.bottom_row;
+  std::vector<std::string> restore;
+  const bool have_restore = ReadLines(StationPath(st, kRestoreFile), restore) == 0;
+
+  ClearScreen(fb);
+  st.screen = Screen::Other;
+  int row = 2;
+  for (const char* text : {" All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD",
+                           " command.  To also save a Track History and Beacon log, you must give a name",
+                           " other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG",
+                           " and HST files are saved.   Default filenames include  date/time as follows:"})
+    Put(st, row++, 1, text);
+  Put(st, row + 1, 1, "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
+  // Shown after the screen is cleared, so the operator sees it.
+  if (!have_restore) Put(st, r - 4, 2, std::string("File ") + kRestoreFile + " not found!...");
+  const int offer_row = RowAt(st, 0.4);
+  Put(st, offer_row, 1, kOffer);
+  FrameCells(st, offer_row, 1, static_cast<int>(std::string_view(kOffer).size()), 14);
+
+  if (Upper(WaitForKey(st)) != "Q") {
+    Put(st, r, 1, Fit(kResumed, kTextColumns));
+    return false;
+  }
+
+  Put(st, offer_row, 1, Spaces(kTextColumns));
+  FrameCells(st, offer_row, 1, kTextColumns, st.settings.text_bg);
+  const int beacon_row = RowAt(st, 0.48), ask_row = RowAt(st, 0.52);
+  SendTnc(st, "\x03");
+  Beep(st);
+  Put(st, beacon_row, 3, kBeaconOn);
+  FrameCells(st, beacon_row, 2, kTextColumns - 2, 14);
+  Put(st, ask_row, 3, kBeaconAsk);
+  std::string answer = Trim(ReadAnswerAt(st, ask_row, kBeaconAnswerColumn));
+  if (answer.empty()) answer = "120";
+  if (answer == "120" && st.settings.kam != 0) answer = "20";
+  SendTnc(st, "B E " + answer + "\r");
+  TncWait(st, kCommandWait);
+  if (Instr(Upper(st.settings.unproto_path), "GATE") > 0) SendTnc(st, "UN VELK VIA RELAY\r");
+
+  row = r - 8;
+  for (const char* text : {" VELK  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
+                           " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
+                           " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",
+                           " For AEA TNC's,  use InitAEA.TNC  and be sure to read the  README\\AEA.txt file. "})
+    Put(st, row++, 1, text);
+
+  // The restore file's first line is its heading.
+  for (std::size_t i = 1; i < restore.size(); ++i) {
+    SendTnc(st, restore[i] + "\r");
+    TncWait(st, kCommandWait);
+  }
+  SendTnc(st, std::string(st.settings.aea != 0 ? "ALFD ON" : "AUTOLF ON") + "\r\n");
+
+  SaveWithName(st, "BACKUP.BK");
+  st.loop.quit = true;
+  return true;
+}
+
+}  // namespace velk
