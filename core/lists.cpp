@@ -135,8 +135,16 @@ void AppendAll(Station& st, const std::string& text) {
   Lists& l = st.lists;
   l.all_count++;
   if (l.all_count >= kListMaxEntries + 1) {
+    // Due when rows never logged are about to go: the marker is near the top, or, while
+    // logging is on, gone already (it left while logging was off, so nothing after it
+    // was logged either).
     const std::string m = RTrim(l.beacon_log_marker);
-    if (m.empty() || m == RTrim(l.all[1]) || m == RTrim(l.all[2])) l.log_due = true;
+    bool due = m.empty() || m == RTrim(l.all[1]) || m == RTrim(l.all[2]);
+    if (!due && st.settings.logging != 0) {
+      due = true;
+      for (int i = 3; i <= kListMaxEntries && due; ++i) due = m != RTrim(l.all[i]);
+    }
+    if (due) l.log_due = true;
     l.all_count = kListMaxEntries;
     for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = l.all[i + 1];
   }

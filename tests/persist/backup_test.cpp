@@ -1,4 +1,5 @@
 // Backups: the file round trip, Load and Append, damaged files, the names, the FILE commands and the automatic save.
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -347,6 +348,17 @@ TEST_F(BackupTest, TheFirstSaveOfARunKeepsTheEarlierBackup) {
   ASSERT_EQ(WriteBackup(*b, "BAKS\\BACKUP.BK"), 0);
   EXPECT_TRUE(Exists("BAKS/BACKUP.BK.bad"));
   EXPECT_TRUE(OnScreen("did not read cleanly: kept as BACKUP.BK.bad"));
+}
+
+// A write cut short by a kill leaves its temporary file; the next save clears old ones.
+TEST_F(BackupTest, OldTemporariesOfAnUnfinishedWriteGo) {
+  Write("BAKS/.BACKUP.BK.a1B2c3", "half a file");
+  Write("BAKS/.BACKUP.BK.x9Y8z7", "being written right now");
+  std::filesystem::last_write_time(Path("BAKS/.BACKUP.BK.a1B2c3"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(WriteBackup(st, "BAKS\\BACKUP.BK"), 0);
+  EXPECT_FALSE(Exists("BAKS/.BACKUP.BK.a1B2c3"));
+  EXPECT_TRUE(Exists("BAKS/.BACKUP.BK.x9Y8z7"));
 }
 
 TEST_F(BackupTest, AutoSaveWritesEveryTenMinutesWhenTheListsChanged) {

@@ -140,6 +140,29 @@ TEST_F(LogsTest, AFullAllListMakesTheLogDueAndTheStepWritesIt) {
   EXPECT_TRUE(Exists("LOGS/BL201530.LOG"));
 }
 
+// With logging off the marker stays while the rows move on; once it has left the list the
+// log is still due, so turning logging on again writes it.
+TEST_F(LogsTest, ALogIsStillDueAfterTheMarkerLeftTheList) {
+  for (int i = 1; i <= kListMaxEntries; ++i) AppendAll(st, Fit("K" + IntText(i), 10) + "201530 >b");
+  st.settings.logging = -1;
+  SaveBeaconLog(st, false);  // marker: K77
+  st.settings.logging = 0;
+  for (int i = 100; i < 100 + kListMaxEntries; ++i) {
+    AppendAll(st, Fit("K" + IntText(i), 10) + "201530 >b");
+    BeaconLogStep(st);  // logging off: nothing written, the marker stays
+  }
+  EXPECT_EQ(Left(st.lists.beacon_log_marker, 3), "K77");
+  const int beeps = Beeps();
+  AppendAll(st, "K998      201530 >b");
+  BeaconLogStep(st);
+  EXPECT_EQ(Beeps(), beeps);  // not due over and over while logging is off
+  st.settings.logging = -1;
+  AppendAll(st, "K999      201530 >b");
+  EXPECT_TRUE(st.lists.log_due);
+  BeaconLogStep(st);
+  EXPECT_NE(Read("LOGS/BL201530.LOG").find("K999"), std::string::npos);
+}
+
 TEST_F(LogsTest, NmeaLogOpenLogAndClose) {
   st.stamps.ddhhmm = "070805";
   LogNmeaSentence(st, "N3OWN", "$GPRMC,closed");  // closed: nothing

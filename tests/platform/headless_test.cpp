@@ -36,7 +36,8 @@ TEST(HeadlessScript, MalformedLinesNameTheirLine) {
                         {"key Hyper\n", "line 1:"},
                         {"wait soon\n", "line 1:"},
                         {"\n\ntnc bad\\q\n", "line 3:"},
-                        {"screen\n", "line 1:"}};
+                        {"screen\n", "line 1:"},
+                        {"signal KILL\n", "line 1:"}};
   for (const auto& c : cases) {
     std::vector<ScriptCommand> out;
     std::string error;
