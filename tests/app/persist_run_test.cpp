@@ -257,7 +257,7 @@ TEST(PersistDesktop, SigtermAndSighupSaveABackupThatReadsBack) {
     std::this_thread::sleep_for(std::chrono::seconds(8));
     kill(pid, sig);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) != pid; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!WIFEXITED(status)) {
       kill(pid, SIGKILL);

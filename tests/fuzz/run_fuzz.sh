@@ -12,9 +12,14 @@ dir=build-fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELK_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$dir" --target velkcore -j 2
+cmake --build "$dir" --target velk_app -j 2
+# The layer libraries, top first, so each finds what it uses further down the line.
+libs=""
+for layer in app housekeeping persist screens nav map protocol link core platform; do
+  [ -f "$dir/libvelk_$layer.a" ] && libs="$libs $dir/libvelk_$layer.a"
+done
 clang++ -std=c++20 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
-  "tests/fuzz/$target.cc" "$dir/libvelkcore.a" $(pkg-config --libs sdl2 libpng) -lpthread \
+  "tests/fuzz/$target.cc" $libs $(pkg-config --libs sdl2 libpng) -lpthread \
   -o "$dir/$target"
 mkdir -p "$dir/$corpus"
 cp "tests/fuzz/$seeds"/* "$dir/$corpus/" 2>/dev/null || true
