@@ -26,6 +26,7 @@ constexpr char kResumed[] = "VELK HAS RESUMED PROCESSING... Enter next VELK comm
 constexpr char kOffer[] = " Hit RETURN to go back to program.  Hit Q to quit..";
 constexpr char kBeaconOn[] = "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)";
 constexpr char kBeaconAsk[] = "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ";
+constexpr char kNotQuit[] = "BACKUP NOT SAVED, VELK goes on... Make room or give another name, then Q again.";
 constexpr int kBeaconAnswerColumn = 74;
 constexpr double kCommandWait = 0.02;
 
@@ -105,7 +106,13 @@ bool QuitDialog(Station& st) {
   }
   SendTnc(st, std::string(st.settings.aea != 0 ? "ALFD ON" : "AUTOLF ON") + "\r\n");
 
-  SaveWithName(st, "BACKUP.BK");
+  // A failed save does not end the run: the lists would be lost. The TNC gets its
+  // station settings back and the operator can make room or give another name.
+  if (SaveWithName(st, "BACKUP.BK") == SaveOutcome::Failed) {
+    InitTnc(st);
+    Put(st, r, 1, Fit(kNotQuit, kTextColumns));
+    return false;
+  }
   st.loop.quit = true;
   return true;
 }

@@ -489,8 +489,8 @@ void SaveBackup(Station& st) {
   SaveWithName(st, remembered.empty() ? "BK" + st.stamps.ddhhmm + ".BK" : remembered);
 }
 
-bool SaveWithName(Station& st, const std::string& default_name) {
-  if (!st.platform) return false;
+SaveOutcome SaveWithName(Station& st, const std::string& default_name) {
+  if (!st.platform) return SaveOutcome::Failed;
   Framebuffer& fb = st.platform->Screen();
   const int r = st.display.bottom_row;
   PutText(fb, r, 1, Spaces(kTextColumns), fb.fg, fb.bg);
@@ -500,17 +500,17 @@ bool SaveWithName(Station& st, const std::string& default_name) {
   BandNotice(st, "", 0);
   if (name != "NONE.BK") PutText(fb, r - 1, 2, "SAVING " + name, fb.fg, fb.bg);
   name = PlaceInBaks(name);
-  bool written = false;
+  SaveOutcome outcome = SaveOutcome::NotWanted;
   if (name != "BAKS\\NONE.BK") {
-    if (WriteBackup(st, name) != 0) return false;
-    written = true;
+    if (WriteBackup(st, name) != 0) return SaveOutcome::Failed;
+    outcome = SaveOutcome::Written;
     if (Right(name, 9) != kStandardBackup) {
       SaveTrackHistory(st, true);
       SaveBeaconLog(st, true);
     }
   }
   if (st.persist.nmea_log.open) CloseNmeaLog(st);
-  return written;
+  return outcome;
 }
 
 bool AutoSave(Station& st) {

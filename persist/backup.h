@@ -60,8 +60,9 @@ void LoadBackup(Station& st);
 void SaveBackup(Station& st);
 // Asks for the name (default_name on Enter, "NONE" saves nothing) and writes the backup;
 // any name but BACKUP.BK also writes the track history and the beacon log. Closes the NMEA
-// log. False when nothing was written (NONE, or the write failed).
-bool SaveWithName(Station& st, const std::string& default_name);
+// log.
+enum class SaveOutcome { Written, NotWanted, Failed };  // NotWanted: the answer was NONE
+SaveOutcome SaveWithName(Station& st, const std::string& default_name);
 // Main-loop step: every 10 minutes, writes BACKUP.BK without a prompt when the lists
 // changed since it was last written or read. True when it wrote.
 bool AutoSave(Station& st);

@@ -75,5 +75,20 @@ TEST_F(QuitDialogTest, AMissingRestoreFileIsNamedAndTheQuitGoesOn) {
   EXPECT_TRUE(Exists("BAKS/BACKUP.BK"));
 }
 
+// A backup that cannot be written keeps the program running, with the TNC set up again.
+TEST_F(QuitDialogTest, AFailedSaveDoesNotEndTheRun) {
+  AddStation("K1");
+  std::filesystem::remove_all(Path("BAKS"));
+  fake.keys.push_back("Q");
+  Type("");
+  Type("");
+  EXPECT_FALSE(QuitDialog(st));
+  EXPECT_FALSE(st.loop.quit);
+  EXPECT_TRUE(OnScreen("BACKUP NOT SAVED, VELK goes on..."));
+  const std::size_t restored = fake.tnc_out.find("AUTOLF ON\r\n");
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(fake.tnc_out.find("MYCALL ", restored), std::string::npos) << fake.tnc_out;
+}
+
 }  // namespace
 }  // namespace velk::test

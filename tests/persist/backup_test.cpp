@@ -290,11 +290,11 @@ TEST_F(BackupTest, SaveAnswers) {
   st.lists.track_count = 1;
   st.lists.track[1] = st.lists.plist[1];
   Type("none");
-  EXPECT_FALSE(SaveWithName(st, "BK201530.BK"));
+  EXPECT_EQ(SaveWithName(st, "BK201530.BK"), SaveOutcome::NotWanted);
   EXPECT_TRUE(std::filesystem::is_empty(Path("BAKS")));
 
   Type("backup");
-  EXPECT_TRUE(SaveWithName(st, "BK201530.BK"));
+  EXPECT_EQ(SaveWithName(st, "BK201530.BK"), SaveOutcome::Written);
   EXPECT_TRUE(Exists("BAKS/BACKUP.BK"));
   EXPECT_TRUE(std::filesystem::is_empty(Path("HSTS")));
   EXPECT_TRUE(std::filesystem::is_empty(Path("LOGS")));
@@ -302,7 +302,7 @@ TEST_F(BackupTest, SaveAnswers) {
   // Any other name is a system save: track history and beacon log too, logging off or not.
   AppendAll(st, "K1        201530 >x");
   Type("");
-  EXPECT_TRUE(SaveWithName(st, "BK201530.BK"));
+  EXPECT_EQ(SaveWithName(st, "BK201530.BK"), SaveOutcome::Written);
   EXPECT_TRUE(Exists("BAKS/BK201530.BK"));
   EXPECT_TRUE(Exists("HSTS/TK201530.HST"));
   EXPECT_TRUE(Exists("LOGS/BL201530.LOG"));
@@ -311,7 +311,7 @@ TEST_F(BackupTest, SaveAnswers) {
 TEST_F(BackupTest, ASaveIntoAMissingFolderSaysSoAndWritesNothing) {
   std::filesystem::remove_all(Path("BAKS"));
   Type("");
-  EXPECT_FALSE(SaveWithName(st, "BACKUP.BK"));
+  EXPECT_EQ(SaveWithName(st, "BACKUP.BK"), SaveOutcome::Failed);
   EXPECT_TRUE(OnScreen("ERROR! Check your VELK SUBDIR"));  // the trap's word on the top line
   EXPECT_TRUE(OnScreen("NOT SAVED"));
   EXPECT_FALSE(Exists("BAKS"));
