@@ -19,6 +19,7 @@
 #include "persist/persist_state.h"
 #include "protocol/intake_state.h"
 #include "protocol/messages_state.h"
+#include "protocol/queries_state.h"
 #include "screens/screen_state.h"
 
 namespace velk {
@@ -45,6 +46,7 @@ struct Station {
   MapFiles maps;                       // map list, map store and map drawing state
   IntakeState intake;                  // monitor-line intake
   MessagesState messages;              // message line counter, new-bulletin flag
+  QueriesState queries;                // the query to send, the answer spread generator
   KeyState keys;                       // the keyboard step's queued key and timers
   ScreenState screens;                 // list screen pages, hook cursor, help window
   PersistState persist;                // backups, track history, logs, replay

@@ -238,9 +238,12 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
   line = out;
 }
 
-bool DecodeReport(Station& st, std::string& line, int sep, const std::string& source_key) {
+namespace {
+
+// Decode report; the bare form is looked for only when allow_bare is set.
+bool Decode(Station& st, std::string& line, int sep, const std::string& source_key, bool allow_bare) {
   IntakeState& in = st.intake;
-  const int bang = Instr(line, "!", 7);
+  const int bang = allow_bare ? Instr(line, "!", 7) : 0;
   const bool bare = bang > 0 && At(line, bang + 5) == '.';
   const int base = bare ? bang - 8 : sep;
   const std::string type = bare ? "!******/" : Mid(line, sep + 1, 1);
@@ -290,6 +293,16 @@ bool DecodeReport(Station& st, std::string& line, int sep, const std::string& so
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool DecodeReport(Station& st, std::string& line, int sep, const std::string& source_key) {
+  return Decode(st, line, sep, source_key, true);
+}
+
+bool DecodeTimedReport(Station& st, std::string& line, int sep, const std::string& source_key) {
+  return Decode(st, line, sep, source_key, false);
 }
 
 }  // namespace velk

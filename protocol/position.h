@@ -51,5 +51,7 @@ void DecodeCompressed(Station& st, std::string& line, int separator, int dest_st
 // Decodes the payload of `line` as a position or grid-square report. On success fills
 // st.intake.record, sets the commit flag and the status word "Pos:" and returns true.
 bool DecodeReport(Station& st, std::string& line, int separator, const std::string& source_key);
+// The same for the time-stamped form only: a "!" in the text never starts a bare position.
+bool DecodeTimedReport(Station& st, std::string& line, int separator, const std::string& source_key);
 
 }  // namespace velk

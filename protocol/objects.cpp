@@ -1,0 +1,218 @@
+// Objects: the object packet, received objects kept under their names, and the own objects' states.
+#include "protocol/objects.h"
+
+#include <cmath>
+
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/tones.h"
+#include "platform/platform.h"
+#include "protocol/position.h"
+#include "screens/notices.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kNameLength = 9;
+constexpr int kTimeLength = 7;
+constexpr int kPositionLength = 18;
+constexpr int kTagColumn = 76;        // the sender's tag, columns 76-80
+constexpr int kMaxExtent = 99;
+constexpr const char* kOwnObjectRefused =
+    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool Printable(char c) { return c >= 32 && c <= 126; }
+
+char At(std::string_view s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return 0;
+  return s[col - 1];
+}
+
+double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
+
+// Degrees and minutes of one half of a position text: `digits` digits of degrees, two of
+// minutes, then a point or blank and two digits or blanks (blanks only after the last digit).
+bool AngleReads(std::string_view t, int digits, double& degrees, double& minutes) {
+  for (int i = 0; i < digits + 2; ++i) {
+    if (!IsDigit(t[i])) return false;
+  }
+  const char point = t[digits + 2];
+  if (point != '.' && point != ' ') return false;
+  bool blank = point == ' ';
+  for (int i = digits + 3; i < digits + 5; ++i) {
+    if (t[i] == ' ') {
+      blank = true;
+    } else if (blank || !IsDigit(t[i])) {
+      return false;
+    }
+  }
+  degrees = Val(t.substr(0, digits));
+  minutes = Val(t.substr(digits, 5));
+  return minutes < 60;
+}
+
+bool RowInList(const Station& st, int row) {
+  return row >= 1 && row <= st.lists.plist_count && row < kListRows;
+}
+
+char Marker(const Station& st, int row) { return At(st.lists.plist[row], 18); }
+
+}  // namespace
+
+bool PositionTextReads(std::string_view t) {
+  if (t.size() != kPositionLength) return false;
+  double lat_d = 0, lat_m = 0, lon_d = 0, lon_m = 0;
+  if (!AngleReads(t.substr(0, 7), 2, lat_d, lat_m)) return false;
+  if (!AngleReads(t.substr(9, 8), 3, lon_d, lon_m)) return false;
+  const char ns = t[7], table = t[8], ew = t[17];
+  if (ns != 'N' && ns != 'S' && ns != 'n' && ns != 's') return false;
+  if (table != '/' && table != '\\') return false;
+  if (ew != 'W' && ew != 'E' && ew != 'w' && ew != 'e') return false;
+  return lat_d + lat_m / 60 <= 90 && lon_d + lon_m / 60 <= 180;
+}
+
+bool ObjectReads(const ParsedObject& o) {
+  if (o.name.empty() || static_cast<int>(o.name.size()) > kNameLength) return false;
+  if (RTrim(o.name).empty()) return false;
+  for (char c : o.name) {
+    if (!Printable(c)) return false;
+  }
+  if (o.time.size() != kTimeLength) return false;
+  for (int i = 0; i < 6; ++i) {
+    if (!IsDigit(o.time[i])) return false;
+  }
+  if (o.time[6] != 'z' && o.time[6] != '/') return false;
+  if (!PositionTextReads(o.position)) return false;
+  return o.symbol > 32 && o.symbol <= 126;
+}
+
+ObjectForm ParseObjectPayload(std::string_view payload, ParsedObject& out) {
+  const char mark = At(payload, 10);
+  if (mark != '*' && mark != '_') return ObjectForm::kNone;
+  const char table = At(payload, 26);
+  if (table != 0 && table != '/') return ObjectForm::kNone;
+  if (payload.size() < 36) return ObjectForm::kBad;  // truncated before its symbol code
+  out.name = RTrim(Mid(payload, 1, kNameLength));
+  out.live = mark == '*';
+  out.time = Mid(payload, 11, kTimeLength);
+  out.position = Mid(payload, 18, kPositionLength);
+  out.symbol = At(payload, 36);
+  out.comment = Mid(payload, 37);
+  return ObjectReads(out) ? ObjectForm::kObject : ObjectForm::kBad;
+}
+
+std::string ObjectTag(std::string_view sender_key) {
+  return Fit("<" + Right(RTrim(sender_key), 3) + ">", 5);
+}
+
+ObjectOutcome ReceiveObject(Station& st, const ParsedObject& o, std::string_view sender_key,
+                            std::string& record) {
+  Lists& l = st.lists;
+  if (!ObjectReads(o)) return ObjectOutcome::kRefused;
+  const std::string key = Fit(o.name, 10);
+  if (key == Fit(l.plist[0], 10)) return ObjectOutcome::kRefused;  // never the own station's row
+  const int row = FindPList(st, key);
+  if (!o.live && row == -1) {
+    l.status_word = "Kld:";
+    return ObjectOutcome::kKilled;
+  }
+  // The object as a time-stamped report of its own; the sender's tag goes into the record
+  // only, so that the sender's LATEST text keeps the plain comment.
+  const std::string header = key + ">VELK:";
+  std::string line = header;
+  line += o.live ? kObjectHeld : kObjectGone;
+  line += o.time;
+  line += o.position;
+  line += o.symbol;
+  line += o.comment;
+  const int sep = static_cast<int>(header.size());
+  if (!DecodeTimedReport(st, line, sep, key)) return ObjectOutcome::kRefused;
+  st.intake.record = Fit(st.intake.record, kPListWidth);
+  WriteAt(st.intake.record, kTagColumn, ObjectTag(sender_key));
+  record = st.intake.record;
+  return ObjectOutcome::kStored;
+}
+
+void SendObjectNow(Station& st, int row, double interval_s) {
+  if (row < 0 || row >= kObjectRows) return;
+  st.lists.object_interval_s[row] = interval_s;
+  st.lists.object_next_s[row] = Now(st);
+}
+
+bool KillObject(Station& st, int row) {
+  if (!RowInList(st, row) || Marker(st, row) != kObjectLive) return false;
+  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectKilled));
+  SendObjectNow(st, row, kObjectSendInterval_s);
+  return true;
+}
+
+bool QuitObject(Station& st, int row) {
+  if (!RowInList(st, row) || Marker(st, row) != kObjectLive) return false;
+  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectHeld));
+  return true;
+}
+
+bool UplinkObject(Station& st, int row) {
+  // Row 0 is the own station: a "+" there would go out as the data type of its report.
+  if (!RowInList(st, row)) return false;
+  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectLive));
+  if (st.settings.uplinks != 0) SendObjectNow(st, row, kObjectSendInterval_s);
+  return true;
+}
+
+bool DeleteObjectRow(Station& st, int row) {
+  if (!RowInList(st, row)) return false;
+  if (Marker(st, row) == kObjectLive) {
+    // Row 1 too: only a full list gives up a live own object.
+    BandNotice(st, kOwnObjectRefused, 12);
+    Beep(st);
+    return false;
+  }
+  return DeletePList(st, row);
+}
+
+std::string NewObjectRecord(const Station& st, std::string_view name, std::string_view position) {
+  // Nine characters: the packet carries no more, so a tenth would part the row from its copies.
+  std::string r = Fit(Left(name, kNameLength), 10) + Fit(st.stamps.receive_stamp, 7) + Fit(st.stamps.time_field, 8) +
+                  Fit(position, kPositionLength) + "/object";
+  r = Fit(r, kPListWidth);
+  WriteAt(r, 18, std::string(1, kObjectLive));
+  return r;
+}
+
+int AreaExtent(double degrees) {
+  if (!std::isfinite(degrees)) return kMaxExtent;
+  const double e = std::floor(std::sqrt(std::fabs(degrees) * 6000 + 1));
+  return e > kMaxExtent ? kMaxExtent : static_cast<int>(e);
+}
+
+std::string AreaExtension(double lat, double lon, double centre_lat, double centre_lon,
+                          std::string_view shape_key, bool fill, std::string_view colour) {
+  const std::string key = Upper(Trim(shape_key));
+  int shape;
+  if (key == "B") shape = 4;
+  else if (key == "C") shape = 0;
+  else if (key == "L") shape = 1;
+  else if (key == "T") shape = 3;
+  else return "";
+  if (shape == 1) {
+    // A line is drawn north-west ("1") or north-east ("6") from the object: towards the
+    // map centre. Longitudes are positive west, so a centre east of the object needs "6".
+    if (centre_lon < lon) shape = 6;
+  } else if (fill) {
+    shape += 5;
+  }
+  std::string c = Trim(colour);
+  bool digits = !c.empty() && c.size() <= 2;
+  for (char ch : c) digits = digits && IsDigit(ch);
+  const int value = digits ? static_cast<int>(Val(c)) : 5;
+  const int col = value <= 15 ? value : 5;
+  const std::string colour_text = col < 10 ? "/" + IntText(col) : IntText(col);
+  return IntText(shape) + Digits2(AreaExtent(centre_lat - lat)) + colour_text +
+         Digits2(AreaExtent(centre_lon - lon));
+}
+
+}  // namespace velk

@@ -1,0 +1,282 @@
+// Objects: the object payload, received objects under their names, the own objects' states, area fields.
+#include "protocol/objects.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/housekeeping.h"
+#include "intake_fixture.h"
+#include "platform/headless.h"
+
+namespace velk {
+namespace {
+
+using testing::IntakeFixture;
+
+const std::string kMarathon = "MARATHON *092345z3859.11N/07629.15W/Water stop";
+
+struct FormCase {
+  const char* payload;
+  ObjectForm form;
+};
+
+TEST(ObjectPayload, ReadsOnlySoundObjects) {
+  const FormCase cases[] = {
+      {"MARATHON *092345z3859.11N/07629.15W/Water stop", ObjectForm::kObject},
+      {"MARATHON _092345z3859.11N/07629.15W/", ObjectForm::kObject},
+      {"BUOY     *09234513830   N/07630   W/", ObjectForm::kBad},        // time ends in "1"
+      {"BUOY     *092345/3830   N/07630   Wo", ObjectForm::kObject},     // whole minutes
+      {"BUOY     *092345/3830.5 N/07630.25Wo", ObjectForm::kObject},
+      {"MARATHON *092345z3859.11N\\07629.15W/x", ObjectForm::kNone},    // alternate table
+      {"MARATHON :092345z3859.11N/07629.15W/x", ObjectForm::kNone},     // a message
+      {"         *092345z3859.11N/07629.15W/x", ObjectForm::kBad},      // blank name
+      {"MARATHON *092345z3859.11N/076", ObjectForm::kBad},              // truncated
+      {"MARATHON *092345z3859.11N/07629.15W", ObjectForm::kBad},        // no symbol code
+      {"MARATHON *09x345z3859.11N/07629.15W/x", ObjectForm::kBad},      // garbled time
+      {"MARATHON *092345z38A9.11N/07629.15W/x", ObjectForm::kBad},      // garbled latitude
+      {"MARATHON *092345z3899.11N/07629.15W/x", ObjectForm::kBad},      // 99 minutes
+      {"MARATHON *092345z9530.00N/07629.15W/x", ObjectForm::kBad},      // beyond the pole
+      {"MARATHON *092345z3859.11X/07629.15W/x", ObjectForm::kBad},      // no hemisphere
+      {"MARATHON *092345z3859.1 5/07629.15W/x", ObjectForm::kBad},      // digit after a blank
+      {"MARATHON *092345z3859.11N/07629.15W x", ObjectForm::kBad},      // blank symbol code
+      {"*", ObjectForm::kNone},
+      {"", ObjectForm::kNone},
+  };
+  for (const auto& c : cases) {
+    ParsedObject o;
+    EXPECT_EQ(ParseObjectPayload(c.payload, o), c.form) << c.payload;
+  }
+  ParsedObject o;
+  ASSERT_EQ(ParseObjectPayload(kMarathon, o), ObjectForm::kObject);
+  EXPECT_EQ(o.name, "MARATHON");
+  EXPECT_TRUE(o.live);
+  EXPECT_EQ(o.time, "092345z");
+  EXPECT_EQ(o.position, "3859.11N/07629.15W");
+  EXPECT_EQ(o.symbol, '/');
+  EXPECT_EQ(o.comment, "Water stop");
+}
+
+// Parses and stores one payload from a sender, committing the record as the drain does.
+ObjectOutcome Receive(IntakeFixture& f, const std::string& payload, const std::string& sender) {
+  ParsedObject o;
+  if (ParseObjectPayload(payload, o) != ObjectForm::kObject) return ObjectOutcome::kRefused;
+  FindLatest(f.st, Fit(sender, 10));
+  std::string record;
+  const ObjectOutcome r = ReceiveObject(f.st, o, Fit(sender, 10), record);
+  if (r == ObjectOutcome::kStored) {
+    f.st.commit_record = record;
+    CommitPosition(f.st);
+  }
+  return r;
+}
+
+TEST(ReceivedObject, IsKeptUnderItsNameWithItsPlacersTag) {
+  IntakeFixture f;
+  EXPECT_EQ(Receive(f, kMarathon, "N0CALL"), ObjectOutcome::kStored);
+  const std::string rec = Fit(f.PRecord("MARATHON"), 80);
+  EXPECT_EQ(Mid(rec, 1, 10), "MARATHON  ");
+  EXPECT_EQ(Mid(rec, 11, 7), "151200 ");
+  EXPECT_EQ(Mid(rec, 18, 8), "*092345z");
+  EXPECT_EQ(Mid(rec, 26, 19), "3859.11N/07629.15W/");
+  EXPECT_EQ(RTrim(Mid(rec, 45, 31)), "Water stop");
+  EXPECT_EQ(Mid(rec, 76, 5), "<ALL>");
+  EXPECT_EQ(f.st.lists.status_word, "Pos:");
+
+  // Heard killed, the same row is marked "-".
+  EXPECT_EQ(Receive(f, "MARATHON _092346z3859.11N/07629.15W/Water stop", "N0CALL"),
+            ObjectOutcome::kStored);
+  EXPECT_EQ(f.st.lists.plist_count, 1);
+  EXPECT_EQ(Mid(f.PRecord("MARATHON"), 18, 8), "-092346z");
+}
+
+TEST(ReceivedObject, KillOfAnUnknownObjectStoresNothing) {
+  IntakeFixture f;
+  EXPECT_EQ(Receive(f, "GHOST    _092345z3859.11N/07629.15W/", "N0CALL"), ObjectOutcome::kKilled);
+  EXPECT_EQ(f.st.lists.status_word, "Kld:");
+  EXPECT_EQ(f.st.lists.plist_count, 0);
+}
+
+TEST(ReceivedObject, NeverOverwritesTheOwnStation) {
+  IntakeFixture f;
+  const std::string own = f.st.lists.plist[0];
+  EXPECT_EQ(Receive(f, "N3OWN    *092345z1000.00N/01000.00W/hijack", "N0CALL"),
+            ObjectOutcome::kRefused);
+  EXPECT_EQ(f.st.lists.plist[0], own);
+  EXPECT_EQ(f.st.lists.plist_count, 0);
+}
+
+TEST(ReceivedObject, AnExclamationMarkInTheCommentIsNotABarePosition) {
+  IntakeFixture f;
+  EXPECT_EQ(Receive(f, "REGATTA  *092345z3859.11N/07629.15W/Go!Navy.Beat Army", "N0CALL"),
+            ObjectOutcome::kStored);
+  EXPECT_EQ(Mid(f.PRecord("REGATTA"), 26, 18), "3859.11N/07629.15W");
+}
+
+TEST(ReceivedObject, InTheMasterRoleTheOwnObjectRowStays) {
+  IntakeFixture f;
+  f.st.settings.role = 1;
+  f.st.lists.plist_count = 1;
+  f.st.lists.plist[1] = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
+  const std::string mine = f.st.lists.plist[1];
+  EXPECT_EQ(Receive(f, "BUOY     *092345z3859.11N/07629.15W/moved", "N0CALL"), ObjectOutcome::kStored);
+  EXPECT_EQ(f.st.lists.plist[1], mine);
+  f.st.settings.role = 0;
+  EXPECT_EQ(Receive(f, "BUOY     *092345z3859.11N/07629.15W/moved", "N0CALL"), ObjectOutcome::kStored);
+  EXPECT_EQ(Mid(f.st.lists.plist[1], 18, 1), "*");
+}
+
+// The own object row states: what each command leaves in column 18 and the schedule.
+struct StateCase {
+  char before;
+  char command;   // K kill, Q quit, U uplink, D delete
+  bool done;
+  char after;     // column 18 afterwards ('x' = row deleted)
+  bool sent_now;  // interval 8 and next send now
+};
+
+TEST(OwnObject, StateTransitions) {
+  const StateCase cases[] = {
+      {'+', 'K', true, '_', true},   {'*', 'K', false, '*', false}, {'_', 'K', false, '_', false},
+      {'+', 'Q', true, '*', false},  {'_', 'Q', false, '_', false}, {'*', 'U', true, '+', true},
+      {'_', 'U', true, '+', true},   {'-', 'U', true, '+', true},   {'+', 'D', false, '+', false},
+      {'_', 'D', true, 'x', false},  {'*', 'D', true, 'x', false},
+  };
+  for (const auto& c : cases) {
+    IntakeFixture f;
+    f.platform.now = 1000;
+    Lists& l = f.st.lists;
+    l.plist_count = 1;  // row 1: a live own object is refused even there
+    l.plist[1] = Fit(std::string("BUOY      151200 ") + c.before + "151200/3857.00N/07628.00W/buoy", 80);
+    l.object_interval_s[1] = 300;
+    l.object_next_s[1] = 5000;
+    bool done = false;
+    switch (c.command) {
+      case 'K': done = KillObject(f.st, 1); break;
+      case 'Q': done = QuitObject(f.st, 1); break;
+      case 'U': done = UplinkObject(f.st, 1); break;
+      case 'D': done = DeleteObjectRow(f.st, 1); break;
+    }
+    const std::string at = std::string(1, c.before) + c.command;
+    EXPECT_EQ(done, c.done) << at;
+    if (c.after == 'x') {
+      EXPECT_EQ(l.plist_count, 0) << at;
+      continue;
+    }
+    EXPECT_EQ(l.plist_count, 1) << at;
+    EXPECT_EQ(Mid(l.plist[1], 18, 1), std::string(1, c.after)) << at;
+    EXPECT_EQ(l.object_interval_s[1], c.sent_now ? 8 : 300) << at;
+    EXPECT_EQ(l.object_next_s[1], c.sent_now ? 1000 : 5000) << at;
+  }
+}
+
+TEST(OwnObject, UplinkWithUplinksOffWaitsAndTheOwnStationIsNeverAnObject) {
+  IntakeFixture f;
+  Lists& l = f.st.lists;
+  l.plist_count = 1;
+  l.plist[1] = Fit("BUOY      151200 *151200/3857.00N/07628.00W/buoy", 80);
+  l.object_next_s[1] = 5000;
+  f.st.settings.uplinks = 0;
+  EXPECT_TRUE(UplinkObject(f.st, 1));
+  EXPECT_EQ(Mid(l.plist[1], 18, 1), "+");
+  EXPECT_EQ(l.object_next_s[1], 5000);
+  const std::string own = l.plist[0];
+  EXPECT_FALSE(UplinkObject(f.st, 0));
+  EXPECT_EQ(l.plist[0], own);
+}
+
+TEST(OwnObject, DeletingALiveObjectIsRefusedWithTheMessage) {
+  IntakeFixture f;
+  Lists& l = f.st.lists;
+  l.plist_count = 2;
+  l.plist[1] = Fit("AAA       151200 @151200/3857.00N/07628.00W-home", 80);
+  l.plist[2] = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
+  EXPECT_FALSE(DeleteObjectRow(f.st, 2));
+  EXPECT_EQ(l.plist_count, 2);
+  EXPECT_NE(TextGrid(f.platform.fb).find("KILL vice DELETE your own OBJ"), std::string::npos);
+  EXPECT_FALSE(f.platform.tones.empty());  // the bell
+}
+
+TEST(OwnObject, NewRecordIsALiveObjectAtThePosition) {
+  IntakeFixture f;
+  const std::string r = NewObjectRecord(f.st, "EVENT", "3859.11N/07629.15W");
+  EXPECT_EQ(RTrim(r), "EVENT     151200 +151200/3859.11N/07629.15W/object");
+  EXPECT_EQ(Left(NewObjectRecord(f.st, "AVERYLONGNAME", "3859.11N/07629.15W"), 10), "AVERYLONG ");
+}
+
+struct AreaCase {
+  double lat, lon, centre_lat, centre_lon;
+  const char* shape;
+  bool fill;
+  const char* colour;
+  const char* field;
+};
+
+TEST(AreaObject, ExtensionFieldFromCursorAndCentre) {
+  // d degrees give floor(sqrt(d x 6000 + 1)): 0.1 gives 24, 0.01 gives 7, 0 gives 1.
+  const AreaCase cases[] = {
+      {38.9, 76.5, 39.0, 76.6, "B", false, "", "424/524"},
+      {38.9, 76.5, 39.0, 76.6, "B", true, "12", "9241224"},
+      {38.9, 76.5, 38.91, 76.5, "C", true, "3", "507/301"},
+      {38.9, 76.5, 39.0, 76.6, "T", false, "15", "3241524"},
+      {38.9, 76.5, 39.0, 76.6, "L", true, "9", "124/924"},   // centre west: "1", never filled
+      {38.9, 76.6, 39.0, 76.5, "L", false, "", "624/524"},   // centre east: "6"
+      {38.9, 76.5, 39.0, 76.6, "B", false, "07", "424/724"},
+      {38.9, 76.5, 39.0, 76.6, "B", false, "16", "424/524"}, // not a colour: 5
+      {38.9, 76.5, 39.0, 76.6, "B", false, "x", "424/524"},
+      {0, 0, 80, 170, "B", false, "1", "499/199"},            // extents at most 99
+      {38.9, 76.5, 39.0, 76.6, "Q", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AreaExtension(c.lat, c.lon, c.centre_lat, c.centre_lon, c.shape, c.fill, c.colour),
+              c.field)
+        << c.shape << " " << c.colour;
+  }
+}
+
+// A killed own object keeps going out, with "_", on the decaying schedule.
+TEST(OwnObject, KilledObjectIsSentKilledWithTheUsualDecay) {
+  std::vector<ScriptCommand> script;
+  std::string error;
+  ParseScript("wait 100000\n", script, error);
+  auto platform = std::make_unique<HeadlessPlatform>(script, 20468, 3600.0);
+  Station st;
+  st.platform = platform.get();
+  st.settings.tnc_port = "COM1:";
+  platform->OpenPort(kTncPort, "COM1:", 9600);
+  st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/3858.20N/07629.00W-Demo station", 80);
+  st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
+  st.schedule.next_beacon_s = 1e9;
+  st.schedule.next_position_s = 1e9;
+  st.lists.plist_count = 1;
+  st.lists.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
+  st.lists.object_next_s[1] = 1e9;
+  ASSERT_TRUE(KillObject(st, 1));
+
+  std::vector<double> sent;
+  const double start = platform->VirtualTime();
+  size_t seen = 0;
+  const std::string needle = "BUOY-1   _151200/3857.00N/07628.00W/buoy\r";
+  while (platform->VirtualTime() - start < 100) {
+    HousekeepingDue(st);
+    size_t at;
+    while ((at = platform->TncOutput().find(needle, seen)) != std::string::npos) {
+      sent.push_back(platform->VirtualTime() - start);
+      seen = at + needle.size();
+    }
+    platform->Wait(0.01);
+  }
+  ASSERT_GE(sent.size(), 4u);
+  EXPECT_LT(sent[0], 6.5);  // the next pass after now
+  const double intervals[] = {14, 23, 36.5};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(sent[i + 1] - sent[i], intervals[i]);
+    EXPECT_LT(sent[i + 1] - sent[i], intervals[i] + 5.5);
+  }
+}
+
+}  // namespace
+}  // namespace velk
