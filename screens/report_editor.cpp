@@ -9,6 +9,7 @@
 #include "map/symbols.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "protocol/objects.h"
 #include "protocol/position.h"
 
 namespace velk {
@@ -21,6 +22,24 @@ constexpr int kPositionLength = 18;
 std::string ThreeDigits(const std::string& answer) { return Right("000" + Trim(answer), 3); }
 
 }  // namespace
+
+bool AreaDialogue(Station& st, std::string& record) {
+  const std::string shape = MenuPrompt(st, "Type of AREA:  Box, Circle, Line, Triangle");
+  if (shape != "B" && shape != "C" && shape != "L" && shape != "T") return false;
+  bool fill = false;
+  if (shape != "L") {
+    PromptLine(st);
+    PromptText(st, "Fill it with color? (Y/N) (N)");
+    fill = MenuKey(st) == "Y";
+    ClearPromptLine(st);
+  }
+  const std::string colour = Ask(st, "Select dim colors (0 to 8),  or the Bright colors (9 to 15)");
+  const RecordPosition at = TextToPosition(record);
+  const std::string field =
+      AreaExtension(at.lat, at.lon, st.map.centre_lat, st.map.centre_lon, shape, fill, colour);
+  WriteAt(record, 45, field + "/");
+  return true;
+}
 
 bool PositionFormatOk(const std::string& position) {
   return position.size() == kPositionLength && Mid(position, 10, 1) < "2";
@@ -82,7 +101,9 @@ bool EditReport(Station& st, std::string& record) {
   int comment_col = CommentColumn(r, course, speed);
   const std::string old_comment = RTrim(Mid(r, comment_col));
 
-  if (symbol != 'l') {
+  if (symbol == 'l') {
+    if (AreaDialogue(st, r)) comment_col = 53;
+  } else {
     const std::string new_course = Trim(Ask(st, "Enter new COURSE (" + course + ")"));
     const std::string new_speed = Trim(Ask(st, "Enter new SPEED  (" + speed + ")"));
     if (!new_course.empty() || !new_speed.empty()) {

@@ -19,6 +19,12 @@ bool PositionFormatOk(const std::string& position);
 // edited record on "Y"; on "N" the record is left as it was.
 bool EditReport(Station& st, std::string& record);
 
+// The area dialogue of an area object (symbol "l"): shape, fill and colour are asked and
+// columns 45-52 get the extension field (AreaExtension, the object at the record's position,
+// the map centre marking its extent) and "/". False, changing nothing, when the shape
+// question gets no B, C, L or T.
+bool AreaDialogue(Station& st, std::string& record);
+
 // The comment column of a record: 53 after a course/speed or PHG-style field in columns
 // 45-51, else 45. course and speed get the three-character groups ("" when none).
 int CommentColumn(const std::string& record, std::string& course, std::string& speed);
