@@ -9,8 +9,9 @@
 
 namespace velk {
 
-void CommitPosition(Station& st) {
-  const CommitCheck check = CheckCommit(st);
+void CommitPosition(Station& st, bool placed) {
+  CommitCheck check = CheckCommit(st);
+  check.placed = placed;
   if (!check.accepted) return;
   const int row = check.row;
   const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;

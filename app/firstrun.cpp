@@ -9,6 +9,7 @@
 #include "core/tones.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "protocol/queries.h"
 #include "core/notices.h"
 #include "core/lists.h"
 
@@ -155,8 +156,7 @@ void FirstRunSetup(Station& st) {
   st.map.range = 8192;
   st.loop.own_position_defaulted = true;
   s.logging = 0;
-  s.query_text = "?VELK?";
-  s.query_count = 2;
+  QueueQuery(st, "?VELK?", 2);
 }
 
 void PosRate(Station& st) {

@@ -22,7 +22,9 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "protocol/messages.h"
+#include "protocol/objects.h"
 #include "protocol/position.h"
+#include "protocol/queries.h"
 #include "screens/list_screens.h"
 #include "core/notices.h"
 #include "screens/report_editor.h"
@@ -34,9 +36,6 @@ namespace velk {
 
 namespace {
 
-constexpr double kKillInterval_s = 8;
-constexpr double kPlaceInterval_s = 5;
-
 
 // The answer of a menu that also takes the Home key.
 bool IsHome(const std::string& key) { return key == ExtendedKey(scan::kHome); }
@@ -47,17 +46,14 @@ void CommitPlaced(Station& st, int row, const std::string& record) {
   Lists& l = st.lists;
   st.commit_record = record;
   l.current = row;
-  CommitPosition(st);
-  const double now = Now(st);
-  if (row >= 0 && row < kObjectRows) {
-    l.object_interval_s[row] = kPlaceInterval_s;
-    l.object_next_s[row] = now;
-  }
+  CommitPosition(st, true);
+  SendObjectNow(st, row, kObjectPlacedInterval_s);
   if (row == 0) {
-    st.schedule.position_interval_s = kPlaceInterval_s;
-    st.schedule.next_position_s = now;
+    st.schedule.position_interval_s = kObjectPlacedInterval_s;
+    st.schedule.next_position_s = Now(st);
   }
   l.hooked = -1;
+  if (st.screen_name == "MAP") ShowHooked(st, row);
 }
 
 namespace {
@@ -68,18 +64,16 @@ std::string CursorPosition(const Station& st) {
   return Fit(Mid(st.lists.plist[0], 26, 18), 18);
 }
 
-// INPUTS "AddOBJ": a new own object at the cursor.
+// INPUTS "AddOBJ": a new own object, at the cursor unless another position is entered.
 void AddObject(Station& st) {
   PlotCur(st);
+  std::string position = CursorPosition(st);
+  EnterPosition(st, position);
   const std::string name = Ask(st, "Enter callsign or object name to add");
   if (Trim(name).empty()) return;
-  const std::string key = Fit(name, 10);
-  std::string record = key + Fit(st.stamps.receive_stamp, 7) + Fit(st.stamps.time_field, 8) +
-                       CursorPosition(st) + "/object";
-  record = Fit(record, kPListWidth);
-  WriteAt(record, 18, "+");
+  std::string record = NewObjectRecord(st, name, position);
   if (!EditReport(st, record)) return;
-  const int row = AddPList(st, key);
+  const int row = AddPList(st, Left(record, 10));
   if (row < 0) return;
   CommitPlaced(st, row, record);
 }
@@ -198,6 +192,8 @@ void OperationsMenu(Station& st) {
   } else if (key == "P") {
     TxNotice(st);
     if (st.settings.transmit != 0) SendTnc(st, "Ping! (test pkt via " + st.settings.unproto_path + ")\r");
+  } else if (key == "Q") {
+    QueryCommand(st, st.map.cursor_lat, st.map.cursor_lon);
   } else if (key == "R") {
     ReplayFromMemory(st);
     Housekeeping(st);
@@ -347,27 +343,15 @@ void PListHookedCommands(Station& st, int row) {
     return;
   }
   std::string& rec = l.plist[row];
-  const std::string mark = Mid(rec, 18, 1);
-  const double now = Now(st);
   bool rewrite = true;
   if (key == "Q") {
-    if (mark == "+") WriteAt(rec, 18, "*");
+    QuitObject(st, row);
   } else if (key == "K") {
-    if (mark == "+") {
-      WriteAt(rec, 18, "_");
-      if (row < kObjectRows) {
-        l.object_interval_s[row] = kKillInterval_s;
-        l.object_next_s[row] = now;
-      }
-    }
+    KillObject(st, row);
   } else if (key == "#") {
     l.mark[row] = l.mark[row] != 0 ? 0 : -1;
   } else if (key == "U") {
-    WriteAt(rec, 18, "+");
-    if (st.settings.uplinks != 0 && row < kObjectRows) {
-      l.object_interval_s[row] = kKillInterval_s;
-      l.object_next_s[row] = now;
-    }
+    UplinkObject(st, row);
   } else if (key == "T") {
     l.tracked = l.tracked == row ? -1 : row;
   } else if (key == "A") {
@@ -378,7 +362,7 @@ void PListHookedCommands(Station& st, int row) {
       l.alarm = row;
     }
   } else if (key == "D") {
-    if (row > 0) DeletePList(st, row);
+    DeleteObjectRow(st, row);
   } else {
     rewrite = false;
   }
@@ -396,19 +380,9 @@ void PListHookedCommands(Station& st, int row) {
 void DeleteHooked(Station& st) {
   const int row = st.lists.hooked;
   if (row <= 0) return;
-  DeletePList(st, row);
+  DeleteObjectRow(st, row);
 }
 
-void KillHooked(Station& st) {
-  Lists& l = st.lists;
-  const int row = l.hooked;
-  if (row <= 0 || row >= kListRows) return;
-  if (Mid(l.plist[row], 18, 1) != "+") return;
-  WriteAt(l.plist[row], 18, "_");
-  if (row < kObjectRows) {
-    l.object_interval_s[row] = kKillInterval_s;
-    l.object_next_s[row] = Now(st);
-  }
-}
+void KillHooked(Station& st) { KillObject(st, st.lists.hooked); }
 
 }  // namespace velk

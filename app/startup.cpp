@@ -15,6 +15,7 @@
 #include "map/plot.h"
 #include "map/view.h"
 #include "protocol/messages.h"
+#include "protocol/queries.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -126,6 +127,7 @@ void Startup(Station& st, const RunOptions& options) {
   SetTextRows(st, st.display.bottom_row);
   ApplyDefaults(st);
   MakeStamps(st);
+  SeedQueries(st.queries, p.DateText(), p.TimeText());  // the answer spread follows the start time
   Framebuffer& fb = p.Screen();
   PutText(fb, st.display.bottom_row, 1, kSuspendedLine, fb.fg, fb.bg);
   FrameRow(st, st.display.bottom_row, 12);

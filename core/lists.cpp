@@ -252,7 +252,7 @@ void StoreCommit(Station& st, const CommitCheck& check) {
   const int row = check.row;
   const std::string stored_mark = Mid(l.plist[row], 18, 1);
   const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
-  if (!(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
+  if (check.placed || !(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
     l.plist[row] = Fit(st.commit_record, kPListWidth);
   if (check.changed) AddToTrack(st, row);
 }

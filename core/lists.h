@@ -38,6 +38,7 @@ struct CommitCheck {
   bool accepted = false;
   bool changed = false;
   int row = -1;
+  bool placed = false;  // placed by the operator: not held back by the MASTER/SLAVE rule
 };
 CommitCheck CheckCommit(Station& st);
 void StoreCommit(Station& st, const CommitCheck& check);

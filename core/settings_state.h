@@ -84,10 +84,6 @@ struct Settings {
   double timesync_request = 0;  // set the PC clock from the next GPS time (one-shot)
   double cw_id = 0;             // CW identification on
   int text_fg = 15, text_bg = 0;
-
-  // Run-time state the set-up leaves for later steps.
-  std::string query_text = "?VELK?";    // the general query to send
-  int query_count = 0;                  // transmissions of it still to go
 };
 
 }  // namespace velk

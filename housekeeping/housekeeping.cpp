@@ -10,6 +10,7 @@
 #include "link/tnc.h"
 #include "persist/beacon_log.h"
 #include "platform/platform.h"
+#include "protocol/queries.h"
 #include "core/notices.h"
 #include "core/lists.h"
 
@@ -184,6 +185,7 @@ void ShowNotices(Station& st) {
     FrameCells(fb, 1, 52, static_cast<int>(text.size()), on ? 12 : 13);
   }
 
+  SendPendingQuery(st);  // a queued query goes out once per update while it has turns left
   DigipeatCheck(st, now);
 
   // SATFAC: once such a station has been heard, whether it was heard lately.

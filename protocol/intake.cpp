@@ -12,7 +12,9 @@
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/messages.h"
+#include "protocol/objects.h"
 #include "protocol/position.h"
+#include "protocol/queries.h"
 #include "core/notices.h"
 
 namespace velk {
@@ -121,12 +123,6 @@ void OwnPacketHeard(Station& st) {
   s.next_position_s = now + st.settings.max_period_s;
 }
 
-// A random delay of 0 to 10 seconds.
-double RandomDelay(IntakeState& in) {
-  in.random_state = in.random_state * 1103515245u + 12345u;
-  return ((in.random_state >> 16) & 0x7FFF) / 32767.0 * 10.0;
-}
-
 // Steps after the header parse. Returns when the line is done; the status word tells why.
 void DecodeLine(Station& st, std::string& line) {
   IntakeState& in = st.intake;
@@ -161,10 +157,11 @@ void DecodeLine(Station& st, std::string& line) {
 
   const int plen = static_cast<int>(line.size()) - sep;
   if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
+    AnswerQuery(st, Mid(line, sep + 1), true);
     return;
   }
   if (Mid(line, sep + 1, 4) == "?WX?") {
-    st.schedule.next_position_s = Now(st) + RandomDelay(in);
+    AnswerWeatherQuery(st);
     return;
   }
   if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
@@ -212,17 +209,27 @@ void DecodeLine(Station& st, std::string& line) {
     }
   }
   const char tenth = At(line, sep + 10);
-  const bool object = tenth == '*' || killed;
-  // An object's position is kept under the object's name, its text under the sender's.
-  const std::string record_key = object ? Fit(Mid(line, sep + 1, 9), 10) : key;
   if (tenth == ':') {
     lists.status_word = "Msg:";
     HandleMessageLine(st, line, sep);
     return;
   }
-  if (object) {
-    if (killed && FindPList(st, record_key) == -1) {
-      lists.status_word = "Kld:";
+  if (tenth == '*' || killed) {
+    // An object: its position is kept under its name, its text under the sender's.
+    std::string payload = Mid(line, sep + 1);
+    if (killed) payload[9] = '_';
+    ParsedObject object;
+    const ObjectForm form = ParseObjectPayload(payload, object);
+    if (form != ObjectForm::kNone) {
+      lists.status_word = "VLK:";
+      in.latest_update = true;
+      in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
+      in.latest_text = in.payload;
+      std::string record;
+      const ObjectOutcome outcome =
+          form == ObjectForm::kObject ? ReceiveObject(st, object, key, record) : ObjectOutcome::kRefused;
+      if (outcome == ObjectOutcome::kKilled) return;
+      UpdateLatest(st, key);
       return;
     }
   }
@@ -236,7 +243,7 @@ void DecodeLine(Station& st, std::string& line) {
   in.latest_update = true;
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
-  DecodeReport(st, line, sep, record_key);
+  DecodeReport(st, line, sep, key);
   UpdateLatest(st, key);
 }
 

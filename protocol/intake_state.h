@@ -25,7 +25,6 @@ struct IntakeState {
   double last_satfac_s = -1e9;        // last packet from a SATFAC station
   double last_own_digipeat_s = -1e9;  // own packet last heard back through a digipeater
   std::string path;                   // destination and digipeaters of the last packet
-  unsigned random_state = 12345;      // for the "?WX?" answer delay
 
   // Work texts reused from line to line.
   std::string line;

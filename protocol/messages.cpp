@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "protocol/intake.h"
 #include "protocol/messages_screen.h"
+#include "protocol/queries.h"
 #include "core/notices.h"
 
 namespace velk {
@@ -129,6 +130,12 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
   const std::string incoming = from + Left(Mid(payload, 10), kIncomingText);
   const int plen = static_cast<int>(payload.size());
   const std::string number = Mid(payload, plen - 1, 1) == "{" && plen >= 2 ? Right(payload, 1) : "";
+  // A directed query ("?VE...") is answered without the random spread, and stored as well.
+  if (Upper(Mid(payload, 11, 3)) == "?VE") {
+    std::string query = Mid(payload, 11);
+    if (!number.empty()) query = Left(query, static_cast<int>(query.size()) - 2);
+    AnswerQuery(st, query, false);
+  }
 
   int same = 0;
   for (int i = 1; i <= l.incoming_count; ++i)

@@ -6,10 +6,10 @@
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

@@ -44,8 +44,8 @@ TEST(FirstRun, BuildsTheOwnRecordsAndANewStationsStart) {
   EXPECT_EQ(t.st.map.range, 8192);
   EXPECT_TRUE(t.st.loop.own_position_defaulted);
   EXPECT_EQ(t.st.settings.logging, 0);
-  EXPECT_EQ(t.st.settings.query_text, "?VELK?");
-  EXPECT_EQ(t.st.settings.query_count, 2);
+  EXPECT_EQ(t.st.queries.text, "?VELK?");
+  EXPECT_EQ(t.st.queries.count, 2);
   EXPECT_EQ(t.st.screen, Screen::Map);
   EXPECT_EQ(t.platform.Row(23), "");
 }

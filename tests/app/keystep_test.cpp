@@ -204,6 +204,63 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   EXPECT_EQ(st.lists.hooked, -1);
 }
 
+TEST_F(KeyStepTest, AddObjectAsksThePositionThenTheNameAndIsSentAtOnce) {
+  st.map.cursor_lat = 39.025;
+  st.map.cursor_lon = 76.52;
+  const std::string cursor = LatitudeText(39.025) + "/" + LongitudeText(76.52);
+  st.stamps.receive_stamp = "151200 ";
+  st.stamps.time_field = "@151200/";
+  Key("a");                                   // INPUTS AddOBJ
+  Type("");                                   // latitude: the cursor's
+  Type("");                                   // longitude: the cursor's
+  Type("EVENT");
+  Type("");                                   // symbol: kept
+  Type("");                                   // course
+  Type("");                                   // speed
+  Type("Field day");                          // comment
+  Type("");                                   // day-time: now
+  Key("y");
+  Press("i");
+  ASSERT_EQ(st.lists.plist_count, 1);
+  const std::string& rec = st.lists.plist[1];
+  EXPECT_EQ(Mid(rec, 1, 25), "EVENT     151200 +151200/");
+  EXPECT_EQ(Mid(rec, 26, 19), cursor + "/");
+  EXPECT_EQ(RTrim(Mid(rec, 45)), "Field day");
+  EXPECT_EQ(st.lists.object_interval_s[1], 5);
+  EXPECT_EQ(st.lists.object_next_s[1], fake.now);
+  EXPECT_EQ(st.lists.hooked, -1);
+
+  Key("a");
+  Type("");
+  Type("");
+  Type("");                                   // no name: nothing is added
+  Press("i");
+  EXPECT_EQ(st.lists.plist_count, 1);
+}
+
+TEST_F(KeyStepTest, InTheMasterRoleTheOperatorStillMovesAnOwnObject) {
+  AddStation("OBJ1", "151200");
+  WriteAt(st.lists.plist[1], 18, "+");
+  st.settings.role = 1;
+  st.map.cursor_lat = 39.025;
+  st.map.cursor_lon = 76.52;
+  st.lists.hooked = 1;
+  for (int i = 0; i < 5; ++i) Type("");       // symbol, course, speed, comment, day-time
+  Key("y");
+  Press(ExtendedKey(scan::kInsert));
+  EXPECT_EQ(Mid(st.lists.plist[1], 26, 18), LatitudeText(39.025) + "/" + LongitudeText(76.52));
+}
+
+TEST_F(KeyStepTest, OperationsQueryQueuesTheCursorQueryTwice) {
+  st.map.cursor_lat = 38.9833;
+  st.map.cursor_lon = 76.4912;
+  Key("q");
+  Type("");
+  Press("o");
+  EXPECT_EQ(st.queries.text, "?VELK? 38.98,-76.491, 64");
+  EXPECT_EQ(st.queries.count, 2);
+}
+
 TEST_F(KeyStepTest, EditorRefusalLeavesTheRecord) {
   std::string record = st.lists.plist[0];
   const std::string before = record;

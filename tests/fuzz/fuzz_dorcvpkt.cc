@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.intake = IntakeState();
   st.schedule = TransmitSchedule();
   st.settings = Settings();
+  st.queries = QueriesState();
   AllocateLists(st.lists);
   st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);

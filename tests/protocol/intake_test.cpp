@@ -213,9 +213,12 @@ TEST(Intake, SsidTableAndSatfac) {
   EXPECT_EQ(f.st.intake.last_satfac_s, f.platform.now);
 }
 
-TEST(Intake, WxQueryMovesTheNextPositionReportWithinTenSeconds) {
+TEST(Intake, WxQueryMovesTheWeatherStationsPositionReportWithinTenSeconds) {
   IntakeFixture f;
   f.st.schedule.next_position_s = 0;
+  f.Feed("N0CALL>VELK:?WX?");
+  EXPECT_EQ(f.st.schedule.next_position_s, 0);  // not a weather station
+  WriteAt(f.st.lists.plist[0], 44, "_");
   f.Feed("N0CALL>VELK:?WX?");
   EXPECT_GE(f.st.schedule.next_position_s, f.platform.now);
   EXPECT_LE(f.st.schedule.next_position_s, f.platform.now + 10);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "housekeeping/housekeeping.h"
@@ -60,23 +61,9 @@ TEST(ObjectPayload, ReadsOnlySoundObjects) {
   EXPECT_EQ(o.comment, "Water stop");
 }
 
-// Parses and stores one payload from a sender, committing the record as the drain does.
-ObjectOutcome Receive(IntakeFixture& f, const std::string& payload, const std::string& sender) {
-  ParsedObject o;
-  if (ParseObjectPayload(payload, o) != ObjectForm::kObject) return ObjectOutcome::kRefused;
-  FindLatest(f.st, Fit(sender, 10));
-  std::string record;
-  const ObjectOutcome r = ReceiveObject(f.st, o, Fit(sender, 10), record);
-  if (r == ObjectOutcome::kStored) {
-    f.st.commit_record = record;
-    CommitPosition(f.st);
-  }
-  return r;
-}
-
 TEST(ReceivedObject, IsKeptUnderItsNameWithItsPlacersTag) {
   IntakeFixture f;
-  EXPECT_EQ(Receive(f, kMarathon, "N0CALL"), ObjectOutcome::kStored);
+  EXPECT_TRUE(f.Feed("N0CALL>VELK,WIDE*:" + kMarathon));
   const std::string rec = Fit(f.PRecord("MARATHON"), 80);
   EXPECT_EQ(Mid(rec, 1, 10), "MARATHON  ");
   EXPECT_EQ(Mid(rec, 11, 7), "151200 ");
@@ -84,35 +71,47 @@ TEST(ReceivedObject, IsKeptUnderItsNameWithItsPlacersTag) {
   EXPECT_EQ(Mid(rec, 26, 19), "3859.11N/07629.15W/");
   EXPECT_EQ(RTrim(Mid(rec, 45, 31)), "Water stop");
   EXPECT_EQ(Mid(rec, 76, 5), "<ALL>");
-  EXPECT_EQ(f.st.lists.status_word, "Pos:");
+  EXPECT_EQ(f.PRow("N0CALL"), -1);    // the placer has no position of its own here
+  EXPECT_GT(f.LRow("N0CALL"), 0);     // but is heard
 
   // Heard killed, the same row is marked "-".
-  EXPECT_EQ(Receive(f, "MARATHON _092346z3859.11N/07629.15W/Water stop", "N0CALL"),
-            ObjectOutcome::kStored);
+  EXPECT_TRUE(f.Feed("N0CALL>VELK:MARATHON _092346z3859.11N/07629.15W/Water stop"));
   EXPECT_EQ(f.st.lists.plist_count, 1);
   EXPECT_EQ(Mid(f.PRecord("MARATHON"), 18, 8), "-092346z");
 }
 
-TEST(ReceivedObject, KillOfAnUnknownObjectStoresNothing) {
+TEST(ReceivedObject, BadObjectsStoreNothing) {
+  const char* lines[] = {
+      "N0CALL>VELK:GHOST    _092345z3859.11N/07629.15W/",          // kill of an unknown object
+      "N0CALL>VELK:         *092345z3859.11N/07629.15W/blank",     // blank name
+      "N0CALL>VELK:MARATHON *092345z3859.11N/0762",                // truncated
+      "N0CALL>VELK:MARATHON *0923z5z38x9.11N/07629.15W/garbled",   // garbled
+      "N0CALL>VELK:N3OWN    *092345z1000.00N/01000.00W/hijack",    // the own station's name
+  };
+  for (const char* line : lines) {
+    IntakeFixture f;
+    const std::string own = f.st.lists.plist[0];
+    const TransmitSchedule before = f.st.schedule;
+    EXPECT_FALSE(f.Feed(line)) << line;
+    EXPECT_EQ(f.st.lists.plist_count, 0) << line;
+    EXPECT_EQ(f.st.lists.plist[0], own) << line;
+    EXPECT_EQ(f.st.schedule.next_position_s, before.next_position_s) << line;
+  }
   IntakeFixture f;
-  EXPECT_EQ(Receive(f, "GHOST    _092345z3859.11N/07629.15W/", "N0CALL"), ObjectOutcome::kKilled);
+  f.Feed("N0CALL>VELK:GHOST    _092345z3859.11N/07629.15W/");
   EXPECT_EQ(f.st.lists.status_word, "Kld:");
-  EXPECT_EQ(f.st.lists.plist_count, 0);
 }
 
-TEST(ReceivedObject, NeverOverwritesTheOwnStation) {
+TEST(ReceivedObject, AnotherSymbolTableIsNoObject) {
   IntakeFixture f;
-  const std::string own = f.st.lists.plist[0];
-  EXPECT_EQ(Receive(f, "N3OWN    *092345z1000.00N/01000.00W/hijack", "N0CALL"),
-            ObjectOutcome::kRefused);
-  EXPECT_EQ(f.st.lists.plist[0], own);
-  EXPECT_EQ(f.st.lists.plist_count, 0);
+  f.Feed("N0CALL>VELK:MARATHON *092345z3859.11N\\07629.15W/x");
+  EXPECT_EQ(f.PRow("MARATHON"), -1);
+  EXPECT_EQ(f.LatestText("N0CALL"), "MARATHON *092345z3859.11N\\07629.15W/x");
 }
 
 TEST(ReceivedObject, AnExclamationMarkInTheCommentIsNotABarePosition) {
   IntakeFixture f;
-  EXPECT_EQ(Receive(f, "REGATTA  *092345z3859.11N/07629.15W/Go!Navy.Beat Army", "N0CALL"),
-            ObjectOutcome::kStored);
+  EXPECT_TRUE(f.Feed("N0CALL>VELK:REGATTA  *092345z3859.11N/07629.15W/Go!Navy.Beat Army"));
   EXPECT_EQ(Mid(f.PRecord("REGATTA"), 26, 18), "3859.11N/07629.15W");
 }
 
@@ -122,10 +121,10 @@ TEST(ReceivedObject, InTheMasterRoleTheOwnObjectRowStays) {
   f.st.lists.plist_count = 1;
   f.st.lists.plist[1] = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
   const std::string mine = f.st.lists.plist[1];
-  EXPECT_EQ(Receive(f, "BUOY     *092345z3859.11N/07629.15W/moved", "N0CALL"), ObjectOutcome::kStored);
+  f.Feed("N0CALL>VELK:BUOY     *092345z3859.11N/07629.15W/moved");
   EXPECT_EQ(f.st.lists.plist[1], mine);
-  f.st.settings.role = 0;
-  EXPECT_EQ(Receive(f, "BUOY     *092345z3859.11N/07629.15W/moved", "N0CALL"), ObjectOutcome::kStored);
+  f.st.settings.role = 0;  // in the normal role the other station takes it over
+  f.Feed("N0CALL>VELK:BUOY     *092345z3859.11N/07629.15W/moved");
   EXPECT_EQ(Mid(f.st.lists.plist[1], 18, 1), "*");
 }
 

@@ -170,6 +170,26 @@ TEST(AnswerQuery, RadiusAtTheLimitKeepsTheSpread) {
   EXPECT_LE(*hf.rbegin(), 8 + 119);
 }
 
+TEST(AnswerQuery, HeardQueriesAnswerAndAreNotStored) {
+  QueryStation s;
+  s.Feed("N0NEW>VELK:?VELK?");
+  EXPECT_GE(s.st.schedule.next_beacon_s, 1004);
+  EXPECT_LE(s.st.schedule.next_beacon_s, 1063);
+  EXPECT_EQ(s.LRow("N0NEW"), -1);
+  QueryStation far;
+  far.Feed("N0NEW>VELK:?VELK? 40.40,-76.48 , 64");
+  EXPECT_EQ(far.st.schedule.next_beacon_s, 1500);
+  // A directed query in a message: answered after exactly 4 seconds, and stored too.
+  QueryStation directed;
+  directed.Feed("N0NEW>VELK:N3OWN    :?VELK?{3");
+  EXPECT_EQ(directed.st.schedule.next_beacon_s, 1004);
+  EXPECT_EQ(directed.st.schedule.next_position_s, 1004);
+  EXPECT_EQ(directed.st.lists.incoming_count, 1);
+  QueryStation directed_far;
+  directed_far.Feed("N0NEW>VELK:N3OWN    :?VELK? 40.40,-76.48 , 64{4");
+  EXPECT_EQ(directed_far.st.schedule.next_beacon_s, 1500);
+}
+
 TEST(WeatherQuery, OnlyAWeatherStationAnswers) {
   QueryStation s;
   EXPECT_FALSE(AnswerWeatherQuery(s.st));
