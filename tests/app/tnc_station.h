@@ -13,8 +13,8 @@
 namespace velk::testing {
 
 // Writes the configuration into a station directory (in a headless run COM1: is the
-// script's TNC port).
-inline void WriteTncConfig(const std::filesystem::path& home) {
+// script's TNC port). The own station is a home station, or has the given symbol code.
+inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-') {
   auto st = std::make_unique<Station>();
   st->home = home;
   ApplyDefaults(*st);
@@ -24,7 +24,7 @@ inline void WriteTncConfig(const std::filesystem::path& home) {
   st->map.centre_lat = 38.97;
   st->map.centre_lon = 76.48;
   st->map.range = 16;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
+  st->lists.plist[0] = Fit(std::string("QX3AB-9   000000 @000000/3858.00N/07629.00W") + symbol + "Home", 80);
   st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
   ASSERT_EQ(WriteConfig(*st), 0);
 }

@@ -250,6 +250,7 @@ TEST(OwnObject, KilledObjectIsSentKilledWithTheUsualDecay) {
   st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
   st.schedule.next_beacon_s = 1e9;
   st.schedule.next_position_s = 1e9;
+  st.settings.role = 2;  // a SLAVE sends no beacon or position, but its objects
   st.lists.plist_count = 1;
   st.lists.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
   st.lists.object_next_s[1] = 1e9;
