@@ -33,6 +33,12 @@ std::vector<std::string> TrafficMix() {
     if (i % 10 == 0) lines.push_back("VELK DE K" + std::to_string(10 + i) + "AB5/0923" + mm +
                                      " 3859.11'07629.15(>comment");
     if (i % 10 == 5) lines.push_back(call + "XXXXXX>VELK:>bad header");
+    if (i % 5 == 0) lines.push_back(call + ">VELK:OBJ" + mm + "     *0923" + mm + "z38" + mm + "." + ss +
+                                    "N/076" + mm + "." + ss + "W/object " + std::to_string(i));
+    if (i % 20 == 10) lines.push_back(call + ">VELK:OBJ" + mm + "     _0924" + mm + "z38" + mm +
+                                      ".00N/07629.15W/object");
+    if (i % 30 == 3) lines.push_back(call + ">VELK:?VELK?");
+    if (i % 30 == 4) lines.push_back(call + ">VELK:?VELK? 38.98,-76.491, 64");
   }
   return lines;
 }
@@ -46,6 +52,7 @@ void BM_IntakeDrain(benchmark::State& state) {
   st.stamps.ddhhmm = "151200";
   st.stamps.receive_stamp = "151200 ";
   st.stamps.time_field = "@151200/";
+  st.screen_name = "LSL";  // no platform here: the intake and the lists, without the map drawing
   const std::vector<std::string> lines = TrafficMix();
   std::string record, follow_up;
   size_t n = 0;
