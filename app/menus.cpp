@@ -53,7 +53,7 @@ void CommitPlaced(Station& st, int row, const std::string& record) {
     st.schedule.next_position_s = Now(st);
   }
   l.hooked = -1;
-  if (st.screen_name == "MAP") ShowHooked(st, row);
+  if (st.screen == Screen::Map) ShowHooked(st, row);
 }
 
 namespace {

@@ -52,7 +52,7 @@ void BM_IntakeDrain(benchmark::State& state) {
   st.stamps.ddhhmm = "151200";
   st.stamps.receive_stamp = "151200 ";
   st.stamps.time_field = "@151200/";
-  st.screen_name = "LSL";  // no platform here: the intake and the lists, without the map drawing
+  st.screen = Screen::Latest;  // no platform here: the intake and the lists, without the map drawing
   const std::vector<std::string> lines = TrafficMix();
   std::string record, follow_up;
   size_t n = 0;

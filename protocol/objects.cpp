@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
 #include "core/notices.h"
@@ -167,7 +168,7 @@ bool DeleteObjectRow(Station& st, int row) {
   if (!RowInList(st, row)) return false;
   if (Marker(st, row) == kObjectLive) {
     // Row 1 too: only a full list gives up a live own object.
-    BandNotice(st, kOwnObjectRefused, 12);
+    BandNotice(st, kOwnObjectRefused, kLightRed);
     Beep(st);
     return false;
   }

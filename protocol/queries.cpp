@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/tnc.h"
+#include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
 #include "protocol/position.h"
@@ -22,7 +23,7 @@ constexpr int kPositionalLength = 19;     // a longer query carries a position
 constexpr double kMilesPerDegree = 70;
 constexpr double kWeatherSpread_s = 10;
 constexpr int kQueryRepeats = 2;
-constexpr int kViewAnswerColour = 4;      // the VIEW screen outlines an answered query in red
+constexpr int kViewAnswerColour = kRed;   // the VIEW screen outlines an answered query
 
 double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
@@ -110,7 +111,7 @@ double AnswerQuery(Station& st, std::string_view query, bool spread) {
                         std::fabs(own.lon - area.lon) * cos_lat < area.radius / kMilesPerDegree;
     if (!inside) return -1;
   }
-  if (st.screen_name == "VIEW") FrameViewRow(st, kViewAnswerColour, false);
+  if (st.screen == Screen::View) FrameViewRow(st, kViewAnswerColour, false);
 
   const double now = Now(st);
   const double d = 4 * bf + (spread ? RandomWhole(st.queries, 60 * bf) : 0);
