@@ -236,6 +236,14 @@ TEST_F(KeyStepTest, AddObjectAsksThePositionThenTheNameAndIsSentAtOnce) {
   Type("");                                   // no name: nothing is added
   Press("i");
   EXPECT_EQ(st.lists.plist_count, 1);
+
+  Key("a");                                   // the same name again: a second row
+  for (const char* answer : {"", "", "EVENT", "", "", "", "", ""}) Type(answer);
+  Key("y");
+  Press("i");
+  ASSERT_EQ(st.lists.plist_count, 2);
+  EXPECT_EQ(Left(st.lists.plist[2], 10), "EVENT     ");
+  EXPECT_EQ(Left(st.lists.plist[1], 10), "EVENT     ");
 }
 
 TEST_F(KeyStepTest, InTheMasterRoleTheOperatorStillMovesAnOwnObject) {

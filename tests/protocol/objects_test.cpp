@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -234,6 +236,29 @@ TEST(AreaObject, ExtensionFieldFromCursorAndCentre) {
               c.field)
         << c.shape << " " << c.colour;
   }
+}
+
+// The demo's object traffic, played once in time order: an event, a moving object, a killed
+// buoy and an area, each under its name with its placer's tag; the queries store nothing.
+TEST(ReceivedObject, DemoTrafficHasTheEventTheMoverTheKilledBuoyAndTheArea) {
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/objects.ply");
+  ASSERT_TRUE(in.good());
+  std::multimap<double, std::string> play;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    play.emplace(Val(text), text.substr(text.find(' ') + 1));
+  }
+  IntakeFixture f;
+  for (const auto& [at, line] : play) f.Feed(line);
+  const std::string event = Fit(f.PRecord("FIELDDAY"), 80);
+  EXPECT_EQ(Mid(event, 18, 1), "*");
+  EXPECT_EQ(Mid(event, 76, 5), "<SEV>");
+  EXPECT_EQ(Mid(Fit(f.PRecord("RACELEAD"), 80), 26, 18), "3859.90N/07624.65W");  // its last place
+  EXPECT_EQ(Mid(Fit(f.PRecord("DRIFTLOG"), 80), 18, 1), "-");
+  const std::string area = Fit(f.PRecord("FLOODED"), 80);
+  EXPECT_EQ(Mid(area, 44, 8), "l4081210");
+  EXPECT_EQ(f.st.lists.plist_count, 4);
+  EXPECT_EQ(f.PRow("QX3NEW-7"), -1);
 }
 
 // A killed own object keeps going out, with "_", on the decaying schedule.
