@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "persist/config.h"
 #include "core/station.h"
@@ -27,6 +28,13 @@ inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-')
   st->lists.plist[0] = Fit(std::string("QX3AB-9   000000 @000000/3858.00N/07629.00W") + symbol + "Home", 80);
   st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
   ASSERT_EQ(WriteConfig(*st), 0);
+}
+
+// How often `what` stands in `s` (a TNC output, a list dump).
+inline int Count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
 }
 
 }  // namespace velk::testing

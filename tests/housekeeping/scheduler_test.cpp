@@ -3,56 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/housekeeping.h"
-#include "platform/headless.h"
+#include "protocol/objects.h"
+#include "tests/housekeeping/schedule_run.h"
 
 namespace velk {
 namespace {
 
-const std::string kOwn =
-    Fit("N0DEMO-9  151200 @151200/3858.20N/07629.00W-Demo station", 80);
-
-struct ScheduleRun {
-  ScheduleRun() {
-    std::vector<ScriptCommand> script;
-    std::string error;
-    ParseScript("wait 100000\n", script, error);
-    platform = std::make_unique<HeadlessPlatform>(script, 20468, 3600.0);  // 2026-01-15 01:00
-    st.platform = platform.get();
-    st.settings.tnc_port = "COM1:";
-    platform->OpenPort(kTncPort, "COM1:", 9600);
-    st.lists.plist[0] = kOwn;
-    st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
-    st.schedule.next_beacon_s = 1e9;  // the beacon is not under test here
-  }
-
-  // Runs housekeeping passes for a span of virtual time, noting when lines containing
-  // needle were sent (seconds after the start).
-  std::vector<double> Run(double span_s, const std::string& needle) {
-    std::vector<double> sent;
-    const double start = platform->VirtualTime();
-    size_t seen = 0;
-    while (platform->VirtualTime() - start < span_s) {
-      HousekeepingDue(st);
-      const std::string& out = platform->TncOutput();
-      size_t at;
-      while ((at = out.find(needle, seen)) != std::string::npos) {
-        sent.push_back(platform->VirtualTime() - start);
-        seen = at + needle.size();
-      }
-      platform->Wait(0.01);
-    }
-    return sent;
-  }
-
-  Station st;
-  std::unique_ptr<HeadlessPlatform> platform;
-};
+using test::ScheduleRun;
 
 // Gaps between consecutive sends must equal the intervals, each rounded up to the next pass.
 void ExpectGaps(const std::vector<double>& sent, const std::vector<double>& intervals) {
@@ -89,6 +49,22 @@ TEST(Scheduler, LiveObjectDecaysFromEightSeconds) {
   l.object_next_s[1] = 0;
   auto sent = run.Run(120, "BUOY-1   *");
   ExpectGaps(sent, {9.5, 16.25, 26.375});
+}
+
+// Killed, an own object keeps going out, now with "_", from the next pass on the usual decay.
+TEST(Scheduler, KilledObjectGoesOutKilledWithTheUsualDecay) {
+  ScheduleRun run;
+  run.st.schedule.next_position_s = 1e9;
+  run.st.settings.role = 2;  // a SLAVE sends no beacon or position, but its objects
+  Lists& l = run.st.lists;
+  l.plist_count = 1;
+  l.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
+  l.object_next_s[1] = 1e9;
+  ASSERT_TRUE(KillObject(run.st, 1));
+  auto sent = run.Run(100, "BUOY-1   _151200/3857.00N/07628.00W/buoy\r");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_LT(sent[0], 6.5);  // the next pass after now
+  ExpectGaps(sent, {14, 23, 36.5});
 }
 
 TEST(Scheduler, ForcedSendKeepsEveryInterval) {

@@ -1,6 +1,8 @@
 // A fresh station with a fake platform for the intake tests: own station N3OWN, clock, tones.
 #pragma once
 
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,5 +68,17 @@ struct IntakeFixture {
     return r < 0 ? std::string() : RTrim(Mid(st.lists.latest[r], 18));
   }
 };
+
+// The monitor lines of a demo play file (data/demo/NAME) by their time in the round, in order.
+// Empty when the file cannot be read.
+inline std::multimap<double, std::string> DemoPlay(const std::string& name) {
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/" + name);
+  std::multimap<double, std::string> play;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    play.emplace(Val(text), text.substr(text.find(' ') + 1));
+  }
+  return play;
+}
 
 }  // namespace velk::testing

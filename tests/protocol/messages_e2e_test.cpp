@@ -32,13 +32,8 @@ TEST(MessagesEndToEnd, TheDemoStationAcknowledgesItsMessagesAndKeepsBulletins) {
   EXPECT_NE(run.Read("screen.txt").find("ALL MESSAGES TO/FROM YOU"), std::string::npos);
 }
 
+using testing::Count;
 using testing::WriteTncConfig;
-
-int Count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
 
 TEST(MessagesEndToEnd, TheOperatorSendsAMessageThatIsAcknowledgedAndUsesTheMessageKeys) {
   testing::ScriptRun run;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <map>
 
 #include "core/lists.h"
 #include "app/startup.h"
@@ -15,6 +13,7 @@
 #include "protocol/intake.h"
 #include "protocol/messages_screen.h"
 #include "tests/core/fake_platform.h"
+#include "tests/protocol/intake_fixture.h"
 
 namespace velk {
 namespace {
@@ -467,13 +466,8 @@ TEST_F(MessageFixture, EntryOffersTheHookedStationThenTheLastSender) {
 
 // The demo's message traffic, played once in time order to the demo station QX3AB-9.
 TEST_F(MessageFixture, DemoTrafficHasMessagesBulletinsAndMail) {
-  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/messages.ply");
-  ASSERT_TRUE(in.good());
-  std::multimap<double, std::string> play;
-  for (std::string text; std::getline(in, text);) {
-    if (text.empty() || text[0] == '#') continue;
-    play.emplace(Val(text), text.substr(text.find(' ') + 1));
-  }
+  const auto play = testing::DemoPlay("messages.ply");
+  ASSERT_FALSE(play.empty());
   st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", kPListWidth);
   for (const auto& [at, line] : play) Feed(line);
   const Lists& l = st.lists;

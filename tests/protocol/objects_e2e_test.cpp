@@ -11,13 +11,8 @@
 namespace velk {
 namespace {
 
+using testing::Count;
 using testing::WriteTncConfig;
-
-int Count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
 
 TEST(ObjectsEndToEnd, HeardObjectIsListedAndMappedThenMarkedKilled) {
   testing::ScriptRun run;

@@ -3,17 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <memory>
-#include <vector>
-
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/housekeeping.h"
 #include "intake_fixture.h"
-#include "platform/headless.h"
 
 namespace velk {
 namespace {
@@ -241,13 +234,8 @@ TEST(AreaObject, ExtensionFieldFromCursorAndCentre) {
 // The demo's object traffic, played once in time order: an event, a moving object, a killed
 // buoy and an area, each under its name with its placer's tag; the queries store nothing.
 TEST(ReceivedObject, DemoTrafficHasTheEventTheMoverTheKilledBuoyAndTheArea) {
-  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/objects.ply");
-  ASSERT_TRUE(in.good());
-  std::multimap<double, std::string> play;
-  for (std::string text; std::getline(in, text);) {
-    if (text.empty() || text[0] == '#') continue;
-    play.emplace(Val(text), text.substr(text.find(' ') + 1));
-  }
+  const auto play = testing::DemoPlay("objects.ply");
+  ASSERT_FALSE(play.empty());
   IntakeFixture f;
   for (const auto& [at, line] : play) f.Feed(line);
   const std::string event = Fit(f.PRecord("FIELDDAY"), 80);
@@ -259,48 +247,6 @@ TEST(ReceivedObject, DemoTrafficHasTheEventTheMoverTheKilledBuoyAndTheArea) {
   EXPECT_EQ(Mid(area, 44, 8), "l4081210");
   EXPECT_EQ(f.st.lists.plist_count, 4);
   EXPECT_EQ(f.PRow("QX3NEW-7"), -1);
-}
-
-// A killed own object keeps going out, with "_", on the decaying schedule.
-TEST(OwnObject, KilledObjectIsSentKilledWithTheUsualDecay) {
-  std::vector<ScriptCommand> script;
-  std::string error;
-  ParseScript("wait 100000\n", script, error);
-  auto platform = std::make_unique<HeadlessPlatform>(script, 20468, 3600.0);
-  Station st;
-  st.platform = platform.get();
-  st.settings.tnc_port = "COM1:";
-  platform->OpenPort(kTncPort, "COM1:", 9600);
-  st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/3858.20N/07629.00W-Demo station", 80);
-  st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
-  st.schedule.next_beacon_s = 1e9;
-  st.schedule.next_position_s = 1e9;
-  st.settings.role = 2;  // a SLAVE sends no beacon or position, but its objects
-  st.lists.plist_count = 1;
-  st.lists.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
-  st.lists.object_next_s[1] = 1e9;
-  ASSERT_TRUE(KillObject(st, 1));
-
-  std::vector<double> sent;
-  const double start = platform->VirtualTime();
-  size_t seen = 0;
-  const std::string needle = "BUOY-1   _151200/3857.00N/07628.00W/buoy\r";
-  while (platform->VirtualTime() - start < 100) {
-    HousekeepingDue(st);
-    size_t at;
-    while ((at = platform->TncOutput().find(needle, seen)) != std::string::npos) {
-      sent.push_back(platform->VirtualTime() - start);
-      seen = at + needle.size();
-    }
-    platform->Wait(0.01);
-  }
-  ASSERT_GE(sent.size(), 4u);
-  EXPECT_LT(sent[0], 6.5);  // the next pass after now
-  const double intervals[] = {14, 23, 36.5};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_GE(sent[i + 1] - sent[i], intervals[i]);
-    EXPECT_LT(sent[i + 1] - sent[i], intervals[i] + 5.5);
-  }
 }
 
 }  // namespace

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 
 #include "core/station.h"
 #include "core/text.h"
 #include "intake_fixture.h"
-#include "platform/headless.h"
 #include "protocol/queries_state.h"
 #include "tests/core/prompt_station.h"
+#include "tests/housekeeping/schedule_run.h"
 
 namespace velk {
 namespace {
@@ -204,14 +203,8 @@ TEST(WeatherQuery, OnlyAWeatherStationAnswers) {
 }
 
 TEST(SendQuery, GoesOutTwiceAndOnlyWhileTransmitting) {
-  std::vector<ScriptCommand> script;
-  std::string error;
-  ParseScript("wait 100\n", script, error);
-  auto platform = std::make_unique<HeadlessPlatform>(script, 20468, 3600.0);
-  Station st;
-  st.platform = platform.get();
-  st.settings.tnc_port = "COM1:";
-  platform->OpenPort(kTncPort, "COM1:", 9600);
+  test::ScheduleRun run;
+  Station& st = run.st;
   QueueQuery(st, "?VELK?", 2);
   st.settings.transmit = 0;
   EXPECT_FALSE(SendPendingQuery(st));
@@ -220,7 +213,7 @@ TEST(SendQuery, GoesOutTwiceAndOnlyWhileTransmitting) {
   EXPECT_TRUE(SendPendingQuery(st));
   EXPECT_TRUE(SendPendingQuery(st));
   EXPECT_FALSE(SendPendingQuery(st));
-  const std::string& out = platform->TncOutput();
+  const std::string& out = run.platform->TncOutput();
   EXPECT_EQ(out, "?VELK?\r?VELK?\r");
 }
 
