@@ -18,7 +18,7 @@ libs=""
 for layer in app housekeeping persist screens nav map protocol link core platform; do
   [ -f "$dir/libvelk_$layer.a" ] && libs="$libs $dir/libvelk_$layer.a"
 done
-clang++ -std=c++20 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
+clang++ -std=c++20 -I. -DVELK_SOURCE_DIR="\"$PWD\"" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
   "tests/fuzz/$target.cc" $libs $(pkg-config --libs sdl2 libpng) -lpthread \
   -o "$dir/$target"
 mkdir -p "$dir/$corpus"
