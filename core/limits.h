@@ -48,4 +48,11 @@ constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
 // A monitor line longer than this is cut before decoding: the longest record holds 120 columns.
 constexpr int kMaxLineLength = 512;
 
+// KISS and AX.25: a UI frame with 8 digipeaters (72 address bytes), control, PID and a
+// 256-byte information field is 330 bytes; a longer KISS frame is dropped as broken.
+constexpr int kKissMaxFrame = 1024;
+constexpr int kAx25MaxDigis = 8;        // digipeater addresses an AX.25 frame carries at most
+constexpr int kAx25MaxInfo = 256;       // information bytes of one sent frame (longer text is split)
+constexpr int kKissQueue = 64;          // decoded frames waiting for the drain; more wait in the port
+
 }  // namespace velk

@@ -18,6 +18,7 @@ struct Settings {
   std::string tnc_port = "NONE";              // [4] "COM1:".."COM4:", a device path, host:port, "SIM", "NONE"
   std::string tnc_device = "TNC";             // [4] the port is serviced only while this reads "TNC"
   double aea = 0, kam = 0;                    // [5]
+  double kiss = 0;                            // [5] a KISS TNC (third number; older files lack it)
   double tnc_in_use = 0;                      // [6]
   std::string tnc_baud = "9600";              // [6]
   double baud600_device = 0;                  // [6]

@@ -7,8 +7,10 @@
 
 namespace velk {
 
-SimPortDevice::SimPortDevice(std::shared_ptr<SimChannel> channel, std::function<double()> clock)
-    : channel_(std::move(channel)), tnc_(channel_.get()), clock_(std::move(clock)) {}
+SimPortDevice::SimPortDevice(std::shared_ptr<SimChannel> channel, std::function<double()> clock, bool kiss)
+    : channel_(std::move(channel)), tnc_(channel_.get()), clock_(std::move(clock)) {
+  tnc_.SetKiss(kiss);
+}
 
 double SimPortDevice::Now() {
   double s = clock_();
@@ -68,8 +70,9 @@ void RegisterSimPort(Station& st) {
   std::string message;
   channel->LoadPlay(SimPlayFile(st), message);
   Platform* platform = st.platform;
-  platform->RegisterPort("SIM", [channel, platform](int, std::unique_ptr<PortDevice>& out) {
-    out = std::make_unique<SimPortDevice>(channel, [platform] { return platform->Seconds(); });
+  const bool kiss = st.settings.kiss != 0;
+  platform->RegisterPort("SIM", [channel, platform, kiss](int, std::unique_ptr<PortDevice>& out) {
+    out = std::make_unique<SimPortDevice>(channel, [platform] { return platform->Seconds(); }, kiss);
     return 0;
   });
 }

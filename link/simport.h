@@ -16,7 +16,8 @@ struct Station;
 // gives seconds since midnight; its wrap at midnight is taken as a day passing.
 class SimPortDevice : public PortDevice {
  public:
-  SimPortDevice(std::shared_ptr<SimChannel> channel, std::function<double()> clock);
+  // kiss: the simulated TNC is a KISS TNC.
+  SimPortDevice(std::shared_ptr<SimChannel> channel, std::function<double()> clock, bool kiss = false);
   int Waiting() override;
   int Read(std::string& out, int max) override;
   int Write(std::string_view bytes) override;
@@ -48,7 +49,7 @@ class SimPortDevice : public PortDevice {
 // else of the distributed one, in name order. Empty when there is none.
 std::string SimPlayFile(const Station& st);
 // Registers "SIM" with the station's platform: a channel playing the play file, and one
-// simulated TNC on it each time the port is opened.
+// simulated TNC on it each time the port is opened, a KISS TNC when the TNC type is KISS.
 void RegisterSimPort(Station& st);
 
 }  // namespace velk

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "core/text.h"
+#include "link/ax25.h"
+#include "link/kiss.h"
 
 namespace velk {
 
@@ -91,6 +93,10 @@ std::vector<std::string> TncSim::TakeLog() {
 
 void TncSim::Receive(std::string_view bytes, double now_s) {
   now_s_ = now_s;
+  if (kiss_) {
+    ReceiveKiss(bytes);
+    return;
+  }
   for (char c : bytes) {
     if (c == kCtrlC) {
       converse_ = false;
@@ -120,8 +126,47 @@ void TncSim::Receive(std::string_view bytes, double now_s) {
   }
 }
 
+void TncSim::ReceiveKiss(std::string_view bytes) {
+  static const char* const kNames[] = {"DATA", "TXDELAY", "PERSIST", "SLOTTIME", "TXTAIL", "FULLDUP", "HARDWARE"};
+  std::vector<KissFrame> frames;
+  KissFeed(kiss_decoder_, bytes, frames);
+  auto reject = [&](const std::string& why) {
+    kiss_rejected_.push_back(why);
+    log_.push_back("bad " + why);
+  };
+  for (const KissFrame& f : frames) {
+    if (!f.why.empty()) {
+      reject(f.why);
+    } else if (f.command >= kKissTxDelay && f.command <= kKissSetHardware) {
+      if (f.data.size() != 1) {
+        reject(std::string(kNames[f.command]) + " with " + std::to_string(f.data.size()) + " bytes");
+        continue;
+      }
+      const std::string text = std::string(kNames[f.command]) + " " +
+                               std::to_string(static_cast<unsigned char>(f.data[0]));
+      kiss_parameters_.push_back(text);
+      log_.push_back("kiss " + text);
+    } else if (f.command != kKissData) {
+      reject("KISS command " + std::to_string(f.command));
+    } else {
+      Ax25Frame ax;
+      std::string why = Ax25Decode(f.data, ax);
+      if (why.empty() && !Ax25IsPacket(ax)) why = "not a UI frame: " + Ax25FrameSummary(ax);
+      if (!why.empty()) {
+        reject(why);
+        continue;
+      }
+      const std::string line = Ax25MonitorLine(ax);
+      sent_.push_back(line);
+      log_.push_back("tx " + line);
+      if (channel_) channel_->Transmit(this, line, now_s_);
+    }
+  }
+}
+
 void TncSim::Advance(double now_s) {
   now_s_ = now_s;
+  if (kiss_) return;  // a KISS TNC has no beacon of its own
   if (beacon_every_min_ > 0 && !beacon_text_.empty()) {
     if (next_beacon_s_ < 0) next_beacon_s_ = now_s + beacon_every_min_ * 60;
     if (now_s >= next_beacon_s_) {
@@ -132,12 +177,20 @@ void TncSim::Advance(double now_s) {
 }
 
 void TncSim::Hear(const std::string& monitor_line) {
+  if (kiss_) {
+    // Only what an AX.25 frame can carry is heard; the payload ends at its line end.
+    Ax25Frame f;
+    if (!Ax25ParseMonitorLine(monitor_line, f).empty()) return;
+    Put(KissEncode(0, kKissData, Ax25Encode(f)));
+    return;
+  }
   if (!monitor_) return;
   Put(monitor_line);
   Put(autolf_ ? "\r\n" : "\r");
 }
 
 void TncSim::Notice(const std::string& text) {
+  if (kiss_) return;  // a KISS TNC reports no connections
   Put(text);
   Put(autolf_ ? "\r\n" : "\r");
 }

@@ -6,13 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "link/kiss_state.h"
+
 namespace velk {
 
 class SimChannel;
 
-// One simulated text-command TNC. Bytes the station writes go in through Receive; what the
-// TNC says comes out of TakeOutput. Ctrl-C gives the "cmd:" prompt; "conv" (or "K") enters
-// converse mode, where every line ended by a carriage return is one transmitted packet.
+// One simulated TNC. Bytes the station writes go in through Receive; what the TNC says comes
+// out of TakeOutput. As a text-command TNC, Ctrl-C gives the "cmd:" prompt; "conv" (or "K")
+// enters converse mode, where every line ended by a carriage return is one transmitted
+// packet. As a KISS TNC (SetKiss), every UI frame received is transmitted with its own
+// addresses, KISS parameters are kept, and what is heard comes out as KISS frames.
 // Nothing here touches the operating system; time is given by the caller.
 class TncSim {
  public:
@@ -21,6 +25,9 @@ class TncSim {
   TncSim(const TncSim&) = delete;
   TncSim& operator=(const TncSim&) = delete;
 
+  // Makes the TNC a KISS TNC (or a text-command TNC again).
+  void SetKiss(bool on) { kiss_ = on; }
+  bool kiss() const { return kiss_; }
   // Bytes from the station, taken at time now_s (seconds, any steady origin).
   void Receive(std::string_view bytes, double now_s);
   // Runs the TNC's own timers (its beacon) up to now_s.
@@ -47,17 +54,27 @@ class TncSim {
   const std::vector<std::string>& commands() const { return commands_; }
   // Every packet transmitted, in monitor-line form (SRC>DEST,PATH:payload), in order.
   const std::vector<std::string>& sent() const { return sent_; }
-  // The lines both lists take, for a standalone log: "cmd TEXT" and "tx LINE".
+  // KISS: the parameters set ("TXDELAY 30" ...) and the frames that could not be used
+  // (bytes that are no KISS frame, frames that are no UI frame), each as the log has it.
+  const std::vector<std::string>& kiss_parameters() const { return kiss_parameters_; }
+  const std::vector<std::string>& kiss_rejected() const { return kiss_rejected_; }
+  // The lines the lists take, for a standalone log: "cmd TEXT", "tx LINE", and in KISS
+  // mode "kiss NAME VALUE" and "bad WHY".
   std::vector<std::string> TakeLog();
 
  private:
   void Command(const std::string& line);
+  void ReceiveKiss(std::string_view bytes);
   void Transmit(const std::string& payload);
   void Prompt(bool new_line);
   void Put(std::string_view text);
   std::string MonitorHeader() const;
 
   SimChannel* channel_;
+  bool kiss_ = false;
+  KissDecoder kiss_decoder_;
+  std::vector<std::string> kiss_parameters_;
+  std::vector<std::string> kiss_rejected_;
   bool converse_ = false;
   bool echo_ = true;
   bool monitor_ = true;

@@ -1,10 +1,11 @@
 // velk-tncsim: simulated TNCs on one channel, served on pseudo-terminals or a loopback TCP port.
 //
-//   velk-tncsim [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]
+//   velk-tncsim [--kiss] [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]
 //
 // Prints "pty K PATH" for each pseudo-terminal (K from 1) and "tcp 127.0.0.1:PORT" when
 // listening, then logs "cmd K TEXT" for each command a TNC takes and "tx K LINE" for each
-// packet it sends. Commands on standard input: "unplug K" and "plug K" (the device vanishes
+// packet it sends. With --kiss the TNCs are KISS TNCs: they log "kiss K NAME VALUE" for
+// each KISS parameter set and "bad K WHY" for bytes or frames they could not use. Commands on standard input: "unplug K" and "plug K" (the device vanishes
 // and comes back, on a new pseudo-terminal behind the same --link path), "hear LINE" (a
 // monitor line heard by every TNC), "raw TEXT" (bytes every TNC's station receives as they
 // are, with \r, \n, \\ and \xNN escapes), "quit".
@@ -113,7 +114,7 @@ std::string Unescape(const std::string& text) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: velk-tncsim [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]\n");
+               "usage: velk-tncsim [--kiss] [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]\n");
   return 2;
 }
 
@@ -125,11 +126,13 @@ int main(int argc, char** argv) {
   int tcp_port = -1;
   std::vector<std::string> links;
   std::string play;
+  bool kiss = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--pty" && (v = next())) pty_count = std::atoi(v);
+    if (a == "--kiss") kiss = true;
+    else if (a == "--pty" && (v = next())) pty_count = std::atoi(v);
     else if (a == "--link" && (v = next())) links.push_back(v);
     else if (a == "--tcp" && (v = next())) tcp_port = std::atoi(v);
     else if (a == "--play" && (v = next())) play = v;
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < pty_count; ++k) {
     auto s = std::make_unique<Served>();
     s->tnc = std::make_unique<TncSim>(&channel);
+    s->tnc->SetKiss(kiss);
     s->is_pty = true;
     s->number = k + 1;
     if (k < static_cast<int>(links.size())) s->link = links[k];
@@ -240,6 +244,7 @@ int main(int argc, char** argv) {
         SetNonBlocking(c);
         auto s = std::make_unique<Served>();
         s->tnc = std::make_unique<TncSim>(&channel);
+        s->tnc->SetKiss(kiss);
         s->fd = c;
         s->number = next_number++;
         std::printf("connected %d\n", s->number);
