@@ -311,6 +311,9 @@ int DesktopPlatform::PortWrite(int port, std::string_view bytes) {
 int DesktopPlatform::ModemControl(int port) { return PortSetModemControl(ports_, port); }
 void DesktopPlatform::SetModemControl(int port, int value) { PortSetSetModemControl(ports_, port, value); }
 int DesktopPlatform::PortError(int port) { return PortSetTakeError(ports_, port); }
+std::string DesktopPlatform::PortOpenError(int port) {
+  return port == kTncPort || port == kSecondPort ? ports_.open_errors[port] : "";
+}
 void DesktopPlatform::RegisterPort(const std::string& name, PortFactory factory) {
   velk::RegisterPort(ports_.registry, name, std::move(factory));
 }

@@ -52,6 +52,8 @@ class DesktopPlatform : public Platform {
   int ModemControl(int port) override;
   void SetModemControl(int port, int value) override;
   int PortError(int port) override;
+  std::string PortOpenError(int port) override;
+  std::vector<std::string> SerialDevices() override { return ListSerialDevices(); }
   void RegisterPort(const std::string& name, PortFactory factory) override;
   void SetComDevices(const std::array<std::string, 4>& paths) override;
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <poll.h>
+
 #include "platform/civil_time.h"
 #include "platform/end_signals.h"
 #include "platform/keys.h"
@@ -207,6 +209,16 @@ void HeadlessPlatform::Wait(double max_s) {
   // Sleep no further than the end of a scripted wait, so the script runs on time.
   double step = max_s;
   if (wait_until_ > now_ && wait_until_ - now_ < step) step = std::max(wait_until_ - now_, kMinStep_s);
+  if (AnyRealPort()) {
+    // A real peer answers in real time: the step is slept, on the devices, as the desktop does.
+    constexpr double kRealStep_s = 0.01;
+    step = std::min(step, kRealStep_s);
+    PortSetFlush(real_);
+    std::vector<pollfd> fds;
+    for (int fd : PortSetFds(real_))
+      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    ::poll(fds.data(), fds.size(), static_cast<int>(step * 1000) + 1);
+  }
   now_ += step;
   Advance();
 }
@@ -290,10 +302,18 @@ int HeadlessPlatform::OpenPort(int port, const std::string& name, int baud) {
   if (name.empty() || name == "NONE") return kErrNotFound;
   Port& p = ports_[port];
   p.device.reset();
+  if (p.real) PortSetClose(real_, port);
+  p.real = false;
+  p.open = false;
+  real_.open_errors[port].clear();
   auto found = registered_.find(UpperName(name));
   if (found != registered_.end()) {
     int err = found->second(baud, p.device);
     if (err != 0) return err;
+  } else if (real_ports_) {
+    int err = PortSetOpen(real_, port, name, baud);
+    if (err != 0) return err;
+    p.real = true;
   }
   p.open = true;
   return 0;
@@ -304,15 +324,21 @@ void HeadlessPlatform::ClosePort(int port) {
   ports_[port].open = false;
   if (ports_[port].device) ports_[port].device->Close();
   ports_[port].device.reset();
+  if (ports_[port].real) PortSetClose(real_, port);
+  ports_[port].real = false;
 }
 
-bool HeadlessPlatform::PortOpen(int port) { return port >= 0 && port <= 1 && ports_[port].open; }
+bool HeadlessPlatform::PortOpen(int port) {
+  if (port < 0 || port > 1 || !ports_[port].open) return false;
+  return !ports_[port].real || PortSetIsOpen(real_, port);
+}
 
 int HeadlessPlatform::PortWaiting(int port) {
   Advance();
   if (!PortOpen(port)) return 0;
   Port& p = ports_[port];
-  return static_cast<int>(p.rx.size()) + (p.device ? p.device->Waiting() : 0);
+  int more = p.device ? p.device->Waiting() : p.real ? PortSetWaiting(real_, port) : 0;
+  return static_cast<int>(p.rx.size()) + more;
 }
 
 int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
@@ -322,9 +348,10 @@ int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
   size_t n = std::min<size_t>(max < 0 ? 0 : max, p.rx.size());
   out.assign(p.rx, 0, n);
   p.rx.erase(0, n);
-  if (p.device && static_cast<int>(n) < max) {
+  if ((p.device || p.real) && static_cast<int>(n) < max) {
     std::string more;
-    int err = p.device->Read(more, max - static_cast<int>(n));
+    int err = p.device ? p.device->Read(more, max - static_cast<int>(n))
+                       : PortSetRead(real_, port, more, max - static_cast<int>(n));
     out += more;
     return err;
   }
@@ -335,13 +362,38 @@ int HeadlessPlatform::PortWrite(int port, std::string_view bytes) {
   if (!PortOpen(port)) return kErrDeviceIo;
   if (port == kTncPort) tnc_out_.append(bytes);
   if (ports_[port].device) return ports_[port].device->Write(bytes);
+  if (ports_[port].real) {
+    int rc = PortSetWrite(real_, port, bytes);
+    PortSetFlush(real_);
+    return rc;
+  }
   return 0;
 }
 
-int HeadlessPlatform::ModemControl(int port) { return port >= 0 && port <= 1 ? ports_[port].modem : 0; }
+int HeadlessPlatform::PortError(int port) {
+  if (port < 0 || port > 1 || !ports_[port].real) return 0;
+  return PortSetTakeError(real_, port);
+}
+
+std::string HeadlessPlatform::PortOpenError(int port) {
+  return port >= 0 && port <= 1 ? real_.open_errors[port] : "";
+}
+
+std::vector<std::string> HeadlessPlatform::SerialDevices() {
+  // Only a run on real ports looks at the machine's devices; scripted runs stay the same anywhere.
+  return real_ports_ ? ListSerialDevices() : std::vector<std::string>{};
+}
+
+int HeadlessPlatform::ModemControl(int port) {
+  if (port < 0 || port > 1) return 0;
+  if (ports_[port].real) return PortSetModemControl(real_, port);
+  return ports_[port].modem;
+}
 
 void HeadlessPlatform::SetModemControl(int port, int value) {
-  if (port >= 0 && port <= 1) ports_[port].modem = value & 3;
+  if (port < 0 || port > 1) return;
+  ports_[port].modem = value & 3;
+  if (ports_[port].real) PortSetSetModemControl(real_, port, value);
 }
 
 // --- Display ---

@@ -43,6 +43,10 @@ class HeadlessPlatform : public Platform {
 
   // Writes the station lists for the `lists` command.
   std::function<std::string()> lists_dumper;
+  // Opens the configured devices themselves (serial lines, host:port) instead of the
+  // script's in-memory ports; the bytes sent are still captured for `tncout`, the clock
+  // then keeps pace with real time so that a real peer can answer.
+  void UseRealPorts(bool on) { real_ports_ = on; }
 
   double Seconds() override;
   std::string DateText() override;
@@ -62,6 +66,10 @@ class HeadlessPlatform : public Platform {
   // An in-process device registered under a name (the simulator "SIM") is opened for that
   // name; every other name opens the script's in-memory port.
   void RegisterPort(const std::string& name, PortFactory factory) override;
+  int PortError(int port) override;
+  std::string PortOpenError(int port) override;
+  void SetComDevices(const std::array<std::string, 4>& paths) override { real_.com_devices = paths; }
+  std::vector<std::string> SerialDevices() override;
 
   std::string PollKey() override;
 
@@ -87,7 +95,9 @@ class HeadlessPlatform : public Platform {
     std::string rx;          // bytes waiting to be read
     int modem = kModemDtr | kModemRts;
     std::unique_ptr<PortDevice> device;  // a registered in-process device, when opened
+    bool real = false;       // opened on a real device (real_)
   };
+  bool AnyRealPort() const { return ports_[0].real || ports_[1].real; }
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
   void RunOutput(const ScriptCommand& c);
@@ -105,6 +115,8 @@ class HeadlessPlatform : public Platform {
   int ega200_attempts_ = 0;
   Port ports_[2];
   std::map<std::string, PortFactory> registered_;  // by upper-cased name
+  bool real_ports_ = false;
+  PortSet real_;             // the real devices, with --real-ports
   std::string tnc_out_;
   std::string tones_;
   Framebuffer screen_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/serial.h"
@@ -76,6 +77,11 @@ class Platform {
   // kErrDeviceIo once when the port's device vanished and everything it received has been
   // read (the port is then closed), else 0: notices a dead device without reading it.
   virtual int PortError(int port) { (void)port; return 0; }
+  // Why the last OpenPort of the port failed, in words a user can act on ("permission
+  // denied (add your user to the dialout group)"); "" when it did not or nothing is known.
+  virtual std::string PortOpenError(int port) { (void)port; return ""; }
+  // The serial devices present, for a user to pick one (device paths).
+  virtual std::vector<std::string> SerialDevices() { return {}; }
   // Registers an in-process device under a name ("SIM"); OpenPort looks such names up first.
   virtual void RegisterPort(const std::string& name, PortFactory factory) { (void)name; (void)factory; }
   // The device paths behind "COM1:".."COM4:" (the settings); used by later OpenPort calls.

@@ -261,20 +261,45 @@ void RegisterPort(PortRegistry& registry, const std::string& name, PortFactory f
   registry.factories[Upper(name)] = std::move(factory);
 }
 
-int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevice>& out) {
+int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevice>& out,
+                     std::string* why) {
   out.reset();
+  auto say = [&](const std::string& text) {
+    if (why) *why = text;
+  };
+  say("");
   speed_t speed = BaudConstant(baud);
-  if (speed == B0) return kErrDeviceIo;
+  if (speed == B0) {
+    say("baud rate " + std::to_string(baud) + " is not one a serial port takes");
+    return kErrDeviceIo;
+  }
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    const int e = errno;
     // EIO at open is a serial port whose hardware is not there.
-    if (errno == ENOENT || errno == ENXIO || errno == ENODEV || errno == ENOTDIR || errno == EIO)
+    if (e == ENOENT || e == ENXIO || e == ENODEV || e == ENOTDIR) {
+      say("no such device (is it plugged in?)");
       return kErrNotFound;
+    }
+    if (e == EIO) {
+      say("no serial hardware behind it");
+      return kErrNotFound;
+    }
+    if (e == EACCES || e == EPERM) say("permission denied (add your user to the dialout group)");
+    else if (e == EBUSY) say("busy (another program has it open)");
+    else say(std::strerror(e));
     return kErrDeviceIo;
   }
   termios tio{};
   if (!::isatty(fd) || ::tcgetattr(fd, &tio) != 0) {
     ::close(fd);
+    say("not a serial device");
+    return kErrDeviceIo;
+  }
+  // Held exclusively, so a second program gets "busy" instead of half of the bytes.
+  if (::ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
+    ::close(fd);
+    say("busy (another program has it open)");
     return kErrDeviceIo;
   }
   ::cfmakeraw(&tio);
@@ -288,6 +313,7 @@ int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevi
   ::cfsetispeed(&tio, speed);
   ::cfsetospeed(&tio, speed);
   if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+    say(std::string("cannot be set up: ") + std::strerror(errno));
     ::close(fd);
     return kErrDeviceIo;
   }
@@ -296,8 +322,12 @@ int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevi
   return 0;
 }
 
-int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out) {
+int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out, std::string* why) {
   out.reset();
+  auto say = [&](const std::string& text) {
+    if (why) *why = text;
+  };
+  say("not a host:port name");
   std::size_t colon = host_port.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= host_port.size()) return kErrBadName;
   std::string host = host_port.substr(0, colon);
@@ -312,10 +342,13 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr)
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
+    say("unknown host " + host);
     return kErrNotFound;
+  }
 
   int result = kErrDeviceIo;
+  int last_errno = ECONNREFUSED;
   for (addrinfo* a = found; a != nullptr && !out; a = a->ai_next) {
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
@@ -324,6 +357,7 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
     bool connecting = false;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
       if (errno != EINPROGRESS) {
+        last_errno = errno;
         ::close(fd);
         continue;
       }
@@ -334,6 +368,7 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
         int err = 0;
         socklen_t len = sizeof err;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+          last_errno = err != 0 ? err : errno;
           ::close(fd);
           continue;
         }
@@ -344,24 +379,56 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
     result = 0;
   }
   ::freeaddrinfo(found);
+  if (result == 0) say("");
+  else if (last_errno == ECONNREFUSED) say("connection refused (is the TNC program running and listening there?)");
+  else say(std::strerror(last_errno));
   return result;
 }
 
 int OpenPortByName(const PortRegistry& registry, const std::array<std::string, 4>& com_devices,
-                   const std::string& name, int baud, std::unique_ptr<PortDevice>& out) {
+                   const std::string& name, int baud, std::unique_ptr<PortDevice>& out,
+                   std::string* why) {
   out.reset();
+  if (why) why->clear();
   std::string upper = Upper(name);
   while (!upper.empty() && upper.back() == ' ') upper.pop_back();
   std::string trimmed = name.substr(0, upper.size());
   if (upper.empty() || upper == "NONE") return kErrBadName;
   auto reg = registry.factories.find(upper);
-  if (reg != registry.factories.end()) return reg->second(baud, out);
+  if (reg != registry.factories.end()) {
+    int rc = reg->second(baud, out);
+    if (rc != 0 && why) *why = "refused";
+    return rc;
+  }
   if (upper.size() >= 4 && upper.size() <= 5 && upper.compare(0, 3, "COM") == 0 &&
       upper[3] >= '1' && upper[3] <= '4' && (upper.size() == 4 || upper[4] == ':'))
-    return OpenSerialDevice(com_devices[upper[3] - '1'], baud, out);
-  if (trimmed.front() == '/') return OpenSerialDevice(trimmed, baud, out);
-  if (trimmed.find(':') != std::string::npos) return OpenTcpDevice(trimmed, out);
+    return OpenSerialDevice(com_devices[upper[3] - '1'], baud, out, why);
+  if (trimmed.front() == '/') return OpenSerialDevice(trimmed, baud, out, why);
+  if (trimmed.find(':') != std::string::npos) return OpenTcpDevice(trimmed, out, why);
+  if (why) *why = "not a port name (1-4, a device path such as /dev/ttyUSB0, or host:port)";
   return kErrBadName;
+}
+
+std::vector<std::string> ListSerialDevices(const std::filesystem::path& dev) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::vector<std::string> by_id;
+  for (fs::directory_iterator it(dev / "serial" / "by-id", ec), end; !ec && it != end; it.increment(ec))
+    by_id.push_back(it->path().string());
+  std::sort(by_id.begin(), by_id.end());
+  std::vector<std::string> ttys;
+  for (fs::directory_iterator it(dev, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0) ttys.push_back(it->path().string());
+  }
+  // ttyUSB2 before ttyUSB10.
+  std::sort(ttys.begin(), ttys.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  out = by_id;
+  out.insert(out.end(), ttys.begin(), ttys.end());
+  return out;
 }
 
 // --- In-memory ports ---
@@ -429,7 +496,7 @@ void Settle(PortSet& set, int port) {
 int PortSetOpen(PortSet& set, int port, const std::string& name, int baud) {
   if (!ValidPort(port)) return kErrBadFileName;
   set.ports[port].reset();
-  return OpenPortByName(set.registry, set.com_devices, name, baud, set.ports[port]);
+  return OpenPortByName(set.registry, set.com_devices, name, baud, set.ports[port], &set.open_errors[port]);
 }
 
 void PortSetClose(PortSet& set, int port) {

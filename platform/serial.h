@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velk {
 
@@ -58,20 +60,28 @@ struct PortRegistry {
 };
 void RegisterPort(PortRegistry& registry, const std::string& name, PortFactory factory);
 
-// Opens a termios serial line: 8N1, no flow control, CLOCAL, non-blocking, at baud.
-// Returns 0, kErrNotFound when the device does not exist, kErrDeviceIo when it is refused
-// (no permission, busy, not a terminal, an unsupported baud rate).
-int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevice>& out);
+// Opens a termios serial line: 8N1, no flow control, CLOCAL, non-blocking, at baud, held
+// exclusively. Returns 0, kErrNotFound when the device does not exist, kErrDeviceIo when
+// it is refused (no permission, busy, not a terminal, an unsupported baud rate); why, when
+// given, then says which in words a user can act on.
+int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevice>& out,
+                     std::string* why = nullptr);
 // Opens a TCP connection to "host:port" without waiting for more than a moment; a
 // connection still under way completes in the background. Returns 0, kErrNotFound when
-// the host is unknown, kErrDeviceIo when the connection is refused.
-int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out);
+// the host is unknown, kErrDeviceIo when the connection is refused (why says which).
+int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out,
+                  std::string* why = nullptr);
 
 // Opens a device by the name a configuration gives: a registered name, "COM1:".."COM4:"
 // (mapped through com_devices), a device path, or "host:port". Returns 0 or an error code
-// (kErrBadName for an empty name or "NONE").
+// (kErrBadName for an empty name or "NONE"); why says what went wrong.
 int OpenPortByName(const PortRegistry& registry, const std::array<std::string, 4>& com_devices,
-                   const std::string& name, int baud, std::unique_ptr<PortDevice>& out);
+                   const std::string& name, int baud, std::unique_ptr<PortDevice>& out,
+                   std::string* why = nullptr);
+
+// The serial devices present, as a user names them: the stable names in serial/by-id
+// first, then ttyUSB* and ttyACM*, each in name order (dev is "/dev" but for tests).
+std::vector<std::string> ListSerialDevices(const std::filesystem::path& dev = "/dev");
 
 // An in-memory port: what is fed arrives, what is written is captured. Shared with the
 // test or the script that drives it through MemoryPortDevice.
@@ -111,6 +121,7 @@ struct PortSet {
   PortRegistry registry;
   std::array<std::string, 4> com_devices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::array<std::unique_ptr<PortDevice>, 2> ports;
+  std::array<std::string, 2> open_errors;  // why the last open of each port failed ("" when it did not)
 };
 int PortSetOpen(PortSet& set, int port, const std::string& name, int baud);
 void PortSetClose(PortSet& set, int port);

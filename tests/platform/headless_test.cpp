@@ -1,6 +1,10 @@
 // The headless platform: script parsing, virtual time, scripted keys and ports.
 #include "platform/headless.h"
 
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
@@ -92,6 +96,33 @@ TEST(HeadlessPlatform, CapturesTncOutputAndTones) {
   EXPECT_EQ(p.OpenPort(kSecondPort, "NONE", 4800), kErrNotFound);
   p.PortWrite(kTncPort, "\x03MYCALL N0CALL\r");
   EXPECT_EQ(p.TncOutput(), "\x03MYCALL N0CALL\r");
+}
+
+TEST(HeadlessPlatform, RealPortsReachTheDeviceAndStillCaptureWhatIsSent) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  HeadlessPlatform p(Parse("wait 10\n"), 0, 0);
+  p.UseRealPorts(true);
+  EXPECT_EQ(p.OpenPort(kTncPort, "/dev/velk-missing0", 9600), kErrNotFound);
+  EXPECT_EQ(p.PortOpenError(kTncPort), "no such device (is it plugged in?)");
+  ASSERT_EQ(p.OpenPort(kTncPort, name, 9600), 0);
+  const std::string frame("\xC0\x00" "ab\xC0", 5);
+  ASSERT_EQ(p.PortWrite(kTncPort, frame), 0);
+  EXPECT_EQ(p.TncOutput(), frame);
+  char buf[16];
+  pollfd pf{master, POLLIN, 0};
+  ASSERT_EQ(::poll(&pf, 1, 2000), 1);
+  EXPECT_EQ(::read(master, buf, sizeof buf), 5);
+  ASSERT_EQ(::write(master, "hi", 2), 2);
+  const double start = p.VirtualTime();
+  while (p.PortWaiting(kTncPort) < 2 && p.VirtualTime() - start < 5) p.Wait(1);  // real steps
+  std::string got;
+  EXPECT_EQ(p.PortRead(kTncPort, got, 10), 0);
+  EXPECT_EQ(got, "hi");
+  EXPECT_LT(p.VirtualTime() - start, 5);
+  ::close(master);
+  ::close(slave);
 }
 
 TEST(HeadlessPlatform, ForcedFallbacksRefuseModes) {

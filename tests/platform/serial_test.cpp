@@ -4,10 +4,16 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -178,28 +184,81 @@ TEST(Serial, NamesAndTheirFailures) {
 
   PortSet set;
   set.com_devices = {"/dev/velk-missing0", pty.path, "/dev/velk-missing2", plain_file};
-  struct Case { const char* name; int baud; int want; };
+  struct Case { const char* name; int baud; int want; const char* why; };
   const Case cases[] = {
-      {"COM2:", 9600, 0},              // mapped through the settings
-      {"com2", 1200, 0},
-      {"COM1:", 9600, kErrNotFound},   // the device is not there
-      {"COM4:", 9600, kErrDeviceIo},   // there, but not a serial line
-      {"COM2:", 12345, kErrDeviceIo},  // a baud rate the line cannot take
-      {"COM5:", 9600, kErrBadName},
-      {"NONE", 9600, kErrBadName},
-      {"", 9600, kErrBadName},
-      {"ttyS0", 9600, kErrBadName},
-      {"/dev/velk-missing9", 9600, kErrNotFound},
-      {"localhost:notaport", 9600, kErrBadName},
+      {"COM2:", 9600, 0, ""},              // mapped through the settings
+      {"com2", 1200, 0, ""},
+      {"COM1:", 9600, kErrNotFound, "no such device"},          // the device is not there
+      {"COM4:", 9600, kErrDeviceIo, "not a serial device"},     // there, but not a serial line
+      {"COM2:", 12345, kErrDeviceIo, "baud rate 12345"},        // a rate the line cannot take
+      {"COM5:", 9600, kErrBadName, "not a host:port name"},
+      {"NONE", 9600, kErrBadName, ""},
+      {"", 9600, kErrBadName, ""},
+      {"ttyS0", 9600, kErrBadName, "not a port name"},
+      {"/dev/velk-missing9", 9600, kErrNotFound, "no such device (is it plugged in?)"},
+      {"localhost:notaport", 9600, kErrBadName, "not a host:port name"},
+      {"velk-no-such-host.invalid:8001", 9600, kErrNotFound, "unknown host"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PortSetOpen(set, kTncPort, c.name, c.baud), c.want) << c.name;
     EXPECT_EQ(PortSetIsOpen(set, kTncPort), c.want == 0) << c.name;
+    EXPECT_EQ(set.open_errors[kTncPort].rfind(c.why, 0), 0u) << c.name << ": " << set.open_errors[kTncPort];
     PortSetClose(set, kTncPort);
   }
   // The device path itself works as a name.
   EXPECT_EQ(PortSetOpen(set, kTncPort, pty.path, 9600), 0);
   std::filesystem::remove(plain_file);
+}
+
+// A user without the right to the device, and a device another program holds, are told
+// why (the test drops to an unprivileged user in a child, as root would be let through).
+TEST(Serial, RefusedDevicesSayWhy) {
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  auto open_as_nobody = [&](mode_t mode) {
+    ::chmod(pty.path.c_str(), mode);
+    int out[2];
+    if (::pipe(out) != 0) return std::string("pipe");
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(out[0]);
+      std::string why = "could not drop privileges";
+      if (::getuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+        std::unique_ptr<PortDevice> dev;
+        OpenSerialDevice(pty.path, 9600, dev, &why);
+      }
+      (void)!::write(out[1], why.data(), why.size());
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return got;
+  };
+  EXPECT_EQ(open_as_nobody(0600), "permission denied (add your user to the dialout group)");
+  if (::getuid() != 0) GTEST_SKIP() << "an exclusive hold is tested where the test runs as root";
+  std::unique_ptr<PortDevice> holder;
+  ASSERT_EQ(OpenSerialDevice(pty.path, 9600, holder), 0);
+  EXPECT_EQ(open_as_nobody(0666), "busy (another program has it open)");
+}
+
+TEST(Serial, DevicesAreListedAsUsersNameThem) {
+  namespace fs = std::filesystem;
+  const fs::path dev = fs::temp_directory_path() / ("velk_dev_" + std::to_string(::getpid()));
+  fs::create_directories(dev / "serial" / "by-id");
+  for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0", "tty1", "serial/by-id/usb-FTDI_TNC-if00-port0"})
+    std::ofstream(dev / name) << "";
+  EXPECT_EQ(ListSerialDevices(dev), (std::vector<std::string>{
+                                        (dev / "serial/by-id/usb-FTDI_TNC-if00-port0").string(),
+                                        (dev / "ttyACM0").string(),
+                                        (dev / "ttyUSB2").string(),
+                                        (dev / "ttyUSB10").string(),
+                                    }));
+  fs::remove_all(dev);
+  EXPECT_TRUE(ListSerialDevices(dev).empty());
 }
 
 TEST(Serial, RegisteredDeviceIsFoundFirst) {

@@ -114,6 +114,7 @@ TEST(Tcp, RefusedConnection) {
   PortSet set;
   EXPECT_EQ(PortSetOpen(set, kTncPort, name, 9600), kErrDeviceIo);
   EXPECT_FALSE(PortSetIsOpen(set, kTncPort));
+  EXPECT_EQ(set.open_errors[kTncPort].rfind("connection refused", 0), 0u) << set.open_errors[kTncPort];
 }
 
 TEST(Tcp, BadPortNumbers) {
