@@ -111,10 +111,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
       for (char ch : decoded) out.push_back({ScriptCommand::Key, std::string(1, ch), 0, line_no});
       if (word == "line") out.push_back({ScriptCommand::Key, "\r", 0, line_no});
-    } else if (word == "tnc" || word == "port2") {
+    } else if (word == "tnc" || word == "tncraw" || word == "port2") {
       std::string decoded;
       if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
-      c.kind = word == "tnc" ? ScriptCommand::Tnc : ScriptCommand::Port2;
+      c.kind = word == "port2" ? ScriptCommand::Port2 : ScriptCommand::Tnc;
       c.arg = word == "tnc" ? decoded + "\r\n" : decoded;
       out.push_back(c);
     } else if (word == "wait") {

@@ -21,8 +21,8 @@ std::vector<ScriptCommand> Parse(const std::string& text) {
 
 TEST(HeadlessScript, ParsesEveryCommand) {
   auto s = Parse("# comment\n\nkey F7\ntype ab\nline x\ntnc N0CALL>VELK:\\x1c\\\\\nport2 $GP\nwait 1.5\n"
-                 "screen a.png\ntext a.txt\nlists l.txt\ntncout t.txt\ntones o.txt\nquit\n");
-  ASSERT_EQ(s.size(), 14u);
+                 "screen a.png\ntext a.txt\nlists l.txt\ntncout t.txt\ntones o.txt\ntncraw \\xC0\\x00\\xC0\nquit\n");
+  ASSERT_EQ(s.size(), 15u);
   EXPECT_EQ(s[0].arg, ExtendedKey(65));
   EXPECT_EQ(s[1].arg, "a");
   EXPECT_EQ(s[2].arg, "b");
@@ -31,7 +31,9 @@ TEST(HeadlessScript, ParsesEveryCommand) {
   EXPECT_EQ(s[5].arg, "N0CALL>VELK:\x1c\\\r\n");
   EXPECT_EQ(s[6].arg, "$GP");
   EXPECT_DOUBLE_EQ(s[7].seconds, 1.5);
-  EXPECT_EQ(s[13].kind, ScriptCommand::Quit);
+  EXPECT_EQ(s[13].kind, ScriptCommand::Tnc);
+  EXPECT_EQ(s[13].arg, std::string("\xC0\0\xC0", 3));  // no line end added
+  EXPECT_EQ(s[14].kind, ScriptCommand::Quit);
 }
 
 TEST(HeadlessScript, MalformedLinesNameTheirLine) {
