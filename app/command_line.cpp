@@ -4,13 +4,15 @@
 namespace velk {
 
 std::string UsageText() {
-  return "usage: velk [--demo] [--home DIR] [/XXX] [--display EGA|CGA|CGA2]\n"
-         "       velk --headless [--home DIR] --script FILE [--start \"YYYY-MM-DD HH:MM:SS\"]\n"
+  return "usage: velk [--demo] [--kiss] [--home DIR] [/XXX] [--display EGA|CGA|CGA2]\n"
+         "       velk --headless [--home DIR] --script FILE [--start \"YYYY-MM-DD HH:MM:SS\"] [--real-ports]\n"
          "  --demo        run the demo station on its own station directory and simulated TNC\n"
+         "  --kiss        take the TNC as a KISS TNC for this run (the demo's simulator too)\n"
          "  --home DIR    the station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
          "  /XXX          use the configuration file CFIG68.XXX\n"
          "  --display     force the EGA, CGA or two-colour CGA display fall-back\n"
-         "  --headless    run without window, devices or sound, driven by a script\n";
+         "  --headless    run without window, devices or sound, driven by a script\n"
+         "  --real-ports  a headless run opens the configured TNC and second port devices\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
@@ -28,6 +30,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
       options.headless = true;
     } else if (a == "--demo") {
       options.demo = true;
+    } else if (a == "--kiss") {
+      options.kiss = true;
+    } else if (a == "--real-ports") {
+      options.real_ports = true;
     } else if (a == "--home") {
       if (!value(options.home)) return false;
     } else if (a == "--script") {
@@ -51,6 +57,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
   }
   if (options.headless && options.script.empty()) {
     error = "--headless needs --script FILE";
+    return false;
+  }
+  if (options.real_ports && !options.headless) {
+    error = "--real-ports is for --headless runs (a desktop run always opens the devices)";
     return false;
   }
   return true;

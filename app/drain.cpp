@@ -4,6 +4,7 @@
 #include "app/commit.h"
 #include "core/limits.h"
 #include "core/station.h"
+#include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
@@ -23,6 +24,27 @@ void FinishHandoffs(Station& st) {
   }
   in.handoff = Handoff::None;
   in.dgps_payload.clear();
+}
+
+// A KISS TNC's frames: each packet goes through the intake as a text TNC's line does; other
+// frames and dropped ones are kept in the raw-line ring and shown on the VIEW screen only.
+void DrainKiss(Station& st) {
+  LinkState& lk = st.link;
+  KissItem item;
+  while (TakeKissItem(st, item)) {
+    if (item.kind == KissItem::Packet) {
+      st.lists.commit_now = false;
+      lk.course_speed_patched = false;
+      lk.dx_line = false;
+      st.lists.status_word = "Hrd:";
+      HandleLine(st, item.text);
+    } else {
+      lk.raw_lines[lk.raw_index] = item.text;
+      lk.raw_index = (lk.raw_index + 1) % kRawLineSlots;
+      ViewNote(st, item.text);
+    }
+    if (lk.tnc_down) break;
+  }
 }
 
 }  // namespace
@@ -70,6 +92,10 @@ void HandleLine(Station& st, std::string line) {
 void TncDrain(Station& st) {
   LinkState& lk = st.link;
   KeepPortsOpen(st);
+  if (KissMode(st)) {
+    DrainKiss(st);
+    return;
+  }
   while (TncLineWaiting(st)) {
     st.lists.commit_now = false;
     lk.course_speed_patched = false;

@@ -12,6 +12,7 @@
 #include "protocol/queries.h"
 #include "core/notices.h"
 #include "core/lists.h"
+#include "link/port_names.h"
 
 namespace velk {
 
@@ -31,6 +32,9 @@ int PortNumber(const std::string& name) {
   return static_cast<int>(Val(Mid(name, 4)));
 }
 
+// Offers the serial devices present in the foot band, for a port question.
+void OfferDevices(Station& st) { BandNotice(st, DeviceChoices(st.platform->SerialDevices()), 14); }
+
 // A warning on the prompt line, with two beeps around a pause.
 void Warn(Station& st, std::string_view text) {
   PromptLine(st);
@@ -44,16 +48,19 @@ void Warn(Station& st, std::string_view text) {
 // The second port and the device on it.
 void AskSecondPort(Station& st) {
   Settings& s = st.settings;
+  OfferDevices(st);
   std::string answer = AskTrimmed(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
+  BandNotice(st, "", s.text_bg);
   if (answer.empty()) answer = "N";
   if (FirstLetter(answer) == "N") {
     s.second_port = "NONE";
     return;
   }
-  s.second_port = "COM" + answer + ":";
-  const int gps = static_cast<int>(Val(answer));
+  s.second_port = PortFromAnswer(answer, st.platform->SerialDevices());
+  const int gps = PortNumber(s.second_port);
   const int tnc = PortNumber(s.tnc_port);
-  const bool conflict = PortConflict(gps, tnc);
+  // COM ports conflict by their interrupt lines; a device named otherwise only with itself.
+  const bool conflict = gps != 0 ? PortConflict(gps, tnc) : s.second_port == s.tnc_port;
   if (conflict) {
     // Two devices on one interrupt line: leave the second port closed.
     s.second_port = "NONE";
@@ -95,6 +102,14 @@ void AskSecondPort(Station& st) {
 
 }  // namespace
 
+void SetTncType(Settings& s, const std::string& answer, bool network) {
+  const std::string a = Upper(Trim(answer));
+  s.aea = s.kam = s.kiss = 0;
+  if (a.rfind("KI", 0) == 0 || (a.empty() && network)) s.kiss = -1;  // a TNC over TCP speaks KISS
+  else if (a.rfind("A", 0) == 0) s.aea = -1;
+  else if (a.rfind("K", 0) == 0) s.kam = -1;
+}
+
 bool PortConflict(int second_port, int tnc_port) {
   if (second_port == tnc_port) return true;
   return (second_port == 3 && tnc_port == 1) || (second_port == 4 && tnc_port == 2) ||
@@ -115,7 +130,9 @@ void FirstRunSetup(Station& st) {
   s.tnc_baud = "9600";
   s.tnc_device = "TNC";
   s.unproto_path = "RELAY";
+  OfferDevices(st);
   std::string port = AskTrimmed(st, "Enter TNC COM port (1,2,3,4 or None) [1]");
+  BandNotice(st, "", s.text_bg);
   if (port.empty()) port = "1";
   if (FirstLetter(port) == "N") {
     s.tnc_in_use = 0;
@@ -123,16 +140,17 @@ void FirstRunSetup(Station& st) {
     s.transmit = 0;
   } else {
     s.tnc_in_use = -1;
-    s.tnc_port = "COM" + port + ":";
-    const std::string baud = AskTrimmed(st, "TNC baud rate (9600)");
-    if (!baud.empty()) s.tnc_baud = baud;
+    s.tnc_port = PortFromAnswer(port, st.platform->SerialDevices());
+    const bool network = IsNetworkPort(s.tnc_port);
+    if (!network) {  // a TNC over TCP has no baud rate
+      const std::string baud = AskTrimmed(st, "TNC baud rate (9600)");
+      if (!baud.empty()) s.tnc_baud = baud;
+    }
     if (FirstLetter(AskTrimmed(st, "Band HF or VHF (VHF)")) == "H") {
       s.hf = -1;
       s.unproto_path = "NONE";
     }
-    const std::string type = FirstLetter(AskTrimmed(st, "Type of TNC (AEA, KAM or TAPR)"));
-    if (type == "A") s.aea = -1;
-    if (type == "K") s.kam = -1;
+    SetTncType(s, AskTrimmed(st, "Type of TNC (AEA, KAM, TAPR or KISS)"), network);
   }
 
   // The clock.

@@ -40,6 +40,7 @@ int RunHeadless(Station& st, const RunOptions& options) {
     return 2;
   }
   HeadlessPlatform platform(std::move(script), days, seconds, options.force_display);
+  platform.UseRealPorts(options.real_ports);
   st.platform = &platform;
   platform.lists_dumper = [&st] { return ListsDump(st); };
   try {

@@ -17,6 +17,8 @@ struct RunOptions {
   std::string start;           // --start "YYYY-MM-DD HH:MM:SS" (headless)
   std::string force_display;   // --display EGA|CGA forces a display fall-back
   std::string config_switch;   // the "/XXX" argument, as typed
+  bool kiss = false;           // --kiss: the TNC is a KISS TNC for this run
+  bool real_ports = false;     // --real-ports: a headless run opens the configured devices
 };
 
 // Runs start-up and the main loop on st (its platform set); returns the exit status.

@@ -8,11 +8,13 @@
 
 #include "persist/config.h"
 #include "app/firstrun.h"
+#include "core/notices.h"
 #include "core/prompts.h"
 #include "map/menu_prompt.h"
 #include "core/station.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "link/port_names.h"
 #include "link/tnc.h"
 #include "map/view.h"
 #include "platform/framebuffer.h"
@@ -94,6 +96,37 @@ void SetAlias(Station& st) {
   if (s.digi_alias == "WIDE") WriteField(st.lists.plist[0], kPListWidth, 45, "WIDE area VELK digi (manually set) ");
 }
 
+// The TNC item: the port (a listed device, a path, host:port), its baud rate and the TNC type;
+// Enter keeps each. The port is then opened again and the TNC set up.
+void SetupTnc(Station& st) {
+  Settings& s = st.settings;
+  const bool had_tnc = TncConfigured(st);
+  BandNotice(st, DeviceChoices(st.platform->SerialDevices()), 14);
+  const std::string port = Trim(Ask(st, "TNC port (1-4, device, host:port or None) [" + Trim(s.tnc_port) + "]"));
+  BandNotice(st, "", s.text_bg);
+  if (!port.empty() && Upper(Left(port, 1)) == "N") {
+    s.tnc_port = "NONE";
+    s.tnc_in_use = 0;
+    s.transmit = 0;
+  } else if (!port.empty()) {
+    s.tnc_port = PortFromAnswer(port, st.platform->SerialDevices());
+    s.tnc_in_use = -1;
+    if (!had_tnc) s.transmit = -1;
+  }
+  if (TncConfigured(st)) {
+    const bool network = IsNetworkPort(s.tnc_port);
+    if (!network) {
+      const std::string baud = Trim(Ask(st, "TNC baud rate (" + s.tnc_baud + ")"));
+      if (!baud.empty()) s.tnc_baud = baud;
+    }
+    const std::string type = s.kiss != 0 ? "KISS" : s.aea != 0 ? "AEA" : s.kam != 0 ? "KAM" : "TAPR";
+    const std::string answer = Trim(Ask(st, "Type of TNC (AEA, KAM, TAPR or KISS) [" + type + "]"));
+    if (!answer.empty()) SetTncType(s, answer, network);
+  }
+  ClearPromptLine(st);
+  ReopenTnc(st);
+}
+
 }  // namespace
 
 std::string GridLocator6(double lat, double lon) {
@@ -124,7 +157,7 @@ SetupAfter SetupMenu(Station& st) {
   } else if (key == "S") {
     after = SetupAfter::Save;
   } else if (key == "T") {
-    InitTnc(st);
+    SetupTnc(st);
   }
   ClearRow(st, st.display.bottom_row, 1, kTextColumns);
   DrawStatusLine(st);

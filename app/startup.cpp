@@ -136,6 +136,10 @@ void Startup(Station& st, const RunOptions& options) {
   st.last_error = 0;
   ReadConfig(st);
   if (st.last_error == kErrNotFound) FirstRunSetup(st);
+  if (options.kiss) {  // for this run only, unless SETUP saves it
+    st.settings.kiss = -1;
+    st.settings.aea = st.settings.kam = 0;
+  }
 
   // The map list; without one and without a map centre nothing can be shown.
   st.loop.map_centre_unset = st.map.centre_lat == 0 && st.map.centre_lon == 0;

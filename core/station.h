@@ -12,6 +12,7 @@
 #include "core/trap_state.h"
 #include "housekeeping/housekeeping_state.h"
 #include "housekeeping/schedule_state.h"
+#include "link/kiss_state.h"
 #include "link/link_state.h"
 #include "map/mapfiles_state.h"
 #include "map/mouse_state.h"
@@ -41,6 +42,7 @@ struct Station {
   TransmitSchedule schedule;           // own transmission timers
   HousekeepingState housekeeping;      // the five-second step
   LinkState link;                      // TNC link: line assembly, port health
+  KissState kiss;                      // a KISS TNC: frame decoder, framing of sent text, counts
   MapView map;
   MouseState mouse;                    // serial mouse, window pointer, zoom bar
   MapFiles maps;                       // map list, map store and map drawing state

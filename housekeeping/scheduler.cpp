@@ -8,6 +8,7 @@
 #include "protocol/messages.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/messages.h"
@@ -81,7 +82,7 @@ void SendPositionReport(Station& st) {
   std::string report = s.grid_mode != 0 ? RTrim(Mid(own, 18, 8) + Mid(own, 45)) : RTrim(Mid(own, 18));
   TxNotice(st);
   if (Mid(own, 26, 7) != "0000.00") {
-    if (s.amtor != 0) {
+    if (s.amtor != 0 && !KissMode(st)) {  // a KISS TNC sends AX.25 frames only
       SendTnc(st, AmtorPositionLine(st));
     } else {
       SendTnc(st, report + "\r");

@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "core/notices.h"
@@ -91,6 +92,7 @@ bool SelectDigipath(Station& st, const std::string& name) {
     if (Trim(slot).empty() || Left(slot, 2) != name) continue;
     const std::string path = RTrim(Mid(slot, 4));
     st.settings.unproto_path = path;
+    if (KissMode(st)) return true;  // the path goes into every frame: nothing to tell the TNC
     SendTnc(st, "\x03");
     TncWait(st, 0.1);
     SendTnc(st, "UNPROTO VELK VIA " + path + "\r");

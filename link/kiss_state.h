@@ -24,7 +24,7 @@ struct KissItem {
 
 struct KissState {
   KissDecoder decoder;
-  std::deque<KissItem> items;  // decoded, not yet taken by the drain (at most kKissQueue)
+  std::deque<KissItem> items;  // decoded, not yet taken by the drain (one read of the port)
 
   // Text written to the TNC as to a text TNC in converse mode, framed line by line.
   bool command_mode = false;   // a Ctrl-C came and no "conv" yet: lines are commands, not sent

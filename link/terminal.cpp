@@ -3,6 +3,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "link/kiss_link.h"
 #include "link/link_io.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
@@ -46,8 +47,12 @@ void TerminalSetup(Station& st, const std::string& message) {
 void TerminalMode(Station& st, const std::string& kind, const std::string& message) {
   Platform& pf = *st.platform;
   Framebuffer& fb = pf.Screen();
-  st.trace = "TNCcomms";
   bool gps = kind == "G";
+  if (!gps && KissMode(st)) {
+    LinkBand(st, " Terminal mode has no meaning for a KISS TNC: it takes frames, not commands ", 14);
+    return;
+  }
+  st.trace = "TNCcomms";
   if (TncConfigured(st)) {
     int m = pf.ModemControl(kTncPort);
     pf.SetModemControl(kTncPort, gps ? (m & ~kModemDtr) : (m | kModemDtr | kModemRts));

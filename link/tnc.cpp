@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
+#include "link/kiss_link.h"
 #include "link/link_io.h"
 #include "link/simport.h"
 #include "platform/files.h"
@@ -36,11 +37,15 @@ std::string SecondBaud(const Station& st) {
   return st.settings.baud600_device != 0 ? "600" : st.settings.second_baud;
 }
 
-// Opens one port; false (reported) when the device is not there.
+// Opens one port; false (reported, with what the user can do about it) when it cannot be.
 bool OpenOne(Station& st, int port, const std::string& name, const std::string& baud) {
   int rc = Plat(st).OpenPort(port, Trim(name), BaudOf(baud));
   if (rc != 0) {
     LinkTrap(st, rc == kErrNotFound ? kErrNotFound : kErrDeviceIo, Trim(name));
+    const std::string why = Plat(st).PortOpenError(port);
+    if (!why.empty()) {
+      LinkBand(st, std::string(port == kTncPort ? " TNC port " : " Second port ") + Trim(name) + ": " + why, 12);
+    }
     return false;
   }
   return true;
@@ -49,17 +54,28 @@ bool OpenOne(Station& st, int port, const std::string& name, const std::string& 
 // The port failed: report it once and close it until the device comes back.
 void MarkDown(Station& st, int port) {
   bool& down = port == kTncPort ? st.link.tnc_down : st.link.second_down;
-  if (!down) LinkTrap(st, kErrDeviceIo);
+  if (!down) {
+    LinkTrap(st, kErrDeviceIo);
+    if (port == kTncPort) {
+      LinkBand(st, " TNC " + Trim(st.settings.tnc_port) + " went away: trying again every 2 seconds", 12);
+    }
+  }
   down = true;
   Plat(st).ClosePort(port);
   st.link.reopen_tried_s = Plat(st).Seconds();
 }
 
-// Reads everything waiting on the TNC port onto the partial line. A receive overrun is
+// Writes bytes to the TNC port as they are.
+void WriteTnc(Station& st, const std::string& bytes) {
+  if (!TncConfigured(st) || st.link.tnc_down || bytes.empty()) return;  // dropped while the device is away
+  if (Plat(st).PortWrite(kTncPort, bytes) != 0) MarkDown(st, kTncPort);
+}
+
+// Reads what waits on the TNC port (at most max characters) onto into. A receive overrun is
 // reported and the read tried again; a failed device is marked down.
-void ReadWaiting(Station& st, std::string& into) {
+void ReadWaiting(Station& st, std::string& into, int max = 1 << 30) {
   for (int tries = 0; tries < 3; ++tries) {
-    int n = Plat(st).PortWaiting(kTncPort);
+    int n = std::min(Plat(st).PortWaiting(kTncPort), max);
     if (n <= 0) return;
     std::string got;
     int rc = Plat(st).PortRead(kTncPort, got, n);
@@ -71,6 +87,17 @@ void ReadWaiting(Station& st, std::string& into) {
     }
     MarkDown(st, kTncPort);
     return;
+  }
+}
+
+// A station that is not a WIDE digipeater does not claim WIDE in its own record.
+void DropWideClaim(Station& st) {
+  std::string alias = Upper(st.settings.digi_alias);
+  if (alias == "RELAY" || alias == "ECHO") {
+    std::string& own = st.lists.plist[0];
+    for (int col : {45, 53}) {
+      if (Upper(Mid(own, col, 4)) == "WIDE") WriteAt(own, col, "....");
+    }
   }
 }
 
@@ -86,7 +113,27 @@ bool SecondPortConfigured(const Station& st) {
 
 void SendTnc(Station& st, const std::string& bytes) {
   if (!TncConfigured(st) || st.link.tnc_down) return;  // dropped while the device is away
-  if (Plat(st).PortWrite(kTncPort, bytes) != 0) MarkDown(st, kTncPort);
+  if (!KissMode(st)) {
+    WriteTnc(st, bytes);
+    return;
+  }
+  // A KISS TNC takes frames: each converse line becomes one UI frame, commands none.
+  KissOut out = KissConverse(st.kiss, OwnRoute(st), bytes);
+  if (!out.error.empty()) LinkBand(st, " Packet not sent: " + out.error, 12);
+  WriteTnc(st, out.bytes);
+}
+
+bool TakeKissItem(Station& st, KissItem& item) {
+  KissState& k = st.kiss;
+  if (k.items.empty() && !st.link.tnc_down && TncConfigured(st)) {
+    std::string bytes;
+    ReadWaiting(st, bytes, kKissReadChunk);
+    KissReceive(k, bytes);
+  }
+  if (k.items.empty()) return false;
+  item = std::move(k.items.front());
+  k.items.pop_front();
+  return true;
 }
 
 void KeepPortsOpen(Station& st) {
@@ -102,11 +149,33 @@ void KeepPortsOpen(Station& st) {
                                        BaudOf(st.settings.tnc_baud)) == 0) {
     lk.tnc_down = false;
     lk.partial.clear();
+    st.kiss.decoder = KissDecoder{};  // a new stream: in step again at its first FEND
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
+    LinkNotice(st, " TNC reconnected", 10);
+    LinkBand(st, " TNC " + Trim(st.settings.tnc_port) + " is back", 10);
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {
     lk.second_down = false;
+  }
+}
+
+void ReopenTnc(Station& st) {
+  Plat(st).ClosePort(kTncPort);
+  st.link.partial.clear();
+  st.kiss.decoder = KissDecoder{};
+  KissResetConverse(st.kiss);
+  st.link.tnc_down = false;
+  if (Upper(Trim(st.settings.tnc_port)) == "SIM") RegisterSimPort(st);  // as the TNC type now is
+  if (!TncConfigured(st)) {
+    LinkNotice(st, " ", 14);
+    return;
+  }
+  if (OpenOne(st, kTncPort, st.settings.tnc_port, st.settings.tnc_baud)) {
+    InitTnc(st);
+  } else {
+    st.link.tnc_down = true;  // set up when the device appears (KeepPortsOpen)
+    st.link.reopen_tried_s = Plat(st).Seconds();
   }
 }
 
@@ -116,6 +185,7 @@ void OpenPorts(Station& st) {
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;
+  st.kiss.decoder = KissDecoder{};
   if (TncConfigured(st)) {
     if (OpenOne(st, kTncPort, st.settings.tnc_port, st.settings.tnc_baud)) {
       st.link.tnc_down = false;
@@ -141,9 +211,34 @@ void OpenPorts(Station& st) {
   }
 }
 
+namespace {
+
+// What InitTnc does for a KISS TNC: its parameters from the KISS command file, no commands.
+void InitKissTnc(Station& st) {
+  KissResetConverse(st.kiss);
+  const std::string file = "initKISS.tnc";
+  std::vector<std::string> lines;
+  if (ReadLines(ResolveName(st.home, "SYSTEM\\" + file), lines) != 0) {
+    LinkTrap(st, kErrNotFound, file);
+    return;
+  }
+  std::vector<std::string> errors;
+  WriteTnc(st, KissParameters(lines, errors));
+  if (!errors.empty()) LinkBand(st, " " + file + " " + errors.front() + " (skipped)", 12);
+}
+
+}  // namespace
+
 void InitTnc(Station& st) {
   const Settings& s = st.settings;
   LinkNotice(st, " * Initializing TNC *", 14);
+  if (KissMode(st)) {
+    InitKissTnc(st);
+    if (s.hf != 0) st.settings.digi_alias = "ECHO";
+    LinkNotice(st, " ", 14);
+    DropWideClaim(st);
+    return;
+  }
   std::string prefix = s.ignore_mode != 0 ? "UN SPCL VIA " : "UN VELK VIA ";
   SendTnc(st, std::string(3, kCtrlC));
   TncWait(st, 1.2);
@@ -178,19 +273,11 @@ void InitTnc(Station& st) {
   }
   command("conv");
   LinkNotice(st, " ", 14);
-
-  // A station that is not a WIDE digipeater does not claim WIDE in its own record.
-  std::string alias = Upper(st.settings.digi_alias);
-  if (alias == "RELAY" || alias == "ECHO") {
-    std::string& own = st.lists.plist[0];
-    for (int col : {45, 53}) {
-      if (Upper(Mid(own, col, 4)) == "WIDE") WriteAt(own, col, "....");
-    }
-  }
+  DropWideClaim(st);
 }
 
 void FlushTnc(Station& st) {
-  if (!TncConfigured(st)) return;
+  if (!TncConfigured(st) || KissMode(st)) return;  // frames from a KISS TNC are never thrown away
   TncWait(st, 0.02);
   st.link.partial.clear();
   std::string discard;
@@ -199,6 +286,10 @@ void FlushTnc(Station& st) {
 
 void ReadTncLine(Station& st) {
   LinkState& lk = st.link;
+  if (KissMode(st)) {
+    st.input.clear();  // a KISS TNC answers no command: its frames stay for the drain
+    return;
+  }
   double start = Plat(st).Seconds();
   for (;;) {
     double now = Plat(st).Seconds();
@@ -225,6 +316,7 @@ void ReadTncLine(Station& st) {
 }
 
 bool TncLineWaiting(Station& st) {
+  if (KissMode(st)) return !st.kiss.items.empty() || (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0);
   // A complete line already read stays in the partial line until it is handled.
   return (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
          st.link.partial.find('\r') != std::string::npos;

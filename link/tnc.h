@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "link/kiss_state.h"
 #include "link/link_state.h"
 
 namespace velk {
@@ -19,15 +20,21 @@ bool SecondPortConfigured(const Station& st);
 // Opens the TNC port (and initialises the TNC) and the second port. A port that cannot be
 // opened is reported through the error trap and tried again later (KeepPortsOpen).
 void OpenPorts(Station& st);
+// Closes the TNC port and opens it again as the settings now name it and its type, then sets
+// the TNC up; a port that cannot be opened is said why and tried again later.
+void ReopenTnc(Station& st);
 // Sets the TNC up from its command file and leaves it in converse mode. A missing command
-// file is reported ("-NotFound") and the set-up goes on.
+// file is reported ("-NotFound") and the set-up goes on. A KISS TNC gets the parameters of
+// initKISS.tnc and no command; a line of that file it cannot read is said and skipped.
 void InitTnc(Station& st);
-// Discards the partial line and whatever waits on the TNC port.
+// Discards the partial line and whatever waits on the TNC port (nothing of a KISS TNC's).
 void FlushTnc(Station& st);
 // One line of the TNC into st.input, with a 1-second hand-over of an unfinished line;
-// leading control characters removed. Never waits more than about 1 second.
+// leading control characters removed. Never waits more than about 1 second. A KISS TNC
+// gives no lines: st.input is empty and its frames stay for TakeKissItem.
 void ReadTncLine(Station& st);
-// Whether a monitor line, or the start of one, waits on the TNC port or in the partial line.
+// Whether a monitor line (a KISS TNC: a frame), or the start of one, waits on the TNC port,
+// in the partial line or among the decoded frames.
 bool TncLineWaiting(Station& st);
 // Waits p seconds; below 0.1 s p is scaled by the TNC baud rate (x2 at 4800, x4 at 2400,
 // x8 at 1200 or lower). Returns the seconds waited for. A wait across midnight starts again.
@@ -35,8 +42,13 @@ double TncWait(Station& st, double p);
 // Waits p seconds, restarting across midnight.
 void Pause(Station& st, double p);
 // Writes bytes to the TNC port; a failed device is reported once and marked down, and
-// what is written while it is away is dropped.
+// what is written while it is away is dropped. To a KISS TNC the bytes are taken as a text
+// TNC in converse mode takes them: each line a UI frame of the station (MYCALL to VELK via
+// the UNPROTO path), commands none; a packet that cannot be framed is not sent and said so.
 void SendTnc(Station& st, const std::string& bytes);
+// A KISS TNC: the next thing it sent (a packet's monitor line, another frame, a dropped
+// one), decoding what waits on the port when nothing is left; false when nothing is there.
+bool TakeKissItem(Station& st, KissItem& item);
 // Notices a device that vanished, and opens again a port whose device failed, at most every
 // 2 seconds; a TNC opened again is set up again. Cheap when nothing is down: the main loop
 // calls it every pass.

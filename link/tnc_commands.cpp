@@ -3,6 +3,8 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "link/ax25.h"
+#include "link/kiss_link.h"
 #include "link/link_io.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
@@ -70,8 +72,14 @@ void SendBeaconText(Station& st) {
   TransmitSchedule& sc = st.schedule;
   bool forced = st.pending_command == "X";
   if (!forced && !(st.platform->Seconds() > sc.next_beacon_s)) return;
-  if (st.settings.amtor != 0) {
+  const bool kiss = KissMode(st);
+  if (st.settings.amtor != 0 && !kiss) {
     AmtorStatus(st);
+  } else if (st.settings.role != 2 && kiss) {
+    // A KISS TNC: the beacon is one UI frame; the TNC's own beacon text is never used.
+    TxNotice(st);
+    sc.pending_tnc_command.clear();
+    SendTnc(st, RTrim(Mid(st.lists.latest[0], 18)) + "\r");
   } else if (st.settings.role != 2) {
     SendTnc(st, std::string(1, kCtrlC));
     TncWait(st, 0.02);
@@ -104,6 +112,7 @@ void SendBeaconText(Station& st) {
 }
 
 void ReadUnprotoPath(Station& st) {
+  if (KissMode(st)) return;  // the path is the setting: a KISS TNC keeps none
   FlushTnc(st);
   SendTnc(st, "UN \r");
   ReadTncLine(st);
@@ -113,6 +122,20 @@ void ReadUnprotoPath(Station& st) {
 }
 
 void SetUnprotoPath(Station& st) {
+  if (KissMode(st)) {
+    // The path goes into every frame sent: it is kept when AX.25 can carry it.
+    LinkModeLine(st);
+    LinkBand(st, " Current digipeater path is " + st.settings.unproto_path, 14);
+    std::string answer = LinkPrompt(st, "Enter a new path, or NONE? ");
+    if (!answer.empty()) {
+      std::vector<Ax25Address> digis;
+      const std::string why = Ax25ParsePath(answer, digis);
+      if (why.empty()) st.settings.unproto_path = Upper(Trim(answer));
+      else LinkBand(st, " Path not changed: " + why, 12);
+    }
+    LinkModeLine(st);
+    return;
+  }
   SendTnc(st, std::string(1, kCtrlC));
   LinkModeLine(st);
   ReadUnprotoPath(st);

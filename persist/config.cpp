@@ -81,11 +81,16 @@ std::string N(double v) { return NumField(v); }
 struct ConfigField {
   double* (*number)(Station&) = nullptr;
   std::string* (*text)(Station&) = nullptr;
+  bool optional = false;  // a last number that older files lack: written only when not 0
 };
 
 template <auto Member>
 constexpr ConfigField Number() {
   return {[](Station& st) { return &(st.settings.*Member); }, nullptr};
+}
+template <auto Member>
+constexpr ConfigField OptionalNumber() {
+  return {[](Station& st) { return &(st.settings.*Member); }, nullptr, true};
 }
 template <auto Member, size_t Index>
 constexpr ConfigField NumberAt() {
@@ -115,7 +120,7 @@ const std::vector<ConfigLine>& CommaLines() {
   static const std::vector<ConfigLine> lines = {
       {3, {Text<&Settings::maplist_name>()}},
       {4, {Text<&Settings::tnc_port>(), Text<&Settings::tnc_device>()}},
-      {5, {Number<&Settings::aea>(), Number<&Settings::kam>()}},
+      {5, {Number<&Settings::aea>(), Number<&Settings::kam>(), OptionalNumber<&Settings::kiss>()}},
       {6, {Number<&Settings::tnc_in_use>(), Text<&Settings::tnc_baud>(), Number<&Settings::baud600_device>()}},
       {7, {ViewNumber<&MapView::centre_lat>(), ViewNumber<&MapView::centre_lon>(), ViewNumber<&MapView::range>()}},
       {8, {Number<&Settings::max_period_s>()}, kMaxPeriodComment},
@@ -232,6 +237,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
   // What the fields may not hold: another map list's name, a row count the screen lacks.
   if (Upper(Left(s.maplist_name, 7)) != "MAPLIST") s.maplist_name = "MAPLIST.VLK";
   if (s.text_rows_setting != 25 && s.text_rows_setting != 43) s.text_rows_setting = detected_rows;
+  if (s.kiss != 0) s.aea = s.kam = 0;  // a KISS TNC's lines are read as any monitor line
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;
@@ -287,6 +293,7 @@ std::string ConfigText(const Station& st) {
     std::string text;
     for (size_t i = 0; i < entry.fields.size(); ++i) {
       const ConfigField& field = entry.fields[i];
+      if (field.optional && *field.number(station) == 0) continue;
       if (i > 0) text += ",";
       text += field.number ? N(*field.number(station)) : *field.text(station);
     }

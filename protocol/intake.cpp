@@ -400,6 +400,10 @@ void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
   PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
 }
 
+void ViewNote(Station& st, std::string_view text) {
+  if (st.screen_name == "VIEW") ViewPrint(st, 2, Left(text, 78));
+}
+
 void DrawViewBanner(Station& st) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();

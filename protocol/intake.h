@@ -35,6 +35,9 @@ int MonitorRow(const Station& st);
 // VIEW screen: the "V" key shows the banner and the raw-line ring, oldest first from the
 // slot written next (slots 0..12).
 void ShowViewScreen(Station& st, const std::array<std::string, kRawLineRing>& ring, int next_slot);
+// On the VIEW screen, a line the drain does not hand to DoRcvPkt (a frame of a KISS TNC that
+// carries no packet, or one it dropped) is shown where DoRcvPkt shows each line.
+void ViewNote(Station& st, std::string_view text);
 // The VIEW banner on the monitor row, drawn again after each keyboard step on VIEW.
 void DrawViewBanner(Station& st);
 // Outlines the row above the monitor row in a colour (VIEW screen results); inset 4 pixels

@@ -9,7 +9,9 @@ namespace {
 TEST(CommandLine, OptionsAndConfigSwitch) {
   RunOptions o;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--home", "/tmp/a/b", "/hf", "--headless", "--script", "s.txt"}, o, error));
+  ASSERT_TRUE(ParseCommandLine({"--home", "/tmp/a/b", "/hf", "--headless", "--script", "s.txt", "--kiss", "--real-ports"}, o, error));
+  EXPECT_TRUE(o.kiss);
+  EXPECT_TRUE(o.real_ports);
   EXPECT_EQ(o.home, "/tmp/a/b");  // a path is never taken for the switch
   EXPECT_EQ(o.config_switch, "/hf");
   EXPECT_TRUE(o.headless);
@@ -18,7 +20,7 @@ TEST(CommandLine, OptionsAndConfigSwitch) {
 
 TEST(CommandLine, Refusals) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--home"}, {"--fly"}, {"--headless"}, {"--display", "VGA"}};
+      {"--home"}, {"--fly"}, {"--headless"}, {"--display", "VGA"}, {"--real-ports"}};
   for (const auto& args : bad) {
     RunOptions o;
     std::string error;

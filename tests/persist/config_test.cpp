@@ -135,6 +135,36 @@ TEST(ConfigFile, ReadsBackToTheSameSettings) {
   EXPECT_EQ(b.st.lists.latest[0], a.st.lists.latest[0]);
 }
 
+TEST(ConfigFile, KissTypeIsAThirdNumberOnLineFiveThatOlderFilesLack) {
+  TestStation a;
+  ApplyDefaults(a.st);
+  const std::vector<std::string> plain = Lines(ConfigText(a.st));
+  EXPECT_EQ(plain[4], " 0 , 0 ");  // a station without KISS writes the file it always did
+  a.st.settings.kiss = -1;
+  std::vector<std::string> kiss = Lines(ConfigText(a.st));
+  EXPECT_EQ(kiss[4], " 0 , 0 ,-1 ");
+  kiss[4] = plain[4];
+  EXPECT_EQ(kiss, plain);  // the other 42 lines are unchanged
+
+  struct Case { const char* line5; double aea, kam, kiss; } cases[] = {
+      {" 0 , 0 ", 0, 0, 0},      // an older file
+      {"-1 , 0 ", -1, 0, 0},
+      {" 0 , 0 ,-1 ", 0, 0, -1},
+      {"-1 ,-1 ,-1 ", 0, 0, -1},  // KISS wins: its lines are not an AEA TNC's
+      {" 0 , 0 , x ", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TestStation b;
+    ApplyDefaults(b.st);
+    std::vector<std::string> lines = plain;
+    lines[4] = c.line5;
+    ApplyConfigLines(b.st, lines);
+    EXPECT_EQ(b.st.settings.aea, c.aea) << c.line5;
+    EXPECT_EQ(b.st.settings.kam, c.kam) << c.line5;
+    EXPECT_EQ(b.st.settings.kiss, c.kiss) << c.line5;
+  }
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);

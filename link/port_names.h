@@ -1,0 +1,22 @@
+// The names users give the ports: 1 to 4, a device from the list of those present, a device path, host:port.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velk {
+
+// The port an answer names: "1".."4" (or "COMn") is "COMn:"; a number from 5 picks that entry
+// of the device list (5 the first); a path, host:port, or a listed device's name ("ttyUSB0",
+// "usb-FTDI...") is taken as it is (a name, as its listed path). Anything else becomes
+// "COM" + answer + ":", as the COM port answers always did.
+std::string PortFromAnswer(const std::string& answer, const std::vector<std::string>& devices);
+// Is the port a network TNC ("host:port")?
+bool IsNetworkPort(const std::string& port);
+// The line that offers the devices: their numbers and short names, tty devices first, and
+// the other answers a port question takes.
+std::string DeviceChoices(const std::vector<std::string>& devices);
+// The devices in the order DeviceChoices numbers them.
+std::vector<std::string> NumberedDevices(const std::vector<std::string>& devices);
+
+}  // namespace velk
