@@ -38,6 +38,11 @@ std::string ListsDump(const Station& st) {
          Plain(v.cursor_lat) + " " + Plain(v.cursor_lon) + "\n";
   out += "HOOK " + std::to_string(l.hooked) + " TRACKED " + std::to_string(l.tracked) +
          " ALARM " + std::to_string(l.alarm) + "\n";
+  if (st.settings.kiss != 0) {
+    const KissState& k = st.kiss;
+    out += "KISS PACKETS " + std::to_string(k.packets) + " OTHERS " + std::to_string(k.others) +
+           " DROPPED " + std::to_string(k.dropped) + " SENT " + std::to_string(k.sent) + "\n";
+  }
 
   for (int i = 0; i <= l.plist_count && i < kListRows; ++i) Row(out, "P", i, l.plist[i]);
   for (int i = 0; i <= l.latest_count && i < kListRows; ++i) Row(out, "L", i, l.latest[i]);

@@ -57,7 +57,7 @@ void MarkDown(Station& st, int port) {
   if (!down) {
     LinkTrap(st, kErrDeviceIo);
     if (port == kTncPort) {
-      LinkBand(st, " TNC " + Trim(st.settings.tnc_port) + " went away: trying again every 2 seconds", 12);
+      LinkBand(st, " TNC went away: trying again every 2 seconds (" + Trim(st.settings.tnc_port) + ")", 12);
     }
   }
   down = true;
@@ -152,7 +152,7 @@ void KeepPortsOpen(Station& st) {
     st.kiss.decoder = KissDecoder{};  // a new stream: in step again at its first FEND
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
     LinkNotice(st, " TNC reconnected", 10);
-    LinkBand(st, " TNC " + Trim(st.settings.tnc_port) + " is back", 10);
+    LinkBand(st, " TNC is back (" + Trim(st.settings.tnc_port) + ")", 10);
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {

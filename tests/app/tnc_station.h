@@ -14,13 +14,16 @@
 namespace velk::testing {
 
 // Writes the configuration into a station directory (in a headless run COM1: is the
-// script's TNC port). The own station is a home station, or has the given symbol code.
-inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-') {
+// script's TNC port). The own station is a home station, or has the given symbol code;
+// another port and a KISS TNC may be given.
+inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-',
+                           const std::string& port = "COM1:", bool kiss = false) {
   auto st = std::make_unique<Station>();
   st->home = home;
   ApplyDefaults(*st);
   st->settings.own_call = Fit("QX3AB-9", 9);
-  st->settings.tnc_port = "COM1:";
+  st->settings.tnc_port = port;
+  st->settings.kiss = kiss ? -1 : 0;
   st->settings.tnc_in_use = -1;
   st->map.centre_lat = 38.97;
   st->map.centre_lon = 76.48;

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "core/station.h"
@@ -67,6 +69,7 @@ class PtyPlatform : public test::FakePlatform {
   int ModemControl(int port) override { return PortSetModemControl(real_ports, port); }
   void SetModemControl(int port, int value) override { PortSetSetModemControl(real_ports, port, value); }
   int PortError(int port) override { return PortSetTakeError(real_ports, port); }
+  std::string PortOpenError(int port) override { return real_ports.open_errors[port]; }
   void SetComDevices(const std::array<std::string, 4>& paths) override { real_ports.com_devices = paths; }
   std::string PollKey() override {
     if (timed_keys.empty() || Seconds() - 43200 < timed_keys.front().first) return {};
@@ -80,7 +83,11 @@ class PtyPlatform : public test::FakePlatform {
 // The standalone simulator as a child process: its log lines and its command input.
 class SimProcess {
  public:
-  bool Start(const std::string& link) { return Run({"--pty", "1", "--link", link}, "pty 1 "); }
+  bool Start(const std::string& link, bool kiss = false) {
+    std::vector<std::string> args = {"--pty", "1", "--link", link};
+    if (kiss) args.insert(args.begin(), "--kiss");
+    return Run(args, "pty 1 ");
+  }
   // Starts the simulator with args and waits for the first log line starting with ready.
   bool Run(const std::vector<std::string>& args, const std::string& ready) {
     std::string tool = (fs::path(VELK_BINARY).parent_path() / "velk-tncsim").string();
@@ -168,7 +175,8 @@ class PtyLinkTest : public ::testing::Test {
     std::string message;
     ASSERT_TRUE(PrepareStationDir(home, DistributedDataDir(), message)) << message;
     link = (home / "tnc").string();
-    if (!sim.Start(link)) GTEST_SKIP() << "velk-tncsim is not built";
+    if (!sim.Start(link, Kiss())) GTEST_SKIP() << "velk-tncsim is not built";
+    st.settings.kiss = Kiss() ? -1 : 0;
     st.platform = &pf;
     st.home = home;
     st.settings.tnc_port = link;
@@ -176,6 +184,8 @@ class PtyLinkTest : public ::testing::Test {
     st.lists.latest[0] = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
   }
   void TearDown() override { fs::remove_all(home); }
+  // A KISS TNC (the simulator with --kiss) instead of a text-command TNC.
+  virtual bool Kiss() const { return false; }
   // Runs the drain as the main loop does, for a while.
   void RunLoop(double seconds) {
     double end = pf.Seconds() + seconds;
@@ -315,6 +325,101 @@ TEST_F(PtyLinkTest, TerminalModePassesKeysAndTextBothWays) {
   std::vector<std::string> cmds = sim.Of("cmd 1 ");
   std::vector<std::string> tail(cmds.end() - 5, cmds.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"Echo OFF", "FLOW off", "MCON off", "D", "CONV"}));
+}
+
+class KissPtyLinkTest : public PtyLinkTest {
+ protected:
+  bool Kiss() const override { return true; }
+  // The last line the drain handed to the intake (or noted).
+  std::string LastLine() const { return st.link.raw_lines[st.link.raw_index == 0 ? 12 : st.link.raw_index - 1]; }
+  bool Heard(const std::string& line) const {
+    return std::find(st.link.raw_lines.begin(), st.link.raw_lines.end(), line) != st.link.raw_lines.end();
+  }
+};
+
+TEST_F(KissPtyLinkTest, ParametersOwnPacketsAndHeardFramesWithNoCommandExchange) {
+  OpenPorts(st);
+  ASSERT_FALSE(st.link.tnc_down);
+  ASSERT_TRUE(sim.WaitFor("kiss 1 FULLDUP 0", 5));
+  EXPECT_EQ(sim.Of("kiss 1 "), (std::vector<std::string>{"TXDELAY 30", "PERSIST 63", "SLOTTIME 10", "FULLDUP 0"}));
+  st.schedule.pending_tnc_command = "BT /!3858.00N/07629.00W-";
+  st.schedule.next_beacon_s = 0;
+  SendBeaconText(st);
+  SendTnc(st, "!3858.00N/07629.00W-Home\r");
+  ASSERT_TRUE(sim.WaitFor("tx 1 QX3AB-9>VELK,RELAY:!", 5));
+  EXPECT_EQ(sim.Of("tx 1 "), (std::vector<std::string>{"QX3AB-9>VELK,RELAY:>Demo station on the bay",
+                                                       "QX3AB-9>VELK,RELAY:!3858.00N/07629.00W-Home"}));
+  EXPECT_TRUE(st.schedule.pending_tnc_command.empty());  // the TNC's own beacon is never used
+  // Its copies repeated by the simulated digipeater come back as monitor lines, no prompt before.
+  RunLoop(1.5);
+  EXPECT_EQ(LastLine(), "QX3AB-9>VELK,RELAY*:!3858.00N/07629.00W-Home");
+  // A broken frame is dropped and the next one read.
+  sim.Say("raw \\xC0\\x00\\xDB\\x41\\xC0");
+  sim.Say("hear QX3ZZ>VELK:>after the bad one");
+  RunLoop(1);
+  EXPECT_EQ(LastLine(), "QX3ZZ>VELK:>after the bad one");
+  EXPECT_EQ(st.kiss.dropped, 1);
+  EXPECT_TRUE(sim.Of("cmd 1 ").empty());
+  EXPECT_TRUE(sim.Of("bad 1 ").empty());
+}
+
+TEST_F(KissPtyLinkTest, AnUnpluggedAndReplugedKissTncIsSetUpAgain) {
+  OpenPorts(st);
+  ASSERT_TRUE(sim.WaitFor("kiss 1 FULLDUP 0", 5));
+  sim.Say("unplug 1");
+  ASSERT_TRUE(sim.WaitFor("unplugged 1", 5));
+  RunLoop(0.5);
+  EXPECT_TRUE(st.link.tnc_down);
+  EXPECT_NE(TextGrid(pf.fb).find("went away: trying again every 2 seconds"), std::string::npos);
+  SendTnc(st, ">lost\r");  // dropped while the device is away
+  size_t lines = sim.Lines().size();
+  sim.Say("plug 1");
+  ASSERT_TRUE(sim.WaitFor("pty 1 ", 5, lines));
+  RunLoop(3);
+  EXPECT_FALSE(st.link.tnc_down);
+  EXPECT_TRUE(sim.WaitFor("kiss 1 TXDELAY 30", 1, lines));  // its parameters again
+  EXPECT_NE(TextGrid(pf.fb).find("TNC reconnected"), std::string::npos);
+  sim.Say("hear QX3ZZ>VELK:>back on the air");
+  SendTnc(st, ">here again\r");
+  RunLoop(1);
+  EXPECT_TRUE(Heard("QX3ZZ>VELK:>back on the air"));
+  EXPECT_TRUE(Heard("QX3AB-9>VELK,RELAY*:>here again"));
+  EXPECT_EQ(sim.Of("tx 1 "), std::vector<std::string>{"QX3AB-9>VELK,RELAY:>here again"});
+  EXPECT_TRUE(sim.Of("bad 1 ").empty());
+}
+
+TEST(KissTcpLink, ANetworkKissTncThatGoesAwayIsConnectedAgain) {
+  auto sim = std::make_unique<SimProcess>();
+  if (!sim->Run({"--kiss", "--tcp", "0"}, "tcp ")) GTEST_SKIP() << "velk-tncsim is not built";
+  std::string address;
+  for (const auto& l : sim->Lines())
+    if (l.rfind("tcp ", 0) == 0) address = l.substr(4);
+  PtyPlatform pf;
+  Station st;
+  st.platform = &pf;
+  st.settings.tnc_port = address;
+  st.settings.kiss = -1;
+  st.lists.plist[0] = Fit("QX3AB-9", 80);
+  OpenPorts(st);  // no command file here: said, and the link goes on
+  ASSERT_FALSE(st.link.tnc_down);
+  auto run = [&](double seconds) {
+    for (double end = pf.Seconds() + seconds; pf.Seconds() < end; pf.Wait(0.01)) {
+      KeepPortsOpen(st);
+      if (pf.PortWaiting(kTncPort) > 9) TncDrain(st);
+    }
+  };
+  SendTnc(st, ">one\r");
+  ASSERT_TRUE(sim->WaitFor("tx 1 QX3AB-9>VELK,RELAY:>one", 5));
+  sim.reset();  // the TNC program ends
+  run(0.5);
+  EXPECT_TRUE(st.link.tnc_down);
+  // Started again on the same port: the station connects again within 2 seconds.
+  sim = std::make_unique<SimProcess>();
+  ASSERT_TRUE(sim->Run({"--kiss", "--tcp", address.substr(address.rfind(':') + 1)}, "tcp "));
+  run(2.5);
+  ASSERT_FALSE(st.link.tnc_down);
+  SendTnc(st, ">two\r");
+  EXPECT_TRUE(sim->WaitFor("tx 1 QX3AB-9>VELK,RELAY:>two", 5));
 }
 
 TEST(TcpLink, TheSimulatorServesATncOnALoopbackPort) {
