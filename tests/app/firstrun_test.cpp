@@ -87,6 +87,51 @@ TEST(FirstRun, TncQuestions) {
   }
 }
 
+TEST(FirstRun, KissAndTheTncPortsUsersName) {
+  struct Case {
+    std::vector<const char*> tnc_answers;  // port, baud (not for host:port), band, type
+    const char* port; double aea, kam, kiss;
+  } cases[] = {
+      {{"1", "", "", "kiss"}, "COM1:", 0, 0, -1},
+      {{"1", "", "", "KAM"}, "COM1:", 0, -1, 0},
+      {{"1", "", "", "k"}, "COM1:", 0, -1, 0},
+      {{"5", "19200", "", "Kiss"}, "/dev/ttyUSB0", 0, 0, -1},        // picked from the list
+      {{"ttyUSB0", "", "", "tapr"}, "/dev/ttyUSB0", 0, 0, 0},
+      {{"/dev/ttyACM3", "", "", ""}, "/dev/ttyACM3", 0, 0, 0},
+      {{"127.0.0.1:8001", "", ""}, "127.0.0.1:8001", 0, 0, -1},      // no baud rate; KISS by default
+      {{"127.0.0.1:8001", "", "aea"}, "127.0.0.1:8001", -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    t.platform.devices = {"/dev/serial/by-id/usb-FTDI_TNC-if00-port0", "/dev/ttyUSB0"};
+    ApplyDefaults(t.st);
+    t.platform.Line("n0abc");
+    for (const char* a : c.tnc_answers) t.platform.Line(a);
+    RunSetup(t, {"", "", ""});
+    const Settings& s = t.st.settings;
+    EXPECT_EQ(s.tnc_port, c.port) << c.tnc_answers[0];
+    EXPECT_EQ(s.aea, c.aea) << c.tnc_answers[0];
+    EXPECT_EQ(s.kam, c.kam) << c.tnc_answers[0];
+    EXPECT_EQ(s.kiss, c.kiss) << c.tnc_answers[0];
+    // The devices present were offered with the port question (the callsign's Enter comes first).
+    ASSERT_GE(t.platform.bands.size(), 2u);
+    EXPECT_EQ(t.platform.bands[1], " Ports: 1-4, 5=ttyUSB0 6=usb-FTDI_TNC-if00-port0, a path, host:port");
+  }
+}
+
+TEST(FirstRun, SecondPortByDevicePathConflictsOnlyWithTheSameDevice) {
+  TestStation t;
+  t.platform.devices = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  RunSetup(t, {"n0abc", "5", "", "", "kiss", "", "", "6", "gps", "", "", ""});
+  EXPECT_EQ(t.st.settings.second_port, "/dev/ttyUSB1");
+  EXPECT_EQ(t.st.settings.gps_mode, -1);
+  EXPECT_EQ(t.platform.Beeps(), 0);  // no COM3/4 warning for a numbered device
+  TestStation u;
+  u.platform.devices = {"/dev/ttyUSB0"};
+  RunSetup(u, {"n0abc", "5", "", "", "kiss", "", "", "ttyUSB0"});
+  EXPECT_EQ(u.st.settings.second_port, "NONE");  // the TNC's own device
+}
+
 TEST(FirstRun, TimeZoneAnswers) {
   struct Case { const char* answer; double zone; };
   const Case cases[] = {{"", 0}, {"15", -5}, {"-8", -8}, {"11.5", 11.5}, {"12", -5},

@@ -38,6 +38,36 @@ TEST(SetupMenu, TopLevelItems) {
   EXPECT_EQ(m.platform.Row(25), "");
 }
 
+TEST(SetupMenu, TncItemTakesThePortItsBaudRateAndTypeAndSetsTheTncUpAgain) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.st.home = VELK_SOURCE_DIR "/data";  // the distributed command files
+  s.tnc_port = "COM1:";
+  m.platform.devices = {"/dev/ttyUSB0"};
+  m.Choose({"t"}, {"5", "1200", "kiss"});
+  EXPECT_EQ(s.tnc_port, "/dev/ttyUSB0");
+  EXPECT_EQ(s.tnc_baud, "1200");
+  EXPECT_EQ(s.kiss, -1);
+  EXPECT_EQ(m.platform.ports[0].name, "/dev/ttyUSB0");
+  EXPECT_EQ(m.platform.ports[0].baud, 1200);
+  EXPECT_EQ(m.platform.ports[0].written.substr(0, 4), "\xC0\x01\x1E\xC0");  // TXDELAY 30, no command
+  m.Choose({"t"}, {"", "", ""});  // Enter keeps everything and sets the TNC up again
+  EXPECT_EQ(s.tnc_port, "/dev/ttyUSB0");
+  EXPECT_EQ(s.kiss, -1);
+  EXPECT_EQ(m.platform.ports[0].opens, 2);
+  m.Choose({"t"}, {"127.0.0.1:8001", ""});  // no baud rate for a network TNC
+  EXPECT_EQ(s.tnc_port, "127.0.0.1:8001");
+  EXPECT_EQ(s.kiss, -1);
+  m.Choose({"t"}, {"2", "", "tapr"});
+  EXPECT_EQ(s.tnc_port, "COM2:");
+  EXPECT_EQ(s.kiss, 0);
+  EXPECT_NE(m.platform.ports[0].written.find("MYCALL N0ABC\r"), std::string::npos);
+  m.Choose({"t"}, {"none"});
+  EXPECT_EQ(s.tnc_port, "NONE");
+  EXPECT_EQ(s.transmit, 0);
+  EXPECT_EQ(m.platform.ports[0].opens, 4);
+}
+
 TEST(SetupMenu, GpsOptions) {
   MenuStation m;
   Settings& s = m.st.settings;

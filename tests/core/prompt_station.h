@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/station.h"
 #include "tests/core/fake_platform.h"
@@ -15,6 +16,14 @@ class PromptPlatform : public test::FakePlatform {
  public:
   double waited = 0;             // total virtual time waited
   double give_up_after = 3600;   // a test that waits this long without keys has hung
+  std::vector<std::string> devices;  // the serial devices present
+  std::vector<std::string> bands;    // the foot band (row 24) each time Enter is taken
+
+  std::vector<std::string> SerialDevices() override { return devices; }
+  std::string PollKey() override {
+    if (!keys.empty() && keys.front() == "\r") bands.push_back(Row(24));
+    return FakePlatform::PollKey();
+  }
 
   // One key per character, then Enter.
   void Line(const std::string& text) {
