@@ -401,7 +401,7 @@ void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
 }
 
 void ViewNote(Station& st, std::string_view text) {
-  if (st.screen_name == "VIEW") ViewPrint(st, 2, Left(text, 78));
+  if (st.screen == Screen::View) ViewPrint(st, 2, Left(text, 78));
 }
 
 void DrawViewBanner(Station& st) {
