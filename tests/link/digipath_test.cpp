@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/station.h"
+#include "link/kiss_link.h"
+#include "link/tnc.h"
 #include "platform/headless.h"
 
 namespace velk {
@@ -38,6 +40,20 @@ TEST(Digipath, SavingANameAgainReplacesItsSlotAndSelectingItSetsThePath) {
   EXPECT_TRUE(SelectDigipath(ps.st, "WI"));
   EXPECT_EQ(ps.st.settings.unproto_path, "WIDE,WIDE");
   EXPECT_EQ(ps.platform->TncOutput(), "\x03UNPROTO VELK VIA WIDE,WIDE\rconv\r");
+}
+
+TEST(Digipath, AKissTncIsToldNothingAndThePathGoesIntoTheNextFrames) {
+  PathStation ps;
+  ps.st.settings.kiss = -1;
+  ps.st.lists.plist[0] = "QX3AB-9";
+  ps.st.settings.digi_paths[3] = "WI,WIDE1-1,WIDE2-2";
+  ASSERT_TRUE(SelectDigipath(ps.st, "WI"));
+  EXPECT_TRUE(ps.platform->TncOutput().empty());
+  SendTnc(ps.st, ">after the change\r");
+  KissState k;
+  KissReceive(k, ps.platform->TncOutput());
+  ASSERT_EQ(k.items.size(), 1u);
+  EXPECT_EQ(k.items[0].text, "QX3AB-9>VELK,WIDE1-1,WIDE2-2:>after the change");
 }
 
 TEST(Digipath, AnUnsavedNameLeavesThePathAlone) {
