@@ -39,14 +39,16 @@ TEST(DirewolfEndToEnd, VelkHearsEveryPacketAndItsBeaconPositionAndMessageAreTran
   ASSERT_TRUE(peer.Start(error)) << error;
   testing::WriteTncConfig(run.home(), '-', peer.address(), true);
   peer.FeedAudioWhenAttached();
-  ASSERT_EQ(run.Run("wait 12\n"
+  ASSERT_EQ(run.Run("wait 3\n"
                     "key S\nline qx3car-9\nline Hello from velk\n"
-                    "wait 6\n"
+                    "wait 4\n"
                     "lists lists.txt\ntncout tnc.bin\n",
                     "--real-ports"),
             0)
       << run.Read("stderr.txt");
+  // The position goes at the first five-second step; direwolf may still be sending it.
   ASSERT_TRUE(peer.WaitForLog("Hello from velk", 10)) << peer.Log();
+  peer.WaitForLog("/3858.00N/07629.00W-Home", 5);
   peer.Stop();
 
   // Every packet of the audio reached the lists: each station's DIGIS row holds its header.
@@ -65,7 +67,7 @@ TEST(DirewolfEndToEnd, VelkHearsEveryPacketAndItsBeaconPositionAndMessageAreTran
     return false;
   };
   EXPECT_TRUE(transmitted("/On the air")) << peer.Log();           // the beacon
-  EXPECT_TRUE(transmitted("/3858.00N/07629.00W-Home"));             // the position
+  EXPECT_TRUE(transmitted("/3858.00N/07629.00W-Home")) << peer.Log();  // the position
   EXPECT_TRUE(transmitted(":QX3CAR-9 :Hello from velk{1"));        // the message
   EXPECT_NE(peer.Log().find("KISS protocol set TXDELAY = 30"), std::string::npos);
 }
