@@ -195,6 +195,23 @@ class PtyLinkTest : public ::testing::Test {
       pf.Wait(0.01);
     }
   }
+  // Pulls the simulated TNC's device out and lets the station notice.
+  void Unplug() {
+    sim.Say("unplug 1");
+    ASSERT_TRUE(sim.WaitFor("unplugged 1", 5));
+    RunLoop(0.5);
+    EXPECT_TRUE(st.link.tnc_down);
+  }
+  // Puts it back and lets the station open it again; the log lines from then on start at
+  // the number returned.
+  size_t Replug() {
+    const size_t lines = sim.Lines().size();
+    sim.Say("plug 1");
+    EXPECT_TRUE(sim.WaitFor("pty 1 ", 5, lines));
+    RunLoop(3);
+    EXPECT_FALSE(st.link.tnc_down);
+    return lines;
+  }
   // The command lines of the distributed TAPR command file.
   std::vector<std::string> CommandFileLines() {
     std::vector<std::string> lines, out;
@@ -287,18 +304,11 @@ TEST_F(PtyLinkTest, AnUnpluggedAndReplugedDeviceKeepsTheStationRunning) {
   OpenPorts(st);
   ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));
   FlushTnc(st);
-  sim.Say("unplug 1");
-  ASSERT_TRUE(sim.WaitFor("unplugged 1", 5));
-  RunLoop(0.5);
-  EXPECT_TRUE(st.link.tnc_down);
+  Unplug();
   EXPECT_EQ(st.last_error, kErrDeviceIo);
   EXPECT_NE(TextGrid(pf.fb).find("I/O-glitch-"), std::string::npos);
   SendTnc(st, "lost\r");  // dropped while the device is away
-  size_t lines = sim.Lines().size();
-  sim.Say("plug 1");
-  ASSERT_TRUE(sim.WaitFor("pty 1 ", 5, lines));
-  RunLoop(3);
-  EXPECT_FALSE(st.link.tnc_down);
+  const size_t lines = Replug();
   EXPECT_TRUE(sim.WaitFor("cmd 1 conv", 1, lines));  // the TNC is set up again
   sim.Say("hear QX3ZZ>VELK:>back on the air");
   RunLoop(1);
@@ -366,17 +376,10 @@ TEST_F(KissPtyLinkTest, ParametersOwnPacketsAndHeardFramesWithNoCommandExchange)
 TEST_F(KissPtyLinkTest, AnUnpluggedAndReplugedKissTncIsSetUpAgain) {
   OpenPorts(st);
   ASSERT_TRUE(sim.WaitFor("kiss 1 FULLDUP 0", 5));
-  sim.Say("unplug 1");
-  ASSERT_TRUE(sim.WaitFor("unplugged 1", 5));
-  RunLoop(0.5);
-  EXPECT_TRUE(st.link.tnc_down);
+  Unplug();
   EXPECT_NE(TextGrid(pf.fb).find("went away: trying again every 2 seconds"), std::string::npos);
   SendTnc(st, ">lost\r");  // dropped while the device is away
-  size_t lines = sim.Lines().size();
-  sim.Say("plug 1");
-  ASSERT_TRUE(sim.WaitFor("pty 1 ", 5, lines));
-  RunLoop(3);
-  EXPECT_FALSE(st.link.tnc_down);
+  const size_t lines = Replug();
   EXPECT_TRUE(sim.WaitFor("kiss 1 TXDELAY 30", 1, lines));  // its parameters again
   EXPECT_NE(TextGrid(pf.fb).find("TNC reconnected"), std::string::npos);
   sim.Say("hear QX3ZZ>VELK:>back on the air");
