@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "persist/backup.h"
 #include "persist/text_file.h"
@@ -48,6 +49,37 @@ std::string WaitForKey(Station& st) {
   }
 }
 
+// The TNC's own beacon, asked for, and its usual settings from the restore file (its
+// first line is its heading).
+void RestoreTnc(Station& st, const std::vector<std::string>& restore) {
+  const int r = st.display.bottom_row;
+  const int beacon_row = RowAt(st, 0.48), ask_row = RowAt(st, 0.52);
+  SendTnc(st, "\x03");
+  Beep(st);
+  Put(st, beacon_row, 3, kBeaconOn);
+  FrameCells(st, beacon_row, 2, kTextColumns - 2, 14);
+  Put(st, ask_row, 3, kBeaconAsk);
+  std::string answer = Trim(ReadAnswerAt(st, ask_row, kBeaconAnswerColumn));
+  if (answer.empty()) answer = "120";
+  if (answer == "120" && st.settings.kam != 0) answer = "20";
+  SendTnc(st, "B E " + answer + "\r");
+  TncWait(st, kCommandWait);
+  if (Instr(Upper(st.settings.unproto_path), "GATE") > 0) SendTnc(st, "UN VELK VIA RELAY\r");
+
+  int row = r - 8;
+  for (const char* text : {" VELK  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
+                           " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
+                           " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",
+                           " For AEA TNC's,  use InitAEA.TNC  and be sure to read the  README\\AEA.txt file. "})
+    Put(st, row++, 1, text);
+
+  for (std::size_t i = 1; i < restore.size(); ++i) {
+    SendTnc(st, restore[i] + "\r");
+    TncWait(st, kCommandWait);
+  }
+  SendTnc(st, std::string(st.settings.aea != 0 ? "ALFD ON" : "AUTOLF ON") + "\r\n");
+}
+
 }  // namespace
 
 bool QuitDialog(Station& st) {
@@ -67,7 +99,7 @@ bool QuitDialog(Station& st) {
     Put(st, row++, 1, text);
   Put(st, row + 1, 1, "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
   // Shown after the screen is cleared, so the operator sees it.
-  if (!have_restore) Put(st, r - 4, 2, std::string("File ") + kRestoreFile + " not found!...");
+  if (!have_restore && !KissMode(st)) Put(st, r - 4, 2, std::string("File ") + kRestoreFile + " not found!...");
   const int offer_row = RowAt(st, 0.4);
   Put(st, offer_row, 1, kOffer);
   FrameCells(st, offer_row, 1, static_cast<int>(std::string_view(kOffer).size()), 14);
@@ -79,32 +111,8 @@ bool QuitDialog(Station& st) {
 
   Put(st, offer_row, 1, Spaces(kTextColumns));
   FrameCells(st, offer_row, 1, kTextColumns, st.settings.text_bg);
-  const int beacon_row = RowAt(st, 0.48), ask_row = RowAt(st, 0.52);
-  SendTnc(st, "\x03");
-  Beep(st);
-  Put(st, beacon_row, 3, kBeaconOn);
-  FrameCells(st, beacon_row, 2, kTextColumns - 2, 14);
-  Put(st, ask_row, 3, kBeaconAsk);
-  std::string answer = Trim(ReadAnswerAt(st, ask_row, kBeaconAnswerColumn));
-  if (answer.empty()) answer = "120";
-  if (answer == "120" && st.settings.kam != 0) answer = "20";
-  SendTnc(st, "B E " + answer + "\r");
-  TncWait(st, kCommandWait);
-  if (Instr(Upper(st.settings.unproto_path), "GATE") > 0) SendTnc(st, "UN VELK VIA RELAY\r");
-
-  row = r - 8;
-  for (const char* text : {" VELK  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
-                           " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
-                           " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",
-                           " For AEA TNC's,  use InitAEA.TNC  and be sure to read the  README\\AEA.txt file. "})
-    Put(st, row++, 1, text);
-
-  // The restore file's first line is its heading.
-  for (std::size_t i = 1; i < restore.size(); ++i) {
-    SendTnc(st, restore[i] + "\r");
-    TncWait(st, kCommandWait);
-  }
-  SendTnc(st, std::string(st.settings.aea != 0 ? "ALFD ON" : "AUTOLF ON") + "\r\n");
+  // A KISS TNC takes no commands: it has no beacon of its own and no settings to restore.
+  if (!KissMode(st)) RestoreTnc(st, restore);
 
   // A failed save does not end the run: the lists would be lost. The TNC gets its
   // station settings back and the operator can make room or give another name.

@@ -64,6 +64,18 @@ TEST_F(QuitDialogTest, TheBeaconAnswerByTncAndPath) {
   EXPECT_FALSE(Exists("BAKS/BACKUP.BK"));  // "none" saves nothing
 }
 
+TEST_F(QuitDialogTest, AKissTncIsAskedNothingAndToldNothing) {
+  st.settings.kiss = -1;
+  std::filesystem::remove(Path("SYSTEM/RESTORE.TNC"));
+  fake.keys.push_back("Q");
+  Type("");  // the file: BACKUP.BK
+  EXPECT_TRUE(QuitDialog(st));
+  EXPECT_EQ(fake.tnc_out, "");
+  EXPECT_FALSE(OnScreen("BEACON"));
+  EXPECT_FALSE(OnScreen("not found"));
+  EXPECT_TRUE(Exists("BAKS/BACKUP.BK"));
+}
+
 TEST_F(QuitDialogTest, AMissingRestoreFileIsNamedAndTheQuitGoesOn) {
   std::filesystem::remove(Path("SYSTEM/RESTORE.TNC"));
   fake.keys.push_back("Q");
