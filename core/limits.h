@@ -43,6 +43,14 @@ constexpr int kCapGridRows = 38;        // CAP grid cells 0..37
 constexpr int kTrackRows = 200;         // track memory 0..199
 constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
 
+// Weather and telemetry.
+constexpr int kRainTenMinuteSlots = 8;  // slots 0-5 of the hour, element 7 the current slot
+constexpr int kRainHourSlots = 27;      // slots 0-24 of the day, element 26 the current hour
+constexpr int kWxLineBuffer = 256;      // weather-station bytes kept while a line is incomplete
+constexpr int kTelemetryChannels = 5;   // analog columns shown (the fifth is reading 4 again)
+constexpr int kTelemetryBits = 5;       // on/off bits of a report
+constexpr int kTelemetryLinesPerPage = 16;  // report lines shown before ">MORE."
+
 // The text screen's size (kTextColumns, kScreenWidth...) is the display's: platform/screen_size.h.
 
 // A monitor line longer than this is cut before decoding: the longest record holds 120 columns.

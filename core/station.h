@@ -21,7 +21,10 @@
 #include "protocol/intake_state.h"
 #include "protocol/messages_state.h"
 #include "protocol/queries_state.h"
+#include "protocol/weather_state.h"
 #include "screens/screen_state.h"
+#include "screens/telemetry_page_state.h"
+#include "screens/weather_page_state.h"
 
 namespace velk {
 
@@ -49,8 +52,11 @@ struct Station {
   IntakeState intake;                  // monitor-line intake
   MessagesState messages;              // message line counter, new-bulletin flag
   QueriesState queries;                // the query to send, the answer spread generator
+  WeatherState weather;                // own weather station, last own report, alarm centring
   KeyState keys;                       // the keyboard step's queued key and timers
   ScreenState screens;                 // list screen pages, hook cursor, help window
+  WeatherPageState weather_page;       // the weather page's first station
+  TelemetryPageState telemetry_page;   // the station the telemetry page shows
   PersistState persist;                // backups, track history, logs, replay
 
   // Shared values.

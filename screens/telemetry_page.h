@@ -1,0 +1,24 @@
+// The telemetry page: one station's reports with its channel names, units, scaled values and bits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "protocol/telemetry.h"
+
+namespace velk {
+
+struct Station;
+
+// Alt-T: shows the telemetry page (screen name "TLM"). The station is the hooked one when it
+// sends telemetry, else, when the page is already shown, the next station with reports, else
+// the station of the newest report. After 16 report lines ">MORE.  Hit ENTER to continue" is
+// asked and the next lines take their place.
+void ShowTelemetryPage(Station& st);
+// The station the page shows next (10-column key, empty when no station sent telemetry).
+std::string ChooseTelemetryStation(const Station& st);
+// The header lines (names, units, dashes) and one report line, as the page writes them.
+std::vector<std::string> TelemetryHeader(const TelemetryDefinitions& defs);
+std::string TelemetryLine(const TelemetryDefinitions& defs, const TelemetryReport& report);
+
+}  // namespace velk
