@@ -91,11 +91,14 @@ std::string Ask(Station& st, std::string_view question, int answer_column) {
   return ReadAnswer(st, answer_column);
 }
 
+// What is left of a pause below this counts as passed.
+constexpr double kPauseSlack_s = 1e-6;
+
 void PauseSeconds(Station& st, double seconds) {
   const double start = st.platform->Seconds();
   for (;;) {
     const double left = seconds - Elapsed(st, start);
-    if (left <= 0) break;
+    if (left <= kPauseSlack_s) break;  // a remainder below the clock's resolution never passes
     st.platform->Wait(left);
   }
 }

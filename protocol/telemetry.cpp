@@ -1,6 +1,7 @@
 // Telemetry: the channel definitions of a station (names, units, equations, bit senses) and its reports in the ALL list.
 #include "protocol/telemetry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -61,17 +62,18 @@ std::vector<std::string> Fields(const std::string& list) {
   }
 }
 
-// Whether a MAIL row (key "sender>tail-of-addressee") describes the station's channels: it
-// is addressed to the station.
+// Whether a MAIL row describes the station's channels: it is addressed to the station. The
+// key keeps only the end of the addressee ("QX3AB>X3TLM"), so a short end counts only when
+// the station sent the row itself.
 bool MailFor(const std::string& row, const std::string& call) {
+  constexpr size_t kSureTail = 4;   // characters of the addressee that identify it
   const std::string key = Left(row, 11);
   const int gt = Instr(key, ">");
   if (gt < 2) return false;
   const std::string sender = RTrim(Left(key, gt - 1));
   const std::string tail = RTrim(Mid(key, gt + 1));
-  if (tail.empty()) return false;
-  if (tail == call) return true;
-  return sender == call && Right(call, static_cast<int>(tail.size())) == tail;
+  if (tail.empty() || tail.size() > call.size() || Right(call, static_cast<int>(tail.size())) != tail) return false;
+  return sender == call || tail.size() >= std::min(kSureTail, call.size());
 }
 
 }  // namespace
