@@ -8,10 +8,10 @@
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 
@@ -432,43 +432,6 @@ bool RemoteWx(Station& st, const std::string& payload, const std::string& source
 }
 
 // --- Alarms ---
-
-void WxAlarmEditor(Station& st) {
-  Settings& s = st.settings;
-  auto draw = [&] {
-    if (!st.platform) return;
-    Framebuffer& fb = st.platform->Screen();
-    std::string row = " WEATHER ALARMS: " + NumText(s.alarm_high_temp);
-    WriteAt(row, 28, NumText(s.alarm_low_temp));
-    WriteAt(row, 37, NumText(s.alarm_rain));
-    WriteAt(row, 43, NumText(s.alarm_wind));
-    WriteAt(row, 49, NumText(s.alarm_range));
-    row += Spaces(26);
-    const int r = st.display.bottom_row - 1;
-    PutText(fb, r, 1, Left(row, kTextColumns), fb.fg, fb.bg);
-    Box(fb, 0, st.layout.r2, 8 * std::min<int>(kTextColumns, row.size()) - 1, st.layout.r1_less1, 11);
-  };
-  draw();
-  const std::string key =
-      MenuPrompt(st, "Change settings: HighTEMP, LowTEMP, Rain, Wind, rAnge, CLEAR-alarm");
-  double* limit = nullptr;
-  std::string question;
-  if (key == "H") { limit = &s.alarm_high_temp; question = "High TEMP limit"; }
-  else if (key == "L") { limit = &s.alarm_low_temp; question = "Low TEMP limit"; }
-  else if (key == "R") { limit = &s.alarm_rain; question = "Rain limit in 10ths"; }
-  else if (key == "W") { limit = &s.alarm_wind; question = "Wind alarm threshold"; }
-  else if (key == "A") { limit = &s.alarm_range; question = "Range in miles"; }
-  if (limit) {
-    const std::string a = Trim(AskAfter(st, "Enter " + question));
-    // Only a number changes the limit: an empty or mistyped answer keeps it.
-    const bool number = !a.empty() && (IsDigit(a[0]) || ((a[0] == '-' || a[0] == '.') && a.size() > 1));
-    if (number) *limit = Val(a);
-    ClearPromptLine(st);
-  } else {
-    ClearWxAlarm(st);
-  }
-  draw();
-}
 
 void ClearWxAlarm(Station& st) {
   st.lists.alarm_sounding = false;

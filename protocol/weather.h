@@ -86,8 +86,6 @@ bool ParseUiiLine(WeatherState& ws, const std::string& line, double resolution, 
 bool RemoteWx(Station& st, const std::string& payload, const std::string& source_key,
               std::string& record);
 
-// The alarm limits editor (WX menu "A"). Any key other than a limit's letter clears the alarm.
-void WxAlarmEditor(Station& st);
 // Ends the sounding alarm (hooking a station, CLEAR-alarm).
 void ClearWxAlarm(Station& st);
 // The alarm's turn in the five-second step: while the alarm sounds, its notice and eight

@@ -1,4 +1,4 @@
-// The weather page: every weather station of the P-List with its figures in the operator's units.
+// The weather page: every weather station of the P-List with its figures in the operator's units; the alarm limits editor.
 #include "screens/weather_page.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "core/prompts.h"
+#include "map/menu_prompt.h"
 #include "protocol/weather.h"
 
 namespace velk {
@@ -23,6 +25,8 @@ constexpr double kKmPerMile = 1.609344;
 // Column widths of a page line after the 10 columns of call and mark.
 constexpr int kRecvWidth = 7, kDirWidth = 5, kWindWidth = 6, kTempWidth = 6, kDewWidth = 6;
 constexpr int kRainWidth = 8, kSnowWidth = 5, kPressWidth = 8;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Number(const WxFigure& f, int width, int decimals = 0) {
   if (!f.valid) return Right(Spaces(width) + "---", width);
@@ -128,6 +132,43 @@ void ShowWeatherPage(Station& st) {
   }
   if (rows.empty()) Put(st, kFirstRow, " No weather stations heard yet.");
   st.trace = "Finished WeatherPage";
+}
+
+void WxAlarmEditor(Station& st) {
+  Settings& s = st.settings;
+  auto draw = [&] {
+    if (!st.platform) return;
+    Framebuffer& fb = st.platform->Screen();
+    std::string row = " WEATHER ALARMS: " + NumText(s.alarm_high_temp);
+    WriteAt(row, 28, NumText(s.alarm_low_temp));
+    WriteAt(row, 37, NumText(s.alarm_rain));
+    WriteAt(row, 43, NumText(s.alarm_wind));
+    WriteAt(row, 49, NumText(s.alarm_range));
+    row += Spaces(26);
+    const int r = st.display.bottom_row - 1;
+    PutText(fb, r, 1, Left(row, kTextColumns), fb.fg, fb.bg);
+    Box(fb, 0, st.layout.r2, 8 * std::min<int>(kTextColumns, row.size()) - 1, st.layout.r1_less1, 11);
+  };
+  draw();
+  const std::string key =
+      MenuPrompt(st, "Change settings: HighTEMP, LowTEMP, Rain, Wind, rAnge, CLEAR-alarm");
+  double* limit = nullptr;
+  std::string question;
+  if (key == "H") { limit = &s.alarm_high_temp; question = "High TEMP limit"; }
+  else if (key == "L") { limit = &s.alarm_low_temp; question = "Low TEMP limit"; }
+  else if (key == "R") { limit = &s.alarm_rain; question = "Rain limit in 10ths"; }
+  else if (key == "W") { limit = &s.alarm_wind; question = "Wind alarm threshold"; }
+  else if (key == "A") { limit = &s.alarm_range; question = "Range in miles"; }
+  if (limit) {
+    const std::string a = Trim(Ask(st, "Enter " + question, 9 + static_cast<int>(question.size())));
+    // Only a number changes the limit: an empty or mistyped answer keeps it.
+    const bool number = !a.empty() && (IsDigit(a[0]) || ((a[0] == '-' || a[0] == '.') && a.size() > 1));
+    if (number) *limit = Val(a);
+    ClearPromptLine(st);
+  } else {
+    ClearWxAlarm(st);
+  }
+  draw();
 }
 
 void WeatherPageKey(Station& st, char key_letter) {

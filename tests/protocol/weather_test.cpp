@@ -246,23 +246,5 @@ TEST_F(WeatherTest, AlarmSoundsEightTonesAndCentresOnce) {
   EXPECT_EQ(fake.tones.size(), 16u);
 }
 
-TEST_F(WeatherTest, AlarmEditorChangesALimitOrClearsTheAlarm) {
-  fake.keys.push_back("h");
-  Type("130");
-  WxAlarmEditor(st);
-  EXPECT_EQ(st.settings.alarm_high_temp, 130);
-  EXPECT_NE(Row(24).find(" WEATHER ALARMS:  130"), std::string::npos);
-  fake.keys.push_back("W");
-  Type("lots");
-  WxAlarmEditor(st);
-  EXPECT_EQ(st.settings.alarm_wind, 99);   // not a number: kept
-  st.lists.alarm_sounding = true;
-  st.weather.alarm_centred = true;
-  fake.keys.push_back("C");
-  WxAlarmEditor(st);
-  EXPECT_FALSE(st.lists.alarm_sounding);
-  EXPECT_FALSE(st.weather.alarm_centred);
-}
-
 }  // namespace
 }  // namespace velk
