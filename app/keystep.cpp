@@ -29,6 +29,9 @@
 #include "protocol/messages_screen.h"
 #include "core/notices.h"
 #include "screens/report_editor.h"
+#include "screens/telemetry_page.h"
+#include "screens/weather_page.h"
+#include "protocol/weather.h"
 #include "core/status_line.h"
 
 namespace velk {
@@ -65,6 +68,19 @@ void UnprotoCommand(Station& st) {
 
 }  // namespace
 
+void HookNextWeatherStation(Station& st) {
+  Lists& l = st.lists;
+  const int count = l.plist_count;
+  for (int step = 1; step <= count + 1; ++step) {
+    const int row = (std::max(l.hooked, 0) + step) % (count + 1);
+    if (row >= kListRows || Mid(l.plist[row], 44, 1) != "_") continue;
+    l.hooked = row;
+    ShowHooked(st, row);
+    ShowWx(st, row);
+    return;
+  }
+}
+
 void KeyStep(Station& st) {
   if (!st.platform) return;
   Platform& p = *st.platform;
@@ -82,6 +98,7 @@ void KeyStep(Station& st) {
   st.pending_command = st.input;
   k.key_letter = Mid(st.input, 2, 1);
   const std::string key = st.input;
+  const int hooked_before = st.lists.hooked;
   if (key.size() == 2) {
     ExtendedKeyCommand(st);
   } else {
@@ -89,6 +106,8 @@ void KeyStep(Station& st) {
     st.input.clear();
     st.pending_command.clear();
   }
+  // Hooking a station ends a sounding weather alarm.
+  if (st.lists.hooked >= 0 && st.lists.hooked != hooked_before) ClearWxAlarm(st);
   KeyTail(st, key);
 }
 
@@ -101,6 +120,7 @@ void ExtendedKeyCommand(Station& st) {
   // Page and zoom keys first.
   if (key == ExtendedKey(scan::kPgUp) || key == ExtendedKey(scan::kPgDn)) {
     if (list) PageKey(st, letter);
+    else if (st.screen_name == "WX") WeatherPageKey(st, letter);
     else MapKey(st, key);
     return;
   }
@@ -129,6 +149,8 @@ void ExtendedKeyCommand(Station& st) {
     BeaconTextEntry(st);
   } else if (key == ExtendedKey(AltLetterScan('E'))) {
     if (st.screen == Screen::Bulletins) EraseBulletins(st);
+  } else if (key == ExtendedKey(AltLetterScan('T'))) {
+    ShowTelemetryPage(st);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
     if (SetupCommand(st) == SetupAfter::ShowPosits) {
       ShowPositsList(st);
@@ -202,6 +224,7 @@ void PlainKeyCommand(Station& st) {
       ShowLatestList(st);
       break;
     case 'M': MapMenu(st); break;
+    case 'N': HookNextWeatherStation(st); break;
     case 'O': OperationsMenu(st); break;
     case 'P': ShowPositsList(st); break;
     case 'Q': QuitDialog(st); break;

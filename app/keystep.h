@@ -20,6 +20,9 @@ void PlainKeyCommand(Station& st);
 // the help window reset and the new-bulletin notice. key is the key just handled.
 void KeyTail(Station& st, const std::string& key);
 
+// "N": hooks the next weather station of the P-List after the hooked one (wrapping), shows it
+// and its weather on the top line; nothing when there is none.
+void HookNextWeatherStation(Station& st);
 // Insert: the hooked station placed at the cursor through the record editor.
 void PlaceHooked(Station& st);
 // F7: switches between 25 rows and the text rows setting.

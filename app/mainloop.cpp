@@ -11,6 +11,7 @@
 #include "link/tnc.h"
 #include "map/view.h"
 #include "persist/backup.h"
+#include "protocol/weather_station.h"
 #include "core/station.h"
 #include "platform/platform.h"
 #include "core/notices.h"
@@ -60,7 +61,17 @@ bool DeviceStep(Station& st, double now) {
     HspSwitch(st);
     return false;
   }
-  // The weather-station and direction-finder reads are not built.
+  // The weather station, when data wait and the refresh period has passed since its last read.
+  if (s.wx_mode != 0 && st.platform->PortWaiting(kSecondPort) > 1 &&
+      std::fabs(now - loop.device_read_s) > s.device_refresh_s) {
+    LogStep(st, "wx");
+    loop.device_read_s = now;
+    st.commit_record = WxStationPoll(st);
+    st.lists.current = 0;
+    CommitPosition(st);
+    return true;
+  }
+  // The direction-finder read is not built.
   return false;
 }
 

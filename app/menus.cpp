@@ -31,6 +31,10 @@
 #include "core/status_line.h"
 #include "core/lists.h"
 #include "app/commit.h"
+#include "map/plot.h"
+#include "protocol/nws.h"
+#include "protocol/weather.h"
+#include "screens/weather_page.h"
 
 namespace velk {
 
@@ -216,12 +220,23 @@ void CommMenu(Station& st) {
 
 void WxMenu(Station& st) {
   const std::string key = MenuPrompt(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
-  if (key == "Q") {
+  if (key == "A") {
+    WxAlarmEditor(st);
+  } else if (key == "E") {
+    EnterWx(st);
+    ShowWx(st, 0);
+    if (st.screen_name == "MAP") DrawRow(st, 0, 1);
+  } else if (key == "G") {
+    LoadNwsSites(st);
+    if (st.screen_name == "MAP") StationPass(st);
+  } else if (key == "L") {
+    LoadWxFile(st);
+    SelectMapAndRedraw(st);
+  } else if (key == "Q") {
     TxNotice(st);
     SendTnc(st, "?WX?\r");
   } else if (key == "S") {
-    PromptLine(st);
-    PromptText(st, "Not yet implemented..");
+    ShowWeatherPage(st);
   }
 }
 

@@ -7,6 +7,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "housekeeping/scheduler.h"
+#include "map/view.h"
+#include "protocol/position.h"
+#include "protocol/weather.h"
 #include "link/tnc.h"
 #include "persist/beacon_log.h"
 #include "platform/platform.h"
@@ -125,6 +128,14 @@ void Housekeeping(Station& st) {
   const int hour = static_cast<int>(Val(Mid(st.stamps.ddhhmm, 3, 2)));
   const Lists& l = st.lists;
   if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) HourlyTick(st);
+
+  // The weather alarm's tones while it sounds; the first time the map is centred on the station.
+  if (WxAlarmStep(st)) {
+    const RecordPosition pos = TextToPosition(l.plist[l.alarm]);
+    st.map.centre_lat = pos.lat;
+    st.map.centre_lon = pos.lon;
+    if (st.screen_name == "MAP") SelectMapAndRedraw(st);
+  }
 
   // Screen saver.
   if (st.settings.screen_saver != 0 && TimerElapsed(now, hk.last_key_s, kScreenSaverIdle_s)) {

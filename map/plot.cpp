@@ -1,5 +1,6 @@
 // Station plotting: colour rules, filters, dead reckoning, vectors, DF lines, labels, the station pass.
 #include "map/plot.h"
+#include "protocol/weather.h"
 
 #include <cmath>
 
@@ -25,19 +26,8 @@ double FieldNumber(const std::string& rec, int col) {
   return Instr(f, "%") > 0 ? 0 : Val(f);
 }
 
-bool WeatherAlarm(const Station& st, const std::string& rec, double lat, double lon) {
-  const Settings& s = st.settings;
-  const double r = s.alarm_range / 60;
-  if (std::fabs(lat - st.map.centre_lat) > r || std::fabs(lon - st.map.centre_lon) > r) return false;
-  if (Mid(rec, 53, 1) == "T") {
-    const double t = Val(Mid(rec, 54, 3));
-    if (t >= s.alarm_high_temp || t < s.alarm_low_temp) return true;
-  }
-  if (Mid(rec, 48, 1) == "/" && s.alarm_wind != 0 && Val(Mid(rec, 49, 3)) >= s.alarm_wind) return true;
-  const int p = Instr(rec, "R", 57);
-  if (p >= 58 && p <= 63 && Val(Mid(rec, p + 1, 2)) >= s.alarm_rain) return true;
-  return false;
-}
+// The weather alarm test of the weather reports: a station in alarm is drawn in its colour.
+bool WeatherAlarm(const Station& st, const std::string& rec) { return CheckWxAlarm(st, rec) == kAlarmColour; }
 
 }  // namespace
 
@@ -92,8 +82,7 @@ int UnitColour(const Station& st, const std::string& rec, int mode, char& symbol
   if (mode == 1 && st.settings.dx_mode != 0) c = 12;
   if (symbol == '_') {
     c = 9;
-    const RecordPosition p = TextToPosition(rec);
-    if (WeatherAlarm(st, rec, p.lat, p.lon)) c = 12;
+    if (WeatherAlarm(st, rec)) c = 12;
   }
   if (Upper(Mid(rec, 45, 4)) == "WIDE" || Upper(Mid(rec, 53, 4)) == "WIDE") c = 10;
   if (st.settings.fade != 0 && AgeHours(st, Mid(rec, 10, 8)) > 2) c = 8;

@@ -15,6 +15,7 @@
 #include "protocol/objects.h"
 #include "protocol/position.h"
 #include "protocol/queries.h"
+#include "protocol/weather.h"
 #include "core/notices.h"
 
 namespace velk {
@@ -174,8 +175,9 @@ void DecodeLine(Station& st, std::string& line) {
     return;
   }
   const char type = At(line, sep + 1);
-  if ((type == '*' && plen == 14) || type == '#') {
-    lists.status_word = "WX:";
+  // Raw weather-station data: 15 characters make a line (14 is the short form of the same).
+  if ((type == '*' && (plen == 14 || plen == 15)) || type == '#') {
+    RemoteWx(st, Mid(line, sep + 1), key, in.record);
     return;
   }
   in.path = h.path;

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "protocol/gridsquare.h"
 #include "protocol/intake.h"
+#include "protocol/weather.h"
 
 namespace velk {
 
@@ -270,7 +271,8 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
     }
     in.record = Fit(in.record, kPListWidth);
     if (At(line, s + 31) == '/') offset = 36;
-    const int wx_answer = 0;  // weather alarm answer of a "_" report
+    // A weather station's report is tested against the alarm limits as it will be stored.
+    const int wx_answer = Mid(in.record, 44, 1) == "_" ? CheckWxAlarm(st, in.record) : 0;
     StorePosition(st, time_text, Mid(line, s + offset), wx_answer);
     return true;
   }

@@ -208,15 +208,17 @@ int CheckWxAlarm(const Station& st, const std::string& record) {
   if (At(rec, 48) == '/' && s.alarm_wind != 0 && AllDigits(speed) && Val(speed) >= s.alarm_wind) {
     return kAlarmColour;
   }
-  // Rain in tenths: the two digits after the "/R" of the rain group, wherever it stands among
-  // the groups (a dew point or pressure group may come first).
-  for (int c = Instr(rec, "/R", 56); c > 0; c = Instr(rec, "/R", c + 1)) {
-    const std::string tenths = Mid(rec, c + 2, 2);
-    if (AllDigits(tenths) && tenths.size() == 2) {
-      if (s.alarm_rain <= Val(tenths)) return kAlarmColour;
-      break;
-    }
-  }
+  // Rain in tenths: the two digits after the first "R" from column 57 when it stands in
+  // columns 58-63, or after the "/R" of a rain group further on (a dew point or pressure group
+  // may come first).
+  auto rain_over = [&](int c) {
+    const std::string tenths = Mid(rec, c + 1, 2);
+    return tenths.size() == 2 && AllDigits(tenths) && s.alarm_rain <= Val(tenths);
+  };
+  const int first_r = Instr(rec, "R", 57);
+  if (first_r >= 58 && first_r <= 63 && rain_over(first_r)) return kAlarmColour;
+  const int group = Instr(rec, "/R", 56);
+  if (group > 0 && rain_over(group + 1)) return kAlarmColour;
   return 0;
 }
 
