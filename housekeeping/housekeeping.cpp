@@ -147,6 +147,7 @@ void Housekeeping(Station& st) {
 
   SchedulerPass(st);
   ShowNotices(st);
+  ShowWxAlarm(st);
   st.schedule.band_factor = st.settings.hf != 0 ? 2 : 1;
   // The beacon log, when rows never logged are about to leave the ALL list.
   BeaconLogStep(st);

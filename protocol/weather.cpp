@@ -99,8 +99,6 @@ std::string RainText(const std::string& digits) {
   return digits.substr(0, 1) + "." + digits.substr(1);
 }
 
-bool OwnRowPresent(const Lists& l) { return !l.plist[0].empty(); }
-
 // Asks a question on the prompt line and reads the answer one blank after it.
 std::string AskAfter(Station& st, const std::string& question) {
   return Ask(st, question, 3 + static_cast<int>(question.size()));
@@ -440,12 +438,16 @@ void ClearWxAlarm(Station& st) {
   st.weather.alarm_centred = false;
 }
 
+void ShowWxAlarm(Station& st) {
+  const Lists& l = st.lists;
+  if (!l.alarm_sounding || l.alarm < 0 || l.alarm > l.plist_count || l.alarm >= kListRows) return;
+  TopLineNotice(st, kTopLineColumn, WxLine(st.settings, l.plist[l.alarm]), kAlarmColour);
+}
+
 bool WxAlarmStep(Station& st) {
   Lists& l = st.lists;
   if (!l.alarm_sounding) return false;
-  if (l.alarm >= 0 && l.alarm < kListRows && OwnRowPresent(l)) {
-    StatusNotice(st, " WX ALARM " + Left(l.plist[l.alarm], 9), kAlarmColour);
-  }
+  ShowWxAlarm(st);
   if (!BeepsOff(st)) {
     for (int i = 0; i < kAlarmTones; ++i) {
       Tone(st, kAlarmToneHz, 1);

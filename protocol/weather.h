@@ -90,6 +90,8 @@ bool RemoteWx(Station& st, const std::string& payload, const std::string& source
 void ClearWxAlarm(Station& st);
 // The alarm's turn in the five-second step: while the alarm sounds, its notice and eight
 // tones. True the first time, when the map should be centred on the alarm station.
+// The notice: the alarm station's weather on the top line in the alarm colour, while it sounds.
+void ShowWxAlarm(Station& st);
 bool WxAlarmStep(Station& st);
 
 }  // namespace velk

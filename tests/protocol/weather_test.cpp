@@ -238,7 +238,7 @@ TEST_F(WeatherTest, AlarmSoundsEightTonesAndCentresOnce) {
   EXPECT_TRUE(WxAlarmStep(st));
   EXPECT_EQ(fake.tones.size(), 8u);
   EXPECT_EQ(fake.tones.front(), "2000 1");
-  EXPECT_NE(Row(1).find("WX ALARM QX3WX-1"), std::string::npos);
+  EXPECT_NE(Row(1).find("QX3WX-1   090: 15 MPH 125"), std::string::npos);
   EXPECT_FALSE(WxAlarmStep(st));   // centred already
   EXPECT_EQ(fake.tones.size(), 16u);
   st.settings.quiet = -1;
