@@ -120,7 +120,7 @@ void ExtendedKeyCommand(Station& st) {
   // Page and zoom keys first.
   if (key == ExtendedKey(scan::kPgUp) || key == ExtendedKey(scan::kPgDn)) {
     if (list) PageKey(st, letter);
-    else if (st.screen_name == "WX") WeatherPageKey(st, letter);
+    else if (st.screen == Screen::Weather) WeatherPageKey(st, letter);
     else MapKey(st, key);
     return;
   }

@@ -225,10 +225,10 @@ void WxMenu(Station& st) {
   } else if (key == "E") {
     EnterWx(st);
     ShowWx(st, 0);
-    if (st.screen_name == "MAP") DrawRow(st, 0, 1);
+    if (st.screen == Screen::Map) DrawRow(st, 0, 1);
   } else if (key == "G") {
     LoadNwsSites(st);
-    if (st.screen_name == "MAP") StationPass(st);
+    if (st.screen == Screen::Map) StationPass(st);
   } else if (key == "L") {
     LoadWxFile(st);
     SelectMapAndRedraw(st);

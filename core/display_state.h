@@ -27,6 +27,8 @@ enum class Screen {
   Digipath,
   Help,
   HelpNew,
+  Weather,     // the weather page
+  Telemetry,   // the telemetry page
   Other,
 };
 

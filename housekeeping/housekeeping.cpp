@@ -134,7 +134,7 @@ void Housekeeping(Station& st) {
     const RecordPosition pos = TextToPosition(l.plist[l.alarm]);
     st.map.centre_lat = pos.lat;
     st.map.centre_lon = pos.lon;
-    if (st.screen_name == "MAP") SelectMapAndRedraw(st);
+    if (st.screen == Screen::Map) SelectMapAndRedraw(st);
   }
 
   // Screen saver.

@@ -61,7 +61,7 @@ std::string ChooseTelemetryStation(const Station& st) {
       if (s == key) return s;
     }
   }
-  if (st.screen_name == "TLM") {
+  if (st.screen == Screen::Telemetry) {
     for (size_t i = 0; i < stations.size(); ++i) {
       if (stations[i] == st.telemetry_page.station) return stations[(i + stations.size() - 1) % stations.size()];
     }
@@ -73,7 +73,7 @@ void ShowTelemetryPage(Station& st) {
   st.trace = "In TelemetryPage";
   const std::string station = ChooseTelemetryStation(st);
   st.telemetry_page.station = station;
-  st.screen_name = "TLM";
+  st.screen = Screen::Telemetry;
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   ClearScreen(fb);

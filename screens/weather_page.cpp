@@ -101,7 +101,7 @@ std::string WeatherPageLine(const Settings& s, const std::string& record, char m
 
 void ShowWeatherPage(Station& st) {
   st.trace = "In WeatherPage";
-  st.screen_name = "WX";
+  st.screen = Screen::Weather;
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   ClearScreen(fb);

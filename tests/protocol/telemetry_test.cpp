@@ -106,13 +106,13 @@ TEST_F(WeatherTest, TelemetryPageShowsOneStationAndPagesAfterSixteenLines) {
   l.mail[1] = MailRow("QX3TLM", "QX3TLM", "EQNS.0,2,0");
   l.mail[2] = MailRow("QX3TLM", "QX3TLM", "BITS.11111,Battery shed");
   fake.keys.push_back("\r");
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   l.hooked = -1;
   ShowTelemetryPage(st);              // the newest report's station first
   EXPECT_EQ(st.telemetry_page.station, Fit("QX3OTH", 10));
   fake.keys.push_back("\r");
   ShowTelemetryPage(st);              // again on the page: the next station
-  EXPECT_EQ(st.screen_name, "TLM");
+  EXPECT_EQ(st.screen, Screen::Telemetry);
   EXPECT_EQ(st.telemetry_page.station, Fit("QX3TLM", 10));
   EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR Battery shed");
   EXPECT_EQ(Left(Row(7), 20), "017 1215  34       2");   // lines 17 and 18 after the MORE prompt

@@ -79,7 +79,9 @@ TEST(WeatherStation, ParseUiiLine) {
     WeatherState ws;
     std::string text;
     EXPECT_EQ(ParseUiiLine(ws, c.line, 0, 0, 0, text), c.ok) << c.line;
-    if (c.ok) EXPECT_EQ(text, c.text) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(text, c.text) << c.line;
+    }
   }
   WeatherState ws;
   std::string text;
@@ -140,7 +142,9 @@ TEST(WeatherFigures, ReadWeather) {
                      : what == "day" ? w.rain_day : what == "dew" ? w.dew_point
                      : what == "snow" ? w.snow : w.pressure;
     EXPECT_EQ(f.valid, c.valid) << c.weather << " " << c.what;
-    if (c.valid) EXPECT_NEAR(f.value, c.value, 1e-6) << c.weather << " " << c.what;
+    if (c.valid) {
+      EXPECT_NEAR(f.value, c.value, 1e-6) << c.weather << " " << c.what;
+    }
   }
 }
 

@@ -17,7 +17,7 @@ TEST_F(WeatherTest, WeatherPageListsTheWeatherStationsInTheOperatorsUnits) {
   AddRow("QX3BAD    151140 @151140/3859.00N/07630.00W_400/015/T-1-/U-II(auto)");
   st.lists.alarm = wx;
   ShowWeatherPage(st);
-  EXPECT_EQ(st.screen_name, "WX");
+  EXPECT_EQ(st.screen, Screen::Weather);
   EXPECT_EQ(Row(6), "QX3AB-9    151200  ---   ---   ---   ---     ---     ---  ---     ---");
   EXPECT_EQ(Row(7), "QX3WX-1  A 151150   90    15    72    55    0.50     ---  ---  1013.2 manual");
   EXPECT_EQ(Row(8), "QX3BAD     151140  ---    15   ---   ---     ---     ---  ---     --- station");
