@@ -372,7 +372,7 @@ void PListHookedCommands(Station& st, int row) {
   } else if (key == "A") {
     if (l.alarm == row) {
       l.alarm = -1;
-      l.alarm_sounding = false;
+      ClearWxAlarm(st);
     } else {
       l.alarm = row;
     }

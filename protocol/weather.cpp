@@ -127,13 +127,14 @@ WxFigures ReadWeather(const std::string& record) {
   const std::string r = Fit(record, kPListWidth);
   if (At(r, 44) != '_') return w;
   w.weather = true;
-  if (Mid(r, 45, 3) == "NWS") {
-    w.nws_site = true;
+  // Garbled data first: its text begins with "NWS" too.
+  if (Mid(r, 45, 17) == "NWS Wx garbled...") {
+    w.garbled = true;
     w.source = "NWS";
     return w;
   }
-  if (Mid(r, 45, 17) == "NWS Wx garbled...") {
-    w.garbled = true;
+  if (Mid(r, 45, 3) == "NWS") {
+    w.nws_site = true;
     w.source = "NWS";
     return w;
   }

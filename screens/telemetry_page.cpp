@@ -16,6 +16,7 @@ constexpr int kValueWidths[kTelemetryChannels] = {9, 9, 7, 7, 7};
 constexpr int kBitWidths[kTelemetryBits] = {7, 7, 7, 5, 5};
 constexpr int kFirstReportRow = 7;
 constexpr int kTitleColour = 3;
+constexpr int kTitleWidth = 33;   // the title's characters left of the station's call
 constexpr const char* kDashes =
     "--- ---- -------- -------- ------ ------ ------ ------ ------ ------ ---- ----";
 
@@ -81,9 +82,10 @@ void ShowTelemetryPage(Station& st) {
   FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.3 * h), kTitleColour);
 
   const TelemetryDefinitions defs = station.empty() ? DefaultTelemetry() : GatherDefinitions(st.lists, station);
-  Put(st, 2, 3, " VELK TELEMETRY FOR " + Left(defs.title, 55));
-  Put(st, 3, 3, station.empty() ? std::string("No telemetry heard")
-                                : "Reports of " + RTrim(station) + "    alt-T: next station");
+  // The title and, at the right of the band, whose reports these are.
+  Put(st, 2, 3, " VELK TELEMETRY FOR " + Left(defs.title, kTitleWidth));
+  const std::string whose = station.empty() ? " none heard yet" : " " + RTrim(station) + "  (alt-T next)";
+  Put(st, 2, kTextColumns + 1 - static_cast<int>(whose.size()), whose);
   const std::vector<std::string> header = TelemetryHeader(defs);
   for (size_t i = 0; i < header.size(); ++i) Put(st, 4 + static_cast<int>(i), 1, Left(header[i], kTextColumns));
 

@@ -89,7 +89,9 @@ std::string WeatherPageCaption(const Settings& s) {
 std::string WeatherPageLine(const Settings& s, const std::string& record, char mark) {
   const std::string r = Fit(record, kPListWidth);
   const WxFigures w = ReadWeather(r);
-  std::string line = Left(r, 9) + std::string(1, mark) + " " + Mid(r, 11, 6);
+  // NWS figures carry the time of the observation, the others the time they were received.
+  const int time_column = w.source == "NWS" && !w.nws_site ? 19 : 11;
+  std::string line = Left(r, 9) + std::string(1, mark) + " " + Mid(r, time_column, 6);
   if (w.nws_site || w.garbled) return Fit(line + Spaces(3) + SourceText(w), kTextColumns);
   line += Number(w.direction, kDirWidth) + Number(Speed(s, w.speed), kWindWidth) +
           Number(Temperature(s, w.temperature), kTempWidth) +

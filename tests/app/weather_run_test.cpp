@@ -1,6 +1,7 @@
 // End-to-end: weather reports on the page and the map, the alarm, the own weather station on the second port, NWS bulletins and telemetry.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,39 @@ TEST(WeatherRun, ReportsAlarmBulletinAndTelemetryShowWhereTheyBelong) {
   EXPECT_TRUE(Has(tlm, "         Volts    Volts    deg.F")) << tlm;
   EXPECT_TRUE(Has(tlm, "001 1200  12.3     8.9      30.5")) << tlm;
   EXPECT_TRUE(Has(run.Read("bltns.txt"), "NWS Sterling: small craft advisory")) << run.Read("bltns.txt");
+}
+
+TEST(WeatherRun, NwsSitesAndTheirObservationsShowOnTheListsThePageAndTheTopLine) {
+  ScriptRun run;
+  WriteTncConfig(run.home());
+  std::ofstream(run.home() / "NWSDATA.TXT", std::ios::binary)
+      << "BWI MD 1254 CLR/72/55/2712/996\r\n"
+         "NAK MD 1254 RAIN/68/66/3608/985\r\n"      // a north wind
+         "DCA DC 1300 RAIN/68\r\n"                  // no closing "/"
+         "DMH MD 1254 FOG/135/55/2712/996\r\n";     // a garbled temperature
+  ASSERT_EQ(run.Run("wait 2\n"
+                    "key W\nkey G\nwait 1\n"
+                    "key W\nkey L\nkey Enter\nwait 1\n"
+                    "key N\nkey N\n"
+                    "text top.txt\n"
+                    "key W\nkey S\n"
+                    "text wx.txt\n"
+                    "key L\n"
+                    "text latest.txt\n"),
+            0)
+      << run.Read("stderr.txt");
+  const std::string top = run.Read("top.txt");
+  EXPECT_TRUE(Has(top.substr(0, top.find('\n')), "BWI       270: 12 MPH 72")) << top;
+  const std::string wx = run.Read("wx.txt");
+  EXPECT_TRUE(Has(wx, "BWI        151254  270    12    72    55     ---     ---  ---   999.6 NWS")) << wx;
+  EXPECT_TRUE(Has(wx, "NAK        151254  360     8    68    66")) << wx;
+  EXPECT_TRUE(Has(wx, "DCA        151300  ---   ---   ---   ---")) << wx;
+  EXPECT_TRUE(Has(wx, "DMH        151254   garbled")) << wx;
+  EXPECT_TRUE(Has(wx, "ESN        151200   NWS site")) << wx;
+  EXPECT_FALSE(Has(wx, "IAD")) << wx;   // outside the box around the map centre
+  const std::string latest = run.Read("latest.txt");
+  EXPECT_TRUE(Has(latest, "BWI       151200 *151254/MD CLR/72/55/2712/996")) << latest;
+  EXPECT_TRUE(Has(latest, "ESN       151200 *151200/EASTON / NEWMAN FIELD")) << latest;
 }
 
 // The configuration of a station with a weather station on the second port.

@@ -114,7 +114,7 @@ TEST_F(WeatherTest, TelemetryPageShowsOneStationAndPagesAfterSixteenLines) {
   ShowTelemetryPage(st);              // again on the page: the next station
   EXPECT_EQ(st.screen, Screen::Telemetry);
   EXPECT_EQ(st.telemetry_page.station, Fit("QX3TLM", 10));
-  EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR Battery shed");
+  EXPECT_EQ(Row(2), "   VELK TELEMETRY FOR Battery shed" + Spaces(26) + "QX3TLM  (alt-T next)");
   EXPECT_EQ(Left(Row(7), 20), "017 1215  34       2");   // lines 17 and 18 after the MORE prompt
   EXPECT_EQ(Left(Row(8), 12), "018 1215  36");
   EXPECT_EQ(Row(9), "");
