@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "protocol/telemetry.h"
 #include "protocol/weather_station.h"
+#include "tests/protocol/intake_fixture.h"
 #include "tests/protocol/weather_fixture.h"
 
 namespace velk {
@@ -252,3 +256,43 @@ TEST_F(WeatherTest, AlarmSoundsEightTonesAndCentresOnce) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk::testing {
+namespace {
+
+// The demo's weather traffic through the intake: every weather station lands with its figures,
+// the storm station crosses the wind limit and sounds the alarm, the remote
+// station's raw data fill its row, and the telemetry station's reports and definitions arrive.
+TEST(DemoTraffic, WeatherStationsAlarmRemoteDataAndTelemetry) {
+  std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/weather.ply");
+  ASSERT_TRUE(in.good());
+  IntakeFixture f;
+  f.st.map.centre_lat = 38.97;
+  f.st.map.centre_lon = 76.48;
+  std::string text;
+  bool alarm_seen = false;
+  while (std::getline(in, text)) {
+    if (text.empty() || text[0] == '#') continue;
+    const std::string line = text.substr(text.find(' ') + 1);
+    f.Feed(line);
+    if (line.find("QX3STM-4") != std::string::npos && line.find("/104/") != std::string::npos) {
+      EXPECT_EQ(f.st.lists.alarm, f.PRow("QX3STM-4"));
+      EXPECT_TRUE(f.st.lists.alarm_sounding);      // its changed report sounds at once
+      alarm_seen = true;
+    }
+  }
+  EXPECT_TRUE(alarm_seen);
+  for (const char* call : {"QX3WXA-3", "QX3WXB-6", "QX3STM-4", "QX3WX-5"}) {
+    const WxFigures w = ReadWeather(f.PRecord(call));
+    EXPECT_TRUE(w.weather && w.speed.valid && w.temperature.valid) << call;
+  }
+  EXPECT_EQ(ReadWeather(f.PRecord("QX3WX-5")).source, "remote");
+  EXPECT_EQ(StationReports(f.st.lists, "QX3TLM-11").size(), 15u);
+  const TelemetryDefinitions d = GatherDefinitions(f.st.lists, "QX3TLM-11");
+  EXPECT_EQ(d.title, "Tide gauge shed, Sandy Point");
+  EXPECT_EQ(d.names[4], "Charge");
+  EXPECT_DOUBLE_EQ(d.eqns[1], 0.075);
+}
+
+}  // namespace
+}  // namespace velk::testing
