@@ -15,7 +15,7 @@
 #include "protocol/weather_station.h"
 #include "screens/telemetry_page.h"
 #include "screens/weather_page.h"
-#include "tests/protocol/intake_fixture.h"
+#include "tests/core/fake_platform.h"
 
 namespace {
 
@@ -24,19 +24,6 @@ using namespace velk;
 void Check(bool ok) {
   if (!ok) std::abort();
 }
-
-// The intake fixture's platform with second-port input.
-class PortPlatform : public velk::testing::FakePlatform {
- public:
-  std::string port2;
-  int PortWaiting(int port) override { return port == kSecondPort ? static_cast<int>(port2.size()) : 0; }
-  int PortRead(int port, std::string& out, int max) override {
-    if (port != kSecondPort) return 0;
-    out = port2.substr(0, static_cast<size_t>(max));
-    port2.erase(0, out.size());
-    return 0;
-  }
-};
 
 std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> out;
@@ -55,7 +42,7 @@ void CheckFigure(const WxFigure& f) { Check(!f.valid || (f.value > -1000 && f.va
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static PortPlatform platform;
+  static velk::test::FakePlatform platform;
   static Station st;
   st.platform = &platform;
   platform.tones.clear();
@@ -111,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t at = 0;
       while (at < input.size()) {
         const size_t n = std::min<size_t>(input.size() - at, 7 + (input[at] & 63));
-        platform.port2 += input.substr(at, n);
+        platform.Feed(kSecondPort, input.substr(at, n));
         at += n;
         const std::string rec = WxStationPoll(st);
         Check(rec.size() == static_cast<size_t>(kPListWidth));
@@ -119,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         st.lists.plist[0] = rec;
         platform.now += 37;
       }
-      platform.port2.clear();
+      platform.ports[kSecondPort].incoming.clear();
       break;
     }
     case 3: {  // NWS observation lines over a few sites

@@ -214,7 +214,7 @@ TEST_F(WeatherTest, RemoteStationDataUpdatesOnlyAWeatherStationRow) {
 TEST_F(WeatherTest, StationPollTakesTheLastCompleteLineAndKeepsAPartialOne) {
   st.schedule.next_position_s = fake.now + 750;
   st.settings.rain_resolution = 0;
-  fake.port2 = Uii('0', 4, 5, 54, 0) + "\r\n" + Uii('0', 8, 5, 54, 0) + "\r\n!0C05";
+  Port2(Uii('0', 4, 5, 54, 0) + "\r\n" + Uii('0', 8, 5, 54, 0) + "\r\n!0C05");
   std::string record = WxStationPoll(st);
   EXPECT_EQ(Mid(record, 44, 14), "_180/005/T054/");
   EXPECT_EQ(Mid(record, 19, 6), "151200");
@@ -222,7 +222,7 @@ TEST_F(WeatherTest, StationPollTakesTheLastCompleteLineAndKeepsAPartialOne) {
   EXPECT_EQ(st.schedule.next_position_s, fake.now - 1);   // a changed reading goes at once
   EXPECT_NE(Row(1).find("180:  5 MPH 54"), std::string::npos);
 
-  fake.port2 = "056E00000000\r\nNOISE ON THE LINE AGAIN\r\n";
+  Port2("056E00000000\r\nNOISE ON THE LINE AGAIN\r\n");
   st.schedule.next_position_s = fake.now + 750;
   record = WxStationPoll(st);
   EXPECT_EQ(record, Fit(st.lists.plist[0], kPListWidth));   // a bad line changes nothing
