@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as weather texts, station lines, second-port input, NWS lines and telemetry.
-// Built by tests/fuzz/run_fuzz_weather.sh (clang, -fsanitize=fuzzer,address); not part of the gcc build.
+// Built by tests/fuzz/run_fuzz.sh SECONDS fuzz_weather (clang, -fsanitize=fuzzer,address); not part of the gcc build.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
