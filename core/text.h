@@ -53,4 +53,11 @@ std::string IntText(long v);
 // Two-digit zero-padded number (for DDHHMM stamps).
 std::string Digits2(int v);
 
+// Character at 1-based column col, or 0 outside the text.
+inline char At(std::string_view s, int col) {
+  return col < 1 || col > static_cast<int>(s.size()) ? '\0' : s[col - 1];
+}
+// A decimal digit "0"-"9".
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace velk

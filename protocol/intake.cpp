@@ -26,12 +26,6 @@ constexpr int kLongLine = 128;       // longer lines are ignored
 constexpr int kShownLength = 12;     // longer lines show their status word
 constexpr int kLatestText = 103;     // LATEST columns 18-120
 
-// Character at 1-based column col, or 0 outside the text.
-char At(const std::string& s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
-}
-
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }

@@ -21,8 +21,6 @@ constexpr double kMinRange = 32, kMaxRange = 256;   // miles
 constexpr double kDegreesPerRad = 57.29578;
 constexpr int kLastRowColour = 9;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Degrees as the DDMM (or DDDMM) number of the site table: 38.98 is 3858.8.
 double DegreesToDdmm(double v) {
   const double sign = v < 0 ? -1 : 1;

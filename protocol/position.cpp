@@ -15,14 +15,7 @@ namespace velk {
 
 namespace {
 
-char At(const std::string& s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
-}
-
 int Code(const std::string& s, int col) { return static_cast<unsigned char>(At(s, col)); }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whole degrees zero-filled on the left to `width` digits.
 std::string DegreeDigits(double degrees, int width) {

@@ -27,19 +27,12 @@ constexpr int kRemoteTagColumn = 69;
 constexpr double kKmPerMile = 1.609344;
 constexpr char kDegree = static_cast<char>(248);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s) {
     if (!IsDigit(c)) return false;
   }
   return true;
-}
-
-char At(const std::string& s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
 }
 
 // Zero-filled digits of a whole number, at least `width` of them.

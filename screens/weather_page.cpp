@@ -26,8 +26,6 @@ constexpr double kKmPerMile = 1.609344;
 constexpr int kRecvWidth = 7, kDirWidth = 5, kWindWidth = 6, kTempWidth = 6, kDewWidth = 6;
 constexpr int kRainWidth = 8, kSnowWidth = 5, kPressWidth = 8;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string Number(const WxFigure& f, int width, int decimals = 0) {
   if (!f.valid) return Right(Spaces(width) + "---", width);
   char buf[32];
