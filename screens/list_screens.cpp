@@ -34,15 +34,6 @@ void Put(Station& st, int row, int col, std::string_view text) {
 // A full text row: 80 characters from column 1.
 void PutRow(Station& st, int row, std::string_view text) { Put(st, row, 1, Fit(text, kTextColumns)); }
 
-// Clears the screen and draws the title band (and the outline with 43 rows) in the colour.
-void Frame(Station& st, int colour) {
-  Framebuffer& fb = Fb(st);
-  ClearScreen(fb);
-  const double h = LineHeight(st);
-  FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.3 * h), colour);
-  if (st.display.bottom_row == 43)
-    Box(fb, 0, 0, kScreenWidth - 1, static_cast<int>(22.5 * h), colour);
-}
 
 // Starts the hook cursor at its top position when another list screen is put up, else draws
 // it again where it was.
@@ -69,6 +60,15 @@ bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
 
 }  // namespace
 
+void ScreenFrame(Station& st, int colour) {
+  Framebuffer& fb = Fb(st);
+  ClearScreen(fb);
+  const double h = LineHeight(st);
+  FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.3 * h), colour);
+  if (st.display.bottom_row == 43)
+    Box(fb, 0, 0, kScreenWidth - 1, static_cast<int>(22.5 * h), colour);
+}
+
 int PageBounds(Station& st, int& first, int count) {
   if (first > count || first < 0) first = 0;
   const int last = std::min(first + kPageStep, count);
@@ -87,7 +87,7 @@ void AllList(Station& st, const std::string& only_station) {
   ScreenState& s = st.screens;
   st.screen = Screen::All;
   s.all_filter = Left(only_station, 9);
-  Frame(st, 12);
+  ScreenFrame(st, 12);
   if (DxMode(st)) {
     Put(st, 2, 3, " ALL DX SPOTS, ANNOUNCEMENTS & WEATHER  ");
     Put(st, 4, 1, "DX de SPOTTER    FREQ     DX STATION   COMMENTS                       TIME       ");
@@ -133,7 +133,7 @@ void ShowLatestList(Station& st) {
   Lists& l = st.lists;
   ScreenState& s = st.screens;
   st.screen = Screen::Latest;
-  Frame(st, 2);
+  ScreenFrame(st, 2);
   Put(st, 2, 5, DxMode(st) ? " LATEST  packet  from  each  station  " : " LATEST BCNS time of latest receipt ");
   Put(st, 2, 54, " Hook with cursr & Enter ");
   Put(st, 4, 1, "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
@@ -163,7 +163,7 @@ void ShowPositsList(Station& st) {
   const Settings& set = st.settings;
   st.screen = Screen::Posits;
   const bool fine = set.fine_position_filter != 0;
-  Frame(st, fine ? 1 : 3);
+  ScreenFrame(st, fine ? 1 : 3);
   Put(st, 2, 3, fine ? " P-Filter=30 ft and all WX/DF data will be saved "
                      : " POSITIONS  (80 yard Pos filter is on)  ");
   const int h = LineHeight(st);
@@ -206,7 +206,7 @@ void ShowHeardList(Station& st) {
   Lists& l = st.lists;
   ScreenState& s = st.screens;
   st.screen = Screen::Heard;
-  Frame(st, 4);
+  ScreenFrame(st, 4);
   Put(st, 2, 5, " HEARD LOG (per hour for last 24 hrs) ");
   Put(st, 2, 60, " Use F1 for HELP ");
   Put(st, 5, 1, "--------- ----------------------------------------------------------------------");
@@ -242,7 +242,7 @@ void ShowDigisList(Station& st) {
   Lists& l = st.lists;
   ScreenState& s = st.screens;
   st.screen = Screen::Digis;
-  Frame(st, 6);
+  ScreenFrame(st, 6);
   Put(st, 2, 5, " DIGIPEATERS USED (raw packet headers) ");
   Put(st, 4, 1, "*FROM     >TO..,DIGI-1,DIGI-2*,DIGI-3....:   (* shows last digi heard by you)");
   Put(st, 5, 1, Repeat(kTextColumns, '-'));
@@ -264,7 +264,7 @@ void ShowDxMail(Station& st) {
   Lists& l = st.lists;
   ScreenState& s = st.screens;
   st.screen = Screen::DxMessages;
-  Frame(st, 6);
+  ScreenFrame(st, 6);
   Put(st, 2, 5, " DX Active MAIL MESSAGES accumulated  ");
   Put(st, 4, 1, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ");
   Put(st, 5, 1, Repeat(kTextColumns, '-'));

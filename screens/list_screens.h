@@ -17,6 +17,9 @@ constexpr int kLastListScreenRow = 22;
 // "Pg n of m" is written at row 5, column 71. Leaves the text cursor at row 6, column 1.
 int PageBounds(Station& st, int& first, int count);
 
+// Clears the screen and draws the title band (and the outline with 43 rows) in the colour.
+void ScreenFrame(Station& st, int colour);
+
 // The screens. Each clears the screen, draws its frame and the page, and sets ScreenName.
 // AllList limits the rows to one station when only_station (its first 9 characters) is given.
 void AllList(Station& st, const std::string& only_station = "");

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "screens/list_screens.h"
 #include "platform/platform.h"
 
 namespace velk {
@@ -76,10 +77,7 @@ void ShowTelemetryPage(Station& st) {
   st.telemetry_page.station = station;
   st.screen = Screen::Telemetry;
   if (!st.platform) return;
-  Framebuffer& fb = st.platform->Screen();
-  ClearScreen(fb);
-  const int h = st.display.char_height;
-  FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.3 * h), kTitleColour);
+  ScreenFrame(st, kTitleColour);
 
   const TelemetryDefinitions defs = station.empty() ? DefaultTelemetry() : GatherDefinitions(st.lists, station);
   // The title and, at the right of the band, whose reports these are.

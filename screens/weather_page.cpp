@@ -13,6 +13,7 @@
 #include "core/prompts.h"
 #include "map/menu_prompt.h"
 #include "protocol/weather.h"
+#include "screens/list_screens.h"
 
 namespace velk {
 
@@ -103,10 +104,9 @@ void ShowWeatherPage(Station& st) {
   st.trace = "In WeatherPage";
   st.screen = Screen::Weather;
   if (!st.platform) return;
+  ScreenFrame(st, kBandColour);
   Framebuffer& fb = st.platform->Screen();
-  ClearScreen(fb);
   const int h = st.display.char_height;
-  FilledBox(fb, 0, 0, kScreenWidth - 1, static_cast<int>(2.3 * h), kBandColour);
   const Lists& l = st.lists;
   const std::vector<int> rows = WeatherRows(l);
   int& first = st.weather_page.first;
