@@ -224,15 +224,15 @@ std::string WxLine(const Settings& s, const std::string& record) {
   line += w.speed.valid ? SpeedText(s, w.speed.value) : std::string("---") + (s.metric != 0 ? " KPH " : " MPH ");
   line += w.temperature.valid ? TemperatureText(s, w.temperature.value) : std::string("---");
   line += s.metric != 0 ? "C " : "F ";
+  // Seven columns whatever follows, so a shorter figure leaves nothing of the last one shown.
   const char at58 = At(r, 58);
+  std::string tail;
   if (at58 == 'D' && w.dew_point.valid) {
-    line += "Dp " + TemperatureText(s, w.dew_point.value);
+    tail = "Dp " + TemperatureText(s, w.dew_point.value);
   } else if (at58 == 'R' && w.rain_hour.valid) {
-    line += RainText(DigitsAfter(r, 58, 3)) + " in";
-  } else {
-    line += Spaces(7);
+    tail = RainText(DigitsAfter(r, 58, 3)) + " in";
   }
-  return line;
+  return line + Fit(tail, 7);
 }
 
 void TopLineNotice(Station& st, int column, const std::string& text, int colour) {

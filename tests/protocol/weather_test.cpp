@@ -186,12 +186,12 @@ TEST(WeatherLine, TopLineInTheOperatorsUnits) {
   Settings s;
   const std::string rec = Fit("QX3WX-1   151200 @151200/3859.00N/07630.00W", 43);
   const std::string deg(1, static_cast<char>(248));
-  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/R05/WX rept"), " QX3WX-1   090: 15 MPH 72" + deg + "F 0.5 in");
+  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/R05/WX rept"), " QX3WX-1   090: 15 MPH 72" + deg + "F 0.5 in ");
   EXPECT_EQ(WxLine(s, rec + "_090/105/T072/R123/U-II(auto)"), " QX3WX-1   090:105 MPH 72" + deg + "F 1.23 in");
-  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/D055/WX rept"), " QX3WX-1   090: 15 MPH 72" + deg + "F Dp 55" + deg);
+  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/D055/WX rept"), " QX3WX-1   090: 15 MPH 72" + deg + "F Dp 55" + deg + " ");
   EXPECT_EQ(WxLine(s, rec + "_400/015/T-1-/WX rept"), " QX3WX-1   ---: 15 MPH ---F        ");
   s.metric = -1;
-  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/D055/WX rept"), " QX3WX-1   090: 24 KPH 22" + deg + "C Dp 13" + deg);
+  EXPECT_EQ(WxLine(s, rec + "_090/015/T072/D055/WX rept"), " QX3WX-1   090: 24 KPH 22" + deg + "C Dp 13" + deg + " ");
   EXPECT_EQ(WxLine(s, Fit("KBWI      151200 *151200/3910.  N/ 7640.  W_NWS in BALTIMORE", 80)),
             " KBWI      " + Fit("BALTIMORE", 29));  // columns 52-80
 }
