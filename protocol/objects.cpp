@@ -24,13 +24,7 @@ constexpr int kMaxExtent = 99;
 constexpr const char* kOwnObjectRefused =
     "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool Printable(char c) { return c >= 32 && c <= 126; }
-
-char At(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
-}
 
 double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
