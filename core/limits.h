@@ -53,6 +53,10 @@ constexpr int kTelemetryLinesPerPage = 16;  // report lines shown before ">MORE.
 
 // The text screen's size (kTextColumns, kScreenWidth...) is the display's: platform/screen_size.h.
 
+// NMEA log lines one intake call can leave for the log: a 3-second acquisition takes at most
+// one GGA per 0.2-second wait and one RMC.
+constexpr int kNmeaLogQueue = 32;
+
 // A monitor line longer than this is cut before decoding: the longest record holds 120 columns.
 constexpr int kMaxLineLength = 512;
 

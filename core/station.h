@@ -17,6 +17,7 @@
 #include "map/mapfiles_state.h"
 #include "map/mouse_state.h"
 #include "map/view_state.h"
+#include "nav/nav_state.h"
 #include "persist/persist_state.h"
 #include "protocol/intake_state.h"
 #include "protocol/messages_state.h"
@@ -58,6 +59,7 @@ struct Station {
   WeatherPageState weather_page;       // the weather page's first station
   TelemetryPageState telemetry_page;   // the station the telemetry page shows
   PersistState persist;                // backups, track history, logs, replay
+  NavState nav;                        // GPS and position devices
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port
