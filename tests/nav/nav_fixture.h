@@ -14,20 +14,20 @@ namespace velk::testing {
 // The fake platform with text waiting on the second port, what each port was sent, and a date.
 class NavPlatform : public FakePlatform {
  public:
-  std::string port2;                 // waiting on the GPS port
+  std::string rx[2];                 // waiting on the TNC port and on the GPS port
   std::string sent[2];               // written to each port
   std::string date = "01-15-2026";
-  int second_waiting_extra = 0;      // reported waiting beyond port2 (a port that lies)
 
   std::string DateText() override { return date; }
+  bool PortOpen(int) override { return true; }
   int PortWaiting(int port) override {
-    return port == 1 ? static_cast<int>(port2.size()) + second_waiting_extra : 0;
+    return port == 0 || port == 1 ? static_cast<int>(rx[port].size()) : 0;
   }
   int PortRead(int port, std::string& out, int max) override {
     out.clear();
-    if (port != 1) return 0;
-    out = port2.substr(0, static_cast<size_t>(std::max(max, 0)));
-    port2.erase(0, out.size());
+    if (port != 0 && port != 1) return 0;
+    out = rx[port].substr(0, static_cast<size_t>(std::max(max, 0)));
+    rx[port].erase(0, out.size());
     return 0;
   }
   int PortWrite(int port, std::string_view bytes) override {

@@ -303,14 +303,14 @@ namespace {
 
 TEST(NmeaPoll, ACycleTakesGgaAndVtgIntoOnePendingFix) {
   NavFixture f;
-  f.platform.port2 = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
+  f.platform.rx[1] = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
                      "\r\n" + Sentence(kVtg) + "\r\n" + Sentence(kGga) + "\r\n";
   ASSERT_TRUE(NmeaPoll(f.st));
   EXPECT_TRUE(f.st.nav.cycle_complete);
   EXPECT_EQ(f.st.lists.pending_fix_station, 0);
   EXPECT_EQ(RTrim(f.st.loop.pending_fix),
             "N3OWN     151200 @151235z4807.03N/01131.00E-054/005/VELK/GGA FIX/A=001789");
-  EXPECT_EQ(f.st.nav.gps_partial + f.platform.port2, "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
+  EXPECT_EQ(f.st.nav.gps_partial + f.platform.rx[1], "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
   EXPECT_NE(f.TopLine().find("Got good GGA fix..."), std::string::npos);
   // Nothing runs again before the refresh period has passed.
   EXPECT_FALSE(NmeaPoll(f.st));
@@ -320,7 +320,7 @@ TEST(NmeaPoll, ACycleTakesGgaAndVtgIntoOnePendingFix) {
 
 TEST(NmeaPoll, AnRmcIsCommittedToTheOwnRowAtOnce) {
   NavFixture f;
-  f.platform.port2 = Sentence(kRmc) + "\r\n";
+  f.platform.rx[1] = Sentence(kRmc) + "\r\n";
   ASSERT_TRUE(NmeaPoll(f.st));
   EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-084/022/VELK/RMC Fix");
   EXPECT_EQ(f.st.lists.track_count, 1);
@@ -330,12 +330,12 @@ TEST(NmeaPoll, ABacklogIsThrownAwayAndNoiseNeverHoldsTheLoop) {
   NavFixture f;
   std::string old;
   while (old.size() < 3000) old += Sentence("GPGGA,110000,4000.000,N,07000.000,W,1,08,0.9,1,M,,,,") + "\r\n";
-  f.platform.port2 = old + Sentence(kRmc) + "\r\n";
+  f.platform.rx[1] = old + Sentence(kRmc) + "\r\n";
   ASSERT_TRUE(NmeaPoll(f.st));
   EXPECT_EQ(Mid(f.st.lists.plist[0], 26, 18), "4807.03N/01131.00E");  // the newest was used
 
   NavFixture noise;
-  noise.platform.port2 = std::string(300, '\xAA');  // no line end at all
+  noise.platform.rx[1] = std::string(300, '\xAA');  // no line end at all
   const double start = noise.platform.now;
   ASSERT_TRUE(NmeaPoll(noise.st));
   EXPECT_LT(noise.platform.now - start, 3.5);
