@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/gpsd.h"
 #include "platform/platform.h"
 
 namespace velk {
@@ -403,9 +404,11 @@ int OpenPortByName(const PortRegistry& registry, const std::array<std::string, 4
   if (upper.size() >= 4 && upper.size() <= 5 && upper.compare(0, 3, "COM") == 0 &&
       upper[3] >= '1' && upper[3] <= '4' && (upper.size() == 4 || upper[4] == ':'))
     return OpenSerialDevice(com_devices[upper[3] - '1'], baud, out, why);
+  std::string gpsd_address;
+  if (GpsdPortName(trimmed, gpsd_address)) return OpenGpsdDevice(gpsd_address, out, why);
   if (trimmed.front() == '/') return OpenSerialDevice(trimmed, baud, out, why);
   if (trimmed.find(':') != std::string::npos) return OpenTcpDevice(trimmed, out, why);
-  if (why) *why = "not a port name (1-4, a device path such as /dev/ttyUSB0, or host:port)";
+  if (why) *why = "not a port name (1-4, a device path such as /dev/ttyUSB0, gpsd, or host:port)";
   return kErrBadName;
 }
 

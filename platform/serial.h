@@ -73,8 +73,9 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
                   std::string* why = nullptr);
 
 // Opens a device by the name a configuration gives: a registered name, "COM1:".."COM4:"
-// (mapped through com_devices), a device path, or "host:port". Returns 0 or an error code
-// (kErrBadName for an empty name or "NONE"); why says what went wrong.
+// (mapped through com_devices), "gpsd" or "gpsd:HOST:PORT" (platform/gpsd.h), a device path,
+// or "host:port". Returns 0 or an error code (kErrBadName for an empty name or "NONE"); why
+// says what went wrong.
 int OpenPortByName(const PortRegistry& registry, const std::array<std::string, 4>& com_devices,
                    const std::string& name, int baud, std::unique_ptr<PortDevice>& out,
                    std::string* why = nullptr);
