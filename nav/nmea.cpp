@@ -522,8 +522,10 @@ void CheckGpsError(Station& st, std::string& record) {
   PositionTextToDegrees(Mid(record, 26, 18), lat, lon);
   const bool own = st.lists.current == 0;
   if (!(own && set.survey_lat != 0 && set.survey_lon != 0)) {
-    lat += nav.pdc_error_lat;
+    lat = std::clamp(lat + nav.pdc_error_lat, -90.0, 90.0);
     lon += nav.pdc_error_lon;
+    if (lon > 180) lon -= 360;
+    if (lon < -180) lon += 360;
     WriteAt(record, 26, LatitudeText(lat) + "/" + LongitudeText(lon));
     record = Fit(record, kPListWidth);
     return;

@@ -2,7 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer + AddressSanitizer) in build-fuzz/ and runs it.
 # Usage: tests/fuzz/run_fuzz.sh [seconds] [target]   (default 600 seconds, target fuzz_dorcvpkt;
 # fuzz_backup reads backups and track histories, fuzz_kiss KISS frames from the TNC, fuzz_weather
-# weather, NWS and telemetry input). The corpus grows in build-fuzz/corpus (fuzz_dorcvpkt) or
+# weather, NWS and telemetry input, fuzz_nmea NMEA sentences from the GPS port, the shared TNC
+# port and packets). The corpus grows in build-fuzz/corpus (fuzz_dorcvpkt) or
 # build-fuzz/corpus-TARGET, from tests/fuzz/seeds or tests/fuzz/seeds-TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
