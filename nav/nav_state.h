@@ -8,6 +8,12 @@
 
 namespace velk {
 
+// One sentence for the NMEA log and the station it belongs to (10 columns).
+struct NmeaLogEntry {
+  std::string call;
+  std::string sentence;
+};
+
 // The pending fix itself (its record, time and station), the displaced fix and the patch flag
 // are kept beside the main loop and the TNC drain, which commit them.
 struct NavState {
@@ -21,8 +27,8 @@ struct NavState {
 
   std::string gps_partial;          // read from the GPS port, not yet ended by a line end
 
-  // Lines for the NMEA log (call + sentence), oldest first, taken by TakeNmeaLog.
-  std::array<std::string, kNmeaLogQueue> log_lines;
+  // Sentences for the NMEA log, oldest first, taken by TakeNmeaLog.
+  std::array<NmeaLogEntry, kNmeaLogQueue> log_lines;
   int log_count = 0;
 };
 

@@ -217,9 +217,9 @@ std::string AltitudeTag(const std::string& value, const std::string& unit) {
 }
 
 
-void KeepLogLine(NavState& nav, const std::string& line) {
+void KeepLogLine(NavState& nav, const std::string& call10, std::string_view sentence) {
   if (nav.log_count >= kNmeaLogQueue) return;  // the caller takes them after every call
-  nav.log_lines[nav.log_count++] = line;
+  nav.log_lines[nav.log_count++] = NmeaLogEntry{call10, std::string(sentence)};
 }
 
 // Number of GPS characters read or waiting.
@@ -410,7 +410,7 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
         const std::string unit = FieldAt(line, pos);
         if (!alt_err) altitude = AltitudeTag(value, unit);
       }
-      KeepLogLine(nav, call10 + std::string(line.substr(offset)));
+      KeepLogLine(nav, call10, line.substr(offset));
     }
   } else if (type == "GLL" && !loop.position_taken && !gga) {
     loop.position_taken = true;
@@ -451,7 +451,7 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     const std::string course = FieldAt(line, pos);
     if (cs_err || !CourseSpeed(course, speed, course_speed)) course_speed = "NUL/NUL";
     comment = "/RMC Fix";
-    KeepLogLine(nav, call10 + std::string(line.substr(offset)));
+    KeepLogLine(nav, call10, line.substr(offset));
   }
 
   // A sound time sets the clock when asked, even from a receiver still without a fix.
@@ -590,9 +590,9 @@ bool NmeaPoll(Station& st) {
   return true;
 }
 
-std::vector<std::string> TakeNmeaLog(NavState& nav) {
-  std::vector<std::string> out(nav.log_lines.begin(), nav.log_lines.begin() + nav.log_count);
-  for (int i = 0; i < nav.log_count; ++i) nav.log_lines[i].clear();
+std::vector<NmeaLogEntry> TakeNmeaLog(NavState& nav) {
+  std::vector<NmeaLogEntry> out(nav.log_lines.begin(), nav.log_lines.begin() + nav.log_count);
+  for (int i = 0; i < nav.log_count; ++i) nav.log_lines[i] = NmeaLogEntry();
   nav.log_count = 0;
   return out;
 }

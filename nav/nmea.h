@@ -9,6 +9,7 @@ namespace velk {
 
 struct Station;
 struct NavState;
+struct NmeaLogEntry;
 
 // Positions are 1-based columns of the line that holds the sentence.
 
@@ -61,8 +62,8 @@ void CheckGpsError(Station& st, std::string& record);
 // cycle ran; the caller then runs the housekeeping step.
 bool NmeaPoll(Station& st);
 
-// The lines the intake left for the NMEA log since the last call (call + sentence), oldest
-// first. The caller appends them to the log when it is open.
-std::vector<std::string> TakeNmeaLog(NavState& nav);
+// The sentences the intake left for the NMEA log since the last call, oldest first: each GGA
+// that yielded a position and each RMC. The caller appends them to the log when it is open.
+std::vector<NmeaLogEntry> TakeNmeaLog(NavState& nav);
 
 }  // namespace velk

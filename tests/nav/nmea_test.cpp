@@ -12,6 +12,13 @@ const std::string kGga = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4
 const std::string kVtg = "GPVTG,054.7,T,,M,005.5,N,010.2,K";
 const std::string kRmc = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
 
+// The log lines as the NMEA log writes them: the call, then the sentence.
+std::vector<std::string> Logged(NavState& nav) {
+  std::vector<std::string> lines;
+  for (const NmeaLogEntry& e : TakeNmeaLog(nav)) lines.push_back(e.call + e.sentence);
+  return lines;
+}
+
 TEST(Nmea, EachSentenceFormBuildsItsRecord) {
   struct Case {
     const char* name;
@@ -161,7 +168,7 @@ TEST(Nmea, RmcCommitsAtOnceAndVoidStillEndsTheCycleAndIsLogged) {
   EXPECT_FALSE(v.FromGps(void_rmc));
   EXPECT_TRUE(v.st.nav.cycle_complete);
   EXPECT_NE(v.TopLine().find(" BAD NMEA L/L: "), std::string::npos);
-  EXPECT_EQ(TakeNmeaLog(v.st.nav), std::vector<std::string>{"N3OWN     " + void_rmc});
+  EXPECT_EQ(Logged(v.st.nav), std::vector<std::string>{"N3OWN     " + void_rmc});
 }
 
 TEST(Nmea, LogTakesGgaFixesAndRmcButNotGll) {
@@ -172,7 +179,7 @@ TEST(Nmea, LogTakesGgaFixesAndRmcButNotGll) {
   f.FromGps(Sentence("GPGGA,123519,,,,,0,00,99.9,,,,,,"));  // no position: not logged
   std::string record;
   NmeaFromPacket(f.st, "K1ABC>VELK:" + Sentence(kRmc), 11, "K1ABC", record);
-  EXPECT_EQ(TakeNmeaLog(f.st.nav),
+  EXPECT_EQ(Logged(f.st.nav),
             (std::vector<std::string>{"N3OWN     " + Sentence(kGga), "K1ABC     " + Sentence(kRmc)}));
   EXPECT_TRUE(TakeNmeaLog(f.st.nav).empty());
 }
