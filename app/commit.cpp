@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "map/plot.h"
 #include "map/view.h"
+#include "nav/devices.h"
 #include "persist/track_history.h"
 
 namespace velk {
@@ -22,6 +23,7 @@ void CommitPosition(Station& st, bool placed) {
     KeepRowInView(st, row);
     DrawRow(st, row, 1);
   }
+  if (st.settings.streets_mode != 0) WriteStreets(st);
 }
 
 }  // namespace velk

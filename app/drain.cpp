@@ -2,10 +2,12 @@
 #include "app/drain.h"
 
 #include "app/commit.h"
+#include "app/gps.h"
 #include "core/limits.h"
 #include "core/station.h"
 #include "link/kiss_link.h"
 #include "link/tnc.h"
+#include "nav/devices.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
 
@@ -13,14 +15,24 @@ namespace velk {
 
 namespace {
 
-// What the intake left for the layers above it.
+// What the intake left for the layers above it. An ARNAV line taken again leaves no
+// further hand-off of its kind, so two rounds are enough.
 void FinishHandoffs(Station& st) {
   IntakeState& in = st.intake;
-  switch (in.handoff) {
-    case Handoff::None:
-      break;
-    case Handoff::Nmea:
-      break;  // the GPS intake is not built: the sentence keeps its status word
+  if (!in.dgps_payload.empty()) DgpsRelay(st, in.dgps_payload);
+  for (int round = 0; round < 2 && in.handoff != Handoff::None; ++round) {
+    const Handoff handoff = in.handoff;
+    in.handoff = Handoff::None;
+    switch (handoff) {
+      case Handoff::None:
+        break;
+      case Handoff::Nmea:
+        FinishNmeaHandoff(st);
+        break;
+      case Handoff::Arnav:
+        FinishArnavHandoff(st);
+        break;
+    }
   }
   in.handoff = Handoff::None;
   in.dgps_payload.clear();
@@ -54,29 +66,17 @@ void HandleLine(Station& st, std::string line) {
   for (int guard = 0; guard < 100; ++guard) {
     lk.raw_lines[lk.raw_index] = line;
     lk.raw_index = (lk.raw_index + 1) % kRawLineSlots;
-    lk.displaced_fix_station = -1;
+    st.nav.displaced_fix_station = -1;
     lk.received_lines += 1;
     lk.followup.clear();
     lk.line = line;
     DoRcvPkt(st, line, lk.decoded_record, lk.followup);
-    const int decoded = st.lists.current;
     FinishHandoffs(st);
-    // An older fix displaced by a newer one is stored first ...
-    if (lk.displaced_fix_station != -1) {
-      st.lists.current = lk.displaced_fix_station;
-      lk.displaced_fix_station = -1;
-      st.commit_record = lk.displaced_fix;
-      CommitPosition(st);
-    }
-    // ... then a fix completed by course and speed ...
-    if (lk.course_speed_patched) {
-      st.lists.current = st.lists.pending_fix_station;
-      st.lists.pending_fix_station = -1;
-      st.loop.position_taken = false;
-      st.commit_record = st.loop.pending_fix;
-      st.loop.pending_fix_time_s = 0;
-      CommitPosition(st);
-    }
+    const int decoded = st.lists.current;
+    // An older fix displaced by a newer one is stored first, then a fix completed by course
+    // and speed ...
+    CommitDisplacedFix(st);
+    CommitPatchedFix(st);
     // ... and the record of this line last.
     if (decoded != -1 && st.lists.commit_now) {
       st.lists.current = decoded;
@@ -98,7 +98,7 @@ void TncDrain(Station& st) {
   }
   while (TncLineWaiting(st)) {
     st.lists.commit_now = false;
-    lk.course_speed_patched = false;
+    st.nav.course_speed_patched = false;
     lk.dx_line = false;
     st.lists.status_word = "Hrd:";
     ReadTncLine(st);

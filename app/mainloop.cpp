@@ -6,10 +6,12 @@
 
 #include "app/commit.h"
 #include "app/drain.h"
+#include "app/gps.h"
 #include "app/keystep.h"
 #include "housekeeping/housekeeping.h"
 #include "link/tnc.h"
 #include "map/view.h"
+#include "nav/devices.h"
 #include "persist/backup.h"
 #include "protocol/weather_station.h"
 #include "core/station.h"
@@ -19,22 +21,6 @@
 namespace velk {
 
 namespace {
-
-// A pending GPS fix is committed once it is older than 2.3 seconds.
-void CommitPendingFix(Station& st, double now) {
-  LoopState& loop = st.loop;
-  if (loop.pending_fix_time_s == 0 || !TimerElapsed(now, loop.pending_fix_time_s, kPendingFixAge_s))
-    return;
-  Lists& l = st.lists;
-  l.current = l.pending_fix_station;
-  l.pending_fix_station = -1;
-  st.commit_record = loop.pending_fix;
-  loop.pending_fix_time_s = 0;
-  loop.position_taken = false;
-  CommitPosition(st);
-  if (l.current >= 0 && l.current < kListRows)
-    PacketDisplay(st, l.plist[l.current], " Pos", l.posits_first);
-}
 
 // Names a step in the test seam's log, when a test keeps one.
 void LogStep(Station& st, const std::string& step) {
@@ -48,11 +34,12 @@ bool DeviceStep(Station& st, double now) {
   LoopState& loop = st.loop;
   if (s.gps_mode != 0) {
     LogStep(st, "gps");
-    return false;  // the GPS acquisition cycle is not built
+    return GpsCycle(st);  // a cycle that ran ends with the housekeeping step
   }
   if (s.streets_mode != 0) {
     if (TimerElapsed(now, loop.last_nmea_poll_s, s.device_refresh_s)) {
-      LogStep(st, "streets");  // the street-map output is not built
+      LogStep(st, "streets");
+      WriteStreets(st);
       loop.last_nmea_poll_s = now;
     }
     return false;

@@ -8,9 +8,6 @@ namespace velk {
 
 // Loop timers are seconds since midnight; 0 means not set where stated.
 struct LoopState {
-  double pending_fix_time_s = 0;    // pending own GPS fix; 0 = none pending
-  std::string pending_fix;          // its record (the station is Lists::pending_fix_station)
-  bool position_taken = false;      // a fix was taken in the current acquisition
   double last_nmea_poll_s = 0;      // last GPS cycle, STREETS output or HSP switch-back
   double hsp_switch_s = 0;          // when the TNC port was switched over to the GPS
   double device_read_s = 0;         // last weather-station or direction-finder read

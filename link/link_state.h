@@ -17,10 +17,7 @@ struct LinkState {
   long received_lines = 0;                          // restarted by the channel-load figure
 
   // Per-line results of the intake, taken by the drain (set by the decoders).
-  bool course_speed_patched = false;     // a pending fix got its course and speed
   bool dx_line = false;                  // the DX intake took this line
-  int displaced_fix_station = -1;        // row of an older fix displaced by a newer one
-  std::string displaced_fix;             // that older fix (80 columns)
   std::string decoded_record;            // the record the intake built for the line
   std::string followup;                  // a further line the intake left to be handled
   std::string line;                      // the line being handled (a connect notice opens

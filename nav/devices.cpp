@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
-#include "screens/notices.h"
+#include "core/notices.h"
 
 namespace velk {
 

@@ -14,10 +14,21 @@ struct NmeaLogEntry {
   std::string sentence;
 };
 
-// The pending fix itself (its record, time and station), the displaced fix and the patch flag
-// are kept beside the main loop and the TNC drain, which commit them.
+// The station of the pending fix is Lists::pending_fix_station, a list pointer the list
+// operations keep in step. The main loop and the TNC drain commit the pending and displaced
+// fixes.
 struct NavState {
+  // The acquisition.
+  bool position_taken = false;      // a GGA or GLL position was taken in this acquisition
   bool cycle_complete = false;      // the acquisition has what it needs (VTG after a position, RMC)
+  double cycle_start_s = 0;         // when the acquisition cycle on the GPS port began
+
+  // The pending fix: a GGA or GLL record waiting for its VTG.
+  std::string pending_fix;          // 80 columns
+  double pending_fix_time_s = 0;    // when it was taken; 0 = none pending
+  bool course_speed_patched = false;  // a VTG wrote course and speed into it (per TNC line)
+  std::string displaced_fix;        // a pending fix pushed out by a newer one...
+  int displaced_fix_station = -1;   // ...and its P-List row; -1 = none
 
   // PDC mode: the own receiver's last measured error, surveyed minus measured, degrees.
   double pdc_error_lat = 0;

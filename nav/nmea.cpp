@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clock.h"
 #include "core/lists.h"
-#include "core/mainloop.h"
+#include "core/notices.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
 #include "protocol/position.h"
-#include "screens/notices.h"
 
 namespace velk {
 
@@ -279,18 +279,6 @@ void DiscardGps(Station& st, int count) {
   part.erase(0, std::min(part.size(), static_cast<size_t>(count)));
 }
 
-// The displaced fix, when there is one, is committed for its station.
-void CommitDisplaced(Station& st) {
-  LinkState& lk = st.link;
-  if (lk.displaced_fix_station == -1) return;
-  const int keep = st.lists.current;
-  st.lists.current = lk.displaced_fix_station;
-  lk.displaced_fix_station = -1;
-  st.commit_record = lk.displaced_fix;
-  CommitPosition(st);
-  st.lists.current = keep;
-}
-
 }  // namespace
 
 void NextField(Station& st, std::string_view s, int& pos, bool& err) {
@@ -378,8 +366,8 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     if (st.platform) Pause(st, kFixWait_s);
   };
 
-  if (type == "GGA" && (!loop.position_taken || gga)) {
-    loop.position_taken = true;
+  if (type == "GGA" && (!nav.position_taken || gga)) {
+    nav.position_taken = true;
     taken = true;
     WaitForVtg();
     course_speed = "GGA/NUL";
@@ -412,19 +400,19 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
       }
       KeepLogLine(nav, call10, line.substr(offset));
     }
-  } else if (type == "GLL" && !loop.position_taken && !gga) {
-    loop.position_taken = true;
+  } else if (type == "GLL" && !nav.position_taken && !gga) {
+    nav.position_taken = true;
     taken = true;
     WaitForVtg();
     comment = loran ? "/Last LORAN fix" : "/Last NMEA fix";
     stamp = st.stamps.time_field;
     course_speed = "GLL/NUL";
     position = ParseLatLon(st, line, pos, err);
-  } else if (type == "VTG" && loop.position_taken) {
+  } else if (type == "VTG" && nav.position_taken) {
     nav.cycle_complete = true;
     const int pending = lists.pending_fix_station;
-    if (row != -1 && row == pending && loop.pending_fix_time_s != 0 &&
-        std::fabs(now - loop.pending_fix_time_s) < kVtgWindow_s) {
+    if (row != -1 && row == pending && nav.pending_fix_time_s != 0 &&
+        std::fabs(now - nav.pending_fix_time_s) < kVtgWindow_s) {
       // Course true is the first field, speed in knots the fifth; the fields between may be
       // empty.
       pos = offset + 8;
@@ -432,8 +420,8 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
       for (int i = 0; i < 4; ++i) SkipField(line, pos);
       const std::string speed = FieldAt(line, pos);
       if (!CourseSpeed(course, speed, course_speed)) course_speed = "VTG/ERR";
-      WriteField(loop.pending_fix, kPListWidth, 45, course_speed);
-      st.link.course_speed_patched = true;
+      WriteField(nav.pending_fix, kPListWidth, 45, course_speed);
+      nav.course_speed_patched = true;
     }
   } else if (type == "RMC" && !gga) {
     taken = true;
@@ -470,12 +458,12 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     if (type == "RMC") {
       lists.commit_now = true;
     } else {
-      if (lists.pending_fix_station != -1 && loop.pending_fix_time_s != 0) {
-        st.link.displaced_fix = loop.pending_fix;
-        st.link.displaced_fix_station = lists.pending_fix_station;
+      if (lists.pending_fix_station != -1 && nav.pending_fix_time_s != 0) {
+        nav.displaced_fix = nav.pending_fix;
+        nav.displaced_fix_station = lists.pending_fix_station;
       }
-      loop.pending_fix = record;
-      loop.pending_fix_time_s = fix_time == 0 ? 1e-6 : fix_time;  // 0 would mean none pending
+      nav.pending_fix = record;
+      nav.pending_fix_time_s = fix_time == 0 ? 1e-6 : fix_time;  // 0 would mean none pending
       lists.pending_fix_station = row;
     }
     loop.own_position_defaulted = false;
@@ -502,17 +490,10 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
 bool NmeaFromPacket(Station& st, std::string_view line, int separator, const std::string& call,
                     std::string& record) {
   if (Mid(line, separator + 4, 3) != "VTG") {
-    st.loop.position_taken = false;
+    st.nav.position_taken = false;
     st.nav.cycle_complete = false;
   }
   return DoNMEA(st, line, separator, call, record);
-}
-
-bool NmeaFromSharedPort(Station& st, std::string_view line, std::string& record) {
-  st.lists.current = -1;
-  st.loop.position_taken = false;
-  st.nav.cycle_complete = false;
-  return DoNMEA(st, line, 0, Fit(st.lists.plist[0], 10), record);
 }
 
 void CheckGpsError(Station& st, std::string& record) {
@@ -563,31 +544,33 @@ void CheckGpsError(Station& st, std::string& record) {
   Box(fb, 0, 0, kPdcPlotRight, st.layout.h4, frame);
 }
 
-bool NmeaPoll(Station& st) {
+bool NmeaCycleStart(Station& st) {
   if (!st.platform) return false;
-  Platform& p = *st.platform;
   NavState& nav = st.nav;
-  const double start = p.Seconds();
+  const double now = st.platform->Seconds();
   if (GpsWaiting(st) <= kCycleThreshold ||
-      !TimerElapsed(start, st.loop.last_nmea_poll_s, st.settings.device_refresh_s))
+      !TimerElapsed(now, st.loop.last_nmea_poll_s, st.settings.device_refresh_s))
     return false;
   StatusNotice(st, " Getting NMEA fix... ", 10);
   while (GpsWaiting(st) > kBacklogLimit) DiscardGps(st, kBacklogBlock);
-  st.loop.position_taken = false;
+  nav.position_taken = false;
   nav.cycle_complete = false;
-  do {
-    std::string line;
-    if (!ReadGpsLine(st, line, start + kCycleLength_s)) break;
-    if (!line.empty() && static_cast<unsigned char>(line[0]) < ' ') line.erase(0, 1);
-    st.lists.current = 0;
-    st.lists.commit_now = false;
-    st.link.displaced_fix_station = -1;
-    DoNMEA(st, line, 0, Fit(st.lists.plist[0], 10), st.commit_record);
-    CommitDisplaced(st);
-    if (st.lists.commit_now) CommitPosition(st);
-  } while (!nav.cycle_complete && !TimerElapsed(p.Seconds(), start, kCycleLength_s) &&
-           GpsWaiting(st) >= kCycleThreshold);
+  nav.cycle_start_s = now;
   return true;
+}
+
+bool NmeaCycleStep(Station& st) {
+  Platform& p = *st.platform;
+  NavState& nav = st.nav;
+  std::string line;
+  st.lists.commit_now = false;
+  nav.displaced_fix_station = -1;
+  if (!ReadGpsLine(st, line, nav.cycle_start_s + kCycleLength_s)) return false;
+  if (!line.empty() && static_cast<unsigned char>(line[0]) < ' ') line.erase(0, 1);
+  st.lists.current = 0;
+  DoNMEA(st, line, 0, Fit(st.lists.plist[0], 10), st.commit_record);
+  return !nav.cycle_complete && !TimerElapsed(p.Seconds(), nav.cycle_start_s, kCycleLength_s) &&
+         GpsWaiting(st) >= kCycleThreshold;
 }
 
 std::vector<NmeaLogEntry> TakeNmeaLog(NavState& nav) {

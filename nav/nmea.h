@@ -47,20 +47,20 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
 bool NmeaFromPacket(Station& st, std::string_view line, int separator, const std::string& call,
                     std::string& record);
 
-// A raw sentence on the TNC port while the GPS shares it (the line starts with "$"): the
-// own station's acquisition.
-bool NmeaFromSharedPort(Station& st, std::string_view line, std::string& record);
-
 // The PDC step on a record just built: the own station measures its receiver's error
 // against the surveyed position (warning over 100 yards, the error plot on the map); every
 // other station's position is corrected by the measured error.
 void CheckGpsError(Station& st, std::string& record);
 
-// One acquisition cycle on the GPS port, when more than 40 characters wait and the device
-// refresh period has passed since the last fix: reads sentences for up to 3 seconds until
-// the fix is complete, committing an RMC (and a displaced fix) at once. Returns true when a
-// cycle ran; the caller then runs the housekeeping step.
-bool NmeaPoll(Station& st);
+// The acquisition cycle on the GPS port, in two steps so that the caller commits between
+// sentences. NmeaCycleStart: when more than 40 characters wait and the device refresh period
+// has passed since the last fix, shows the notice, throws away a backlog beyond 500
+// characters and starts a cycle (true). NmeaCycleStep: one sentence through the intake for
+// the own station (the caller then commits a displaced fix and, with the commit flag, the
+// commit record); true while the cycle goes on: no complete fix yet, less than 3 seconds
+// gone and 40 characters waiting. A line end is waited for at most half a second.
+bool NmeaCycleStart(Station& st);
+bool NmeaCycleStep(Station& st);
 
 // The sentences the intake left for the NMEA log since the last call, oldest first: each GGA
 // that yielded a position and each RMC. The caller appends them to the log when it is open.

@@ -129,7 +129,11 @@ void DecodeLine(Station& st, std::string& line) {
     return;
   }
   if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
-      st.loop.pending_fix_time_s == 0) {
+      st.nav.pending_fix_time_s == 0) {
+    // The own receiver's sentence starts an acquisition of its own.
+    lists.current = -1;
+    st.nav.cycle_complete = false;
+    st.nav.position_taken = false;
     HandNmeaUp(in, 0, Fit(lists.plist[0], 10));
     return;
   }
@@ -148,6 +152,11 @@ void DecodeLine(Station& st, std::string& line) {
   const int sep = h.separator;
   FindPList(st, key);
 
+  if (At(line, sep + 1) == 2 && set.arnav != 0) {
+    in.handoff = Handoff::Arnav;
+    in.arnav_separator = sep;
+    return;
+  }
   if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
 
   const int plen = static_cast<int>(line.size()) - sep;

@@ -13,6 +13,8 @@ namespace velk {
 enum class Handoff {
   None,
   Nmea,   // an NMEA sentence for the GPS intake: nmea_offset and nmea_call say where and whose
+  Arnav,  // an ARNAV burst (payload starting with STX): the burst reader rewrites the line after
+          // arnav_separator into a position report, and the line is taken again
 };
 
 // State of the intake between and during lines.
@@ -37,6 +39,7 @@ struct IntakeState {
   int nmea_offset = 0;                // position before the sentence (0: the whole line)
   std::string nmea_call;              // 10-column callsign of the station the sentence places
   std::string dgps_payload;           // a DGPS packet's payload for the GPS port, or empty
+  int arnav_separator = 0;            // the ":" before an ARNAV burst's payload
 };
 
 // One decoded header.

@@ -55,10 +55,10 @@ TEST_F(MainLoopTest, APendingFixIsCommittedOnlyWhenOlderThan2point3Seconds) {
   st.lists.plist_count = 1;
   st.lists.plist[1] = Fit("K1ABC", 80);
   const std::string fix = Fit("K1ABC     151200 @151200/3859.12N/09512.34W>000/000 GPS", 80);
-  st.loop.pending_fix = fix;
-  st.loop.pending_fix_time_s = 100;
+  st.nav.pending_fix = fix;
+  st.nav.pending_fix_time_s = 100;
   st.lists.pending_fix_station = 1;
-  st.loop.position_taken = true;
+  st.nav.position_taken = true;
   st.housekeeping.last_s = 100;  // the five-second step is not due
 
   fake.now = 102.3;
@@ -70,8 +70,8 @@ TEST_F(MainLoopTest, APendingFixIsCommittedOnlyWhenOlderThan2point3Seconds) {
   LoopPass(st);
   EXPECT_EQ(st.lists.plist[1], fix);
   EXPECT_EQ(st.lists.pending_fix_station, -1);
-  EXPECT_EQ(st.loop.pending_fix_time_s, 0);
-  EXPECT_FALSE(st.loop.position_taken);
+  EXPECT_EQ(st.nav.pending_fix_time_s, 0);
+  EXPECT_FALSE(st.nav.position_taken);
   EXPECT_EQ(Row(24), RTrim(" Pos:" + Left(fix, 74)));  // shown in the foot band on the map
 }
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/commit.h"
+#include "app/drain.h"
+#include "app/gps.h"
 #include "core/lists.h"
-#include "core/mainloop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "nav/nmea.h"
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.lists = Lists();
   st.loop = LoopState();
   st.link = LinkState();
+  st.intake = IntakeState();
   st.nav = NavState();
   st.settings = Settings();
   AllocateLists(st.lists);
@@ -97,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The GPS port: the whole input waits there and acquisition cycles read it.
     platform.rx[1] = input;
     for (int cycle = 0; cycle < 8 && !platform.rx[1].empty(); ++cycle) {
-      NmeaPoll(st);
+      GpsCycle(st);
       st.loop.last_nmea_poll_s = -1e9;
       CheckLists(st);
     }
-    if (st.loop.pending_fix_time_s != 0) CheckPosition(st.loop.pending_fix);
+    if (st.nav.pending_fix_time_s != 0) CheckPosition(st.nav.pending_fix);
     return 0;
   }
 
@@ -112,11 +115,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = input.substr(start, end - start);
     std::string record = Spaces(kPListWidth);
     st.lists.commit_now = false;
-    st.link.course_speed_patched = false;
-    st.link.displaced_fix_station = -1;
+    st.nav.course_speed_patched = false;
+    st.nav.displaced_fix_station = -1;
     bool built = false;
+    if ((mode & 3) == 3) {
+      // The whole road of a TNC line: the intake, its hand-offs and the commits.
+      st.settings.shared_port = (mode & 4) ? -1 : 0;
+      HandleLine(st, line);
+      TakeNmeaLog(st.nav);
+      CheckLists(st);
+      platform.now += 0.7;
+      start = end + 1;
+      continue;
+    }
     if ((mode & 3) == 1) {
-      built = NmeaFromSharedPort(st, line, record);
+      st.lists.current = -1;
+      st.nav.position_taken = false;
+      st.nav.cycle_complete = false;
+      built = DoNMEA(st, line, 0, Fit(st.lists.plist[0], 10), record);
     } else {
       // Inside a packet: the separator is the first ":" (or none at all).
       const size_t colon = line.find(':');
@@ -124,12 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       built = NmeaFromPacket(st, line, sep, Fit(Left(line, sep > 1 ? sep - 1 : 0), 10), record);
     }
     if (built) CheckPosition(record);
-    if (st.link.displaced_fix_station != -1) CheckPosition(st.link.displaced_fix);
+    if (st.nav.displaced_fix_station != -1) CheckPosition(st.nav.displaced_fix);
+    const int row = st.lists.current;
+    CommitDisplacedFix(st);
+    CommitPatchedFix(st);
     if (built && st.lists.commit_now) {
+      st.lists.current = row;
       st.commit_record = record;
       CommitPosition(st);
     }
-    if (st.loop.pending_fix_time_s != 0) CheckPosition(st.loop.pending_fix);
+    CommitPendingFix(st, platform.now);
+    if (st.nav.pending_fix_time_s != 0) CheckPosition(st.nav.pending_fix);
     TakeNmeaLog(st.nav);
     CheckLists(st);
     platform.now += 0.7;

@@ -20,7 +20,7 @@ TEST(GpsSim, SentencesMakeFixesThatMoveAroundTheLoop) {
       EXPECT_TRUE(NmeaSentenceSound(text.substr(start, end - start), 0)) << text;
     EXPECT_EQ(sentences, 3);
     const std::string rmc = text.substr(text.find("$GPRMC"), text.find("\r\n", text.find("$GPRMC")) - text.find("$GPRMC"));
-    f.st.loop.position_taken = false;
+    f.st.nav.position_taken = false;
     ASSERT_TRUE(f.FromGps(rmc)) << rmc;
     const std::string position = Mid(f.st.commit_record, 26, 18);
     EXPECT_EQ(Mid(position, 1, 3), "385");

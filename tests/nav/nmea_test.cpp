@@ -1,7 +1,7 @@
 // Tests of the NMEA sentence intake: records built from each sentence type, bad input, the pending fix, GPS time.
 #include <gtest/gtest.h>
 
-#include "core/mainloop.h"
+#include "app/gps.h"
 #include "nav/nmea.h"
 #include "tests/nav/nav_fixture.h"
 
@@ -84,7 +84,7 @@ TEST(Nmea, BadSentencesGiveNoFixAndLeaveEverythingAsItWas) {
     EXPECT_FALSE(DoNMEA(f.st, line, 0, "N3OWN", record));
     EXPECT_EQ(record, "untouched");
     EXPECT_EQ(f.st.lists.plist[0], own);
-    EXPECT_EQ(f.st.loop.pending_fix_time_s, 0);
+    EXPECT_EQ(f.st.nav.pending_fix_time_s, 0);
     EXPECT_FALSE(f.st.lists.commit_now);
     // From another station it makes no P-List row either.
     EXPECT_FALSE(DoNMEA(f.st, "K1ABC>VELK:" + line, 11, "K1ABC", record));
@@ -107,8 +107,8 @@ TEST(Nmea, VtgCompletesThePendingFixWithin2point2Seconds) {
   f.platform.now += 1.5;
   EXPECT_FALSE(f.FromGps(Sentence(kVtg)));  // a VTG builds no record of its own
   EXPECT_TRUE(f.st.nav.cycle_complete);
-  EXPECT_TRUE(f.st.link.course_speed_patched);
-  EXPECT_EQ(Mid(f.st.loop.pending_fix, 45, 12), "054/005/VELK");
+  EXPECT_TRUE(f.st.nav.course_speed_patched);
+  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 12), "054/005/VELK");
 
   // Too late: the VTG only ends the cycle.
   NavFixture late;
@@ -116,15 +116,15 @@ TEST(Nmea, VtgCompletesThePendingFixWithin2point2Seconds) {
   late.platform.now += 2.3;
   late.FromGps(Sentence(kVtg));
   EXPECT_TRUE(late.st.nav.cycle_complete);
-  EXPECT_FALSE(late.st.link.course_speed_patched);
-  EXPECT_EQ(Mid(late.st.loop.pending_fix, 45, 7), "GGA/NUL");
+  EXPECT_FALSE(late.st.nav.course_speed_patched);
+  EXPECT_EQ(Mid(late.st.nav.pending_fix, 45, 7), "GGA/NUL");
 
   // A VTG for another station, or with no position taken, patches nothing.
   NavFixture other;
   ASSERT_TRUE(other.FromGps(Sentence(kGga)));
   std::string record;
   DoNMEA(other.st, Sentence(kVtg), 0, "K1ABC", record);
-  EXPECT_FALSE(other.st.link.course_speed_patched);
+  EXPECT_FALSE(other.st.nav.course_speed_patched);
   NavFixture none;
   none.FromGps(Sentence(kVtg));
   EXPECT_FALSE(none.st.nav.cycle_complete);
@@ -134,22 +134,22 @@ TEST(Nmea, VtgWithLettersInItsNumbersPatchesAnError) {
   NavFixture f;
   ASSERT_TRUE(f.FromGps(Sentence(kGga)));
   f.FromGps(Sentence("GPVTG,05x.7,T,,M,005.5,N,010.2,K"));
-  EXPECT_EQ(Mid(f.st.loop.pending_fix, 45, 7), "VTG/ERR");
+  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 7), "VTG/ERR");
 }
 
 TEST(Nmea, GgaOptionTakesEveryGgaAndNothingElse) {
   NavFixture f;
   ASSERT_TRUE(f.FromGps(Sentence(kGga)));
   EXPECT_FALSE(f.FromGps(Sentence("GPGGA,123520,4807.040,N,01131.000,E,1,08,0.9,545.4,M,,,,")));
-  EXPECT_EQ(Mid(f.st.loop.pending_fix, 18, 8), "@151235z");
+  EXPECT_EQ(Mid(f.st.nav.pending_fix, 18, 8), "@151235z");
 
   NavFixture g;
   g.st.settings.gga_option = -1;
   ASSERT_TRUE(g.FromGps(Sentence(kGga)));
   ASSERT_TRUE(g.FromGps(Sentence("GPGGA,123520,4807.040,N,01131.000,E,1,08,0.9,545.4,M,,,,")));
-  EXPECT_EQ(Mid(g.st.loop.pending_fix, 18, 8), "@151235z");
-  EXPECT_EQ(g.st.link.displaced_fix_station, 0);  // the older fix is pushed out, not lost
-  EXPECT_EQ(Mid(g.st.link.displaced_fix, 18, 8), "@151235z");
+  EXPECT_EQ(Mid(g.st.nav.pending_fix, 18, 8), "@151235z");
+  EXPECT_EQ(g.st.nav.displaced_fix_station, 0);  // the older fix is pushed out, not lost
+  EXPECT_EQ(Mid(g.st.nav.displaced_fix, 18, 8), "@151235z");
   EXPECT_FALSE(g.FromGps(Sentence(kRmc)));
   EXPECT_FALSE(g.FromGps(Sentence("GPGLL,4807.038,N,01131.000,W,123519,A")));
   EXPECT_NE(TextGrid(g.platform.fb).find(" GGA DATA:  123520,4807.040"), std::string::npos);
@@ -174,7 +174,7 @@ TEST(Nmea, RmcCommitsAtOnceAndVoidStillEndsTheCycleAndIsLogged) {
 TEST(Nmea, LogTakesGgaFixesAndRmcButNotGll) {
   NavFixture f;
   f.FromGps(Sentence(kGga));
-  f.st.loop.position_taken = false;
+  f.st.nav.position_taken = false;
   f.FromGps(Sentence("GPGLL,4807.038,N,01131.000,W,123519,A"));
   f.FromGps(Sentence("GPGGA,123519,,,,,0,00,99.9,,,,,,"));  // no position: not logged
   std::string record;
@@ -189,12 +189,12 @@ TEST(Nmea, TwoStationsGgaPacketsInARowBothArrive) {
   std::string record;
   ASSERT_TRUE(NmeaFromPacket(f.st, "K1ABC>VELK:" + Sentence(kGga), 11, "K1ABC", record));
   ASSERT_TRUE(NmeaFromPacket(f.st, "K1XYZ>VELK:" + Sentence(kGga), 11, "K1XYZ", record));
-  EXPECT_EQ(f.st.link.displaced_fix_station, f.PRow("K1ABC"));
+  EXPECT_EQ(f.st.nav.displaced_fix_station, f.PRow("K1ABC"));
   EXPECT_EQ(f.st.lists.pending_fix_station, f.PRow("K1XYZ"));
   // A VTG from the second completes its fix.
   f.platform.now += 1;
   NmeaFromPacket(f.st, "K1XYZ>VELK:" + Sentence(kVtg), 11, "K1XYZ", record);
-  EXPECT_TRUE(f.st.link.course_speed_patched);
+  EXPECT_TRUE(f.st.nav.course_speed_patched);
 }
 
 TEST(Nmea, ReportDayFollowsTheUtcDate) {
@@ -290,7 +290,7 @@ TEST(Nmea, HspSwitchesBackToTheTncOnlyWhileTheGpsIsConnected) {
   f.st.settings.shared_port = -1;
   f.platform.modem = 0;  // DTR low: the switch has the GPS on the port
   std::string record;
-  ASSERT_TRUE(NmeaFromSharedPort(f.st, Sentence(kRmc), record));
+  ASSERT_TRUE(DoNMEA(f.st, Sentence(kRmc), 0, "N3OWN", record));
   EXPECT_EQ(f.platform.modem, kModemDtr | kModemRts);
   EXPECT_NE(f.TopLine().find("Got complete RMC fi"), std::string::npos);
 
@@ -308,45 +308,45 @@ TEST(Nmea, HspSwitchesBackToTheTncOnlyWhileTheGpsIsConnected) {
 namespace velk::testing {
 namespace {
 
-TEST(NmeaPoll, ACycleTakesGgaAndVtgIntoOnePendingFix) {
+TEST(GpsCycle, ACycleTakesGgaAndVtgIntoOnePendingFix) {
   NavFixture f;
   f.platform.rx[1] = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
                      "\r\n" + Sentence(kVtg) + "\r\n" + Sentence(kGga) + "\r\n";
-  ASSERT_TRUE(NmeaPoll(f.st));
+  ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_TRUE(f.st.nav.cycle_complete);
   EXPECT_EQ(f.st.lists.pending_fix_station, 0);
-  EXPECT_EQ(RTrim(f.st.loop.pending_fix),
+  EXPECT_EQ(RTrim(f.st.nav.pending_fix),
             "N3OWN     151200 @151235z4807.03N/01131.00E-054/005/VELK/GGA FIX/A=001789");
   EXPECT_EQ(f.st.nav.gps_partial + f.platform.rx[1], "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
   EXPECT_NE(f.TopLine().find("Got good GGA fix..."), std::string::npos);
   // Nothing runs again before the refresh period has passed.
-  EXPECT_FALSE(NmeaPoll(f.st));
+  EXPECT_FALSE(GpsCycle(f.st));
   f.platform.now += f.st.settings.device_refresh_s + 1;
-  EXPECT_TRUE(NmeaPoll(f.st));
+  EXPECT_TRUE(GpsCycle(f.st));
 }
 
-TEST(NmeaPoll, AnRmcIsCommittedToTheOwnRowAtOnce) {
+TEST(GpsCycle, AnRmcIsCommittedToTheOwnRowAtOnce) {
   NavFixture f;
   f.platform.rx[1] = Sentence(kRmc) + "\r\n";
-  ASSERT_TRUE(NmeaPoll(f.st));
+  ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-084/022/VELK/RMC Fix");
   EXPECT_EQ(f.st.lists.track_count, 1);
 }
 
-TEST(NmeaPoll, ABacklogIsThrownAwayAndNoiseNeverHoldsTheLoop) {
+TEST(GpsCycle, ABacklogIsThrownAwayAndNoiseNeverHoldsTheLoop) {
   NavFixture f;
   std::string old;
   while (old.size() < 3000) old += Sentence("GPGGA,110000,4000.000,N,07000.000,W,1,08,0.9,1,M,,,,") + "\r\n";
   f.platform.rx[1] = old + Sentence(kRmc) + "\r\n";
-  ASSERT_TRUE(NmeaPoll(f.st));
+  ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_EQ(Mid(f.st.lists.plist[0], 26, 18), "4807.03N/01131.00E");  // the newest was used
 
   NavFixture noise;
   noise.platform.rx[1] = std::string(300, '\xAA');  // no line end at all
   const double start = noise.platform.now;
-  ASSERT_TRUE(NmeaPoll(noise.st));
+  ASSERT_TRUE(GpsCycle(noise.st));
   EXPECT_LT(noise.platform.now - start, 3.5);
-  EXPECT_FALSE(NmeaPoll(noise.st));                  // taken, not waiting to be read again
+  EXPECT_FALSE(GpsCycle(noise.st));                  // taken, not waiting to be read again
   EXPECT_EQ(noise.Own(), "N3OWN     150000 @150000/3858.20N/07629.00W-own");
 }
 

@@ -1,0 +1,103 @@
+// The GPS and position devices as the main loop and the drain run them: the acquisition cycle, the hand-offs, the fix commits.
+#include "app/gps.h"
+
+#include "app/commit.h"
+#include "app/mainloop.h"
+#include "core/clock.h"
+#include "core/notices.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "housekeeping/housekeeping.h"
+#include "nav/devices.h"
+#include "nav/nmea.h"
+#include "protocol/intake.h"
+
+namespace velk {
+
+namespace {
+
+constexpr int kShownLength = 12;  // the intake shows the status word of longer lines
+
+}  // namespace
+
+bool GpsCycle(Station& st) {
+  if (!NmeaCycleStart(st)) return false;
+  bool more;
+  do {
+    more = NmeaCycleStep(st);
+    CommitDisplacedFix(st);
+    if (st.lists.commit_now) {
+      st.lists.current = 0;
+      CommitPosition(st);
+    }
+    LogNmea(st);
+  } while (more);
+  Housekeeping(st);
+  return true;
+}
+
+void FinishNmeaHandoff(Station& st) {
+  IntakeState& in = st.intake;
+  std::string& record = st.link.decoded_record;
+  if (in.nmea_offset > 0) {
+    NmeaFromPacket(st, in.line, in.nmea_offset, in.nmea_call, record);
+  } else {
+    DoNMEA(st, in.line, 0, in.nmea_call, record);
+  }
+  if (static_cast<int>(in.line.size()) > kShownLength) ShowOnMonitorRow(st, 2, st.lists.status_word);
+  LogNmea(st);
+}
+
+void FinishArnavHandoff(Station& st) {
+  IntakeState& in = st.intake;
+  LinkState& lk = st.link;
+  std::string line = in.line, waypoint;
+  if (ArnavBurst(st, line, in.arnav_separator, waypoint)) DoRcvPkt(st, line, lk.decoded_record, lk.followup);
+  if (!waypoint.empty()) lk.followup = waypoint;
+}
+
+void CommitDisplacedFix(Station& st) {
+  NavState& nav = st.nav;
+  if (nav.displaced_fix_station == -1) return;
+  st.lists.current = nav.displaced_fix_station;
+  nav.displaced_fix_station = -1;
+  st.commit_record = nav.displaced_fix;
+  CommitPosition(st);
+}
+
+void CommitPatchedFix(Station& st) {
+  NavState& nav = st.nav;
+  if (!nav.course_speed_patched) return;
+  nav.course_speed_patched = false;
+  Lists& l = st.lists;
+  if (l.pending_fix_station == -1 || nav.pending_fix_time_s == 0) return;
+  l.current = l.pending_fix_station;
+  l.pending_fix_station = -1;
+  nav.position_taken = false;
+  st.commit_record = nav.pending_fix;
+  nav.pending_fix_time_s = 0;
+  CommitPosition(st);
+}
+
+void CommitPendingFix(Station& st, double now) {
+  NavState& nav = st.nav;
+  if (nav.pending_fix_time_s == 0 || !TimerElapsed(now, nav.pending_fix_time_s, kPendingFixAge_s))
+    return;
+  Lists& l = st.lists;
+  l.current = l.pending_fix_station;
+  l.pending_fix_station = -1;
+  st.commit_record = nav.pending_fix;
+  nav.pending_fix_time_s = 0;
+  nav.position_taken = false;
+  CommitPosition(st);
+  if (l.current >= 0 && l.current < kListRows)
+    PacketDisplay(st, l.plist[l.current], " Pos", l.posits_first);
+}
+
+void LogNmea(Station& st) {
+  // The NMEA log (persist/) appends each sentence while it is open; until it is there the
+  // sentences are let go.
+  TakeNmeaLog(st.nav);
+}
+
+}  // namespace velk
