@@ -481,7 +481,7 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     loop.last_nmea_poll_s = st.platform->Seconds();
     if (TncConfigured(st)) FlushTnc(st);
   }
-  if (st.screen_name == "VIEW") FrameViewRow(st, 3, false);
+  if (st.screen == Screen::View) FrameViewRow(st, 3, false);
   if (synced) StatusNotice(st, " Clock set from GPS", 10);
   st.trace = "Finished NMEA";
   return built;
@@ -523,7 +523,7 @@ void CheckGpsError(Station& st, std::string& record) {
     if (std::fabs(nav.pdc_error_lat) > kPdcIgnoreDegrees) nav.pdc_error_lat = 0;
     if (std::fabs(nav.pdc_error_lon) > kPdcIgnoreDegrees) nav.pdc_error_lon = 0;
   }
-  if (st.screen_name != "MAP" || !st.platform) return;
+  if (st.screen != Screen::Map || !st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   PutText(fb, 1, 17, "PDC ", fb.fg, fb.bg);
   const int lat_units = static_cast<int>(std::floor((set.survey_lat - lat) / kPdcUnitDegrees));

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.settings.pc_clock_utc = (mode & 64) ? -1 : 0;
   st.settings.survey_lat = 38.97;
   st.settings.survey_lon = 76.48;
-  st.screen_name = (mode & 128) ? "VIEW" : "MAP";
+  st.screen = (mode & 128) ? Screen::View : Screen::Map;
   if (size > 0) {
     ++data;
     --size;
