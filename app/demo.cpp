@@ -6,6 +6,7 @@
 #include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "nav/gps_sim.h"
 #include "platform/files.h"
 
 namespace velk {
@@ -30,13 +31,20 @@ bool PrepareDemoStation(const std::filesystem::path& dir, std::string& message) 
   s.tnc_baud = "9600";
   s.unproto_path = "RELAY";
   s.digi_alias = "RELAY";
+  // A mobile: the simulated GPS drives the own station around Annapolis, a fix every 10
+  // seconds and a position report at least every minute while it moves.
+  s.gps_mode = -1;
+  s.second_port = kGpsSimPort;
+  s.second_baud = "4800";
+  s.device_refresh_s = 10;
+  s.device_transmit_s = 60;
   st->map.centre_lat = kDemoLat;
   st->map.centre_lon = kDemoLon;
   st->map.range = 16;
   // The own records: callsign, a receive stamp the start-up renews, the time field, then
   // the position near Annapolis (a house) and the beacon text.
   const std::string head = Fit(kDemoCall, 10) + "000000 " + "@000000/";
-  st->lists.plist[0] = Fit(head + "3858.20N/07628.80W-Demo station on the Severn", kPListWidth);
+  st->lists.plist[0] = Fit(head + "3858.20N/07628.80W>Demo station on the Severn", kPListWidth);
   st->lists.latest[0] = Fit(head + "VELK demo station, Annapolis MD", kLatestWidth);
   int rc = WriteConfig(*st);
   if (rc != 0) {

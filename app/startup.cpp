@@ -14,6 +14,7 @@
 #include "map/mapfiles.h"
 #include "map/plot.h"
 #include "map/view.h"
+#include "nav/gps_sim.h"
 #include "protocol/messages.h"
 #include "protocol/queries.h"
 #include "core/text.h"
@@ -156,7 +157,9 @@ void Startup(Station& st, const RunOptions& options) {
     st.settings.maplist_name = "MAPLIST.VLK";
   }
 
-  // The ports and the TNC, then the map hint or the mode status line.
+  // The ports and the TNC, then the map hint or the mode status line. The demo's simulated
+  // GPS is a port of its own.
+  if (Upper(Trim(st.settings.second_port)) == kGpsSimPort) RegisterGpsSimPort(st);
   OpenPorts(st);
   if (st.loop.own_position_defaulted) {
     const int row = st.display.bottom_row - 2;

@@ -92,5 +92,21 @@ TEST(GpsRun, ASentenceInAPacketPlacesItsSender) {
   EXPECT_EQ(Mid(PRow(lists, "QX3BUS-1"), 18, 39), "@151701z3856.00N/07631.00Wa270/015/raw*");
 }
 
+// The demo station is a mobile: its simulated GPS moves row 0 and the reports follow it.
+TEST(GpsRun, TheDemoMobileMovesAndReports) {
+  ScriptRun run;
+  ASSERT_EQ(run.Run("wait 30\nlists a.txt\nwait 130\nlists b.txt\nscreen b.png\ntncout o.txt\n", "--demo"), 0)
+      << run.Read("stderr.txt");
+  const std::string a = Mid(PRow(run.Read("a.txt"), "QX3AB-9"), 26, 18);
+  const std::string b = Mid(PRow(run.Read("b.txt"), "QX3AB-9"), 26, 18);
+  EXPECT_EQ(Mid(a, 1, 3), "385");
+  EXPECT_NE(a, b);
+  const std::string out = run.Read("o.txt");
+  int reports = 0;
+  for (const char* fix : {"/VELK/GGA FIX", "/VELK/RMC Fix"})
+    for (size_t at = 0; (at = out.find(fix, at)) != std::string::npos; ++at) ++reports;
+  EXPECT_GE(reports, 3);  // a report at least every minute
+}
+
 }  // namespace
 }  // namespace velk::testing

@@ -45,7 +45,8 @@ TEST(HeadlessRun, DemoStationHearsTrafficAndItsOwnDigipeatedPackets) {
   const std::string lists = run.Read("l.txt");
   int count = std::atoi(lists.substr(lists.find("COUNT P ") + 8).c_str());
   EXPECT_GT(count, 10);
-  EXPECT_NE(run.Read("o.txt").find("Demo station on the Severn\r"), std::string::npos);
+  // Its own report: the simulated GPS has placed the mobile.
+  EXPECT_NE(run.Read("o.txt").find("/VELK/GGA FIX/A=000016\r"), std::string::npos);
 }
 
 }  // namespace
