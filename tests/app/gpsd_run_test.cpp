@@ -1,0 +1,234 @@
+// End to end through Debian's gpsd, fed by its gpsfake tool: the own position follows the log, also after gpsd restarts.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/mainloop.h"
+#include "core/lists.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "link/tnc.h"
+#include "persist/config.h"
+#include "platform/platform.h"
+#include "platform/serial.h"
+#include "tests/nav/nav_fixture.h"
+
+namespace velk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+double SteadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Real time and the real port devices, nothing else.
+class RealTimePlatform : public Platform {
+ public:
+  PortSet ports;
+  Framebuffer fb;
+  double origin = SteadyNow();
+
+  double Seconds() override { return 43200 + SteadyNow() - origin; }
+  std::string DateText() override { return "01-15-2026"; }
+  std::string TimeText() override { return "12:00:00"; }
+  int DayOfMonth() override { return 15; }
+  void SetClock(int, int, int, double) override {}
+  void Wait(double max_s) override {
+    if (max_s > 0.01) max_s = 0.01;
+    PortSetFlush(ports);
+    std::vector<pollfd> fds;
+    for (int fd : PortSetFds(ports))
+      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), static_cast<int>(max_s * 1000) + 1);
+  }
+  int OpenPort(int port, const std::string& name, int baud) override {
+    return PortSetOpen(ports, port, name, baud);
+  }
+  void ClosePort(int port) override { PortSetClose(ports, port); }
+  bool PortOpen(int port) override { return PortSetIsOpen(ports, port); }
+  int PortWaiting(int port) override { return PortSetWaiting(ports, port); }
+  int PortRead(int port, std::string& out, int max) override { return PortSetRead(ports, port, out, max); }
+  int PortWrite(int port, std::string_view bytes) override { return PortSetWrite(ports, port, bytes); }
+  int ModemControl(int port) override { return PortSetModemControl(ports, port); }
+  void SetModemControl(int port, int value) override { PortSetSetModemControl(ports, port, value); }
+  int PortError(int port) override { return PortSetTakeError(ports, port); }
+  std::string PollKey() override { return ""; }
+  bool SetGraphicsMode(GraphicsMode) override { return true; }
+  bool SetPalette(int, int) override { return true; }
+  bool SetTextRows(int) override { return true; }
+  bool SetPage(int, int) override { return true; }
+  Framebuffer& Screen() override { return fb; }
+  void Present() override {}
+  void Tone(double, double) override {}
+  void Beep() override {}
+  int RunShell() override { return 0; }
+};
+
+std::string Program(const char* name) {
+  for (const char* dir : {"/usr/bin/", "/usr/sbin/", "/usr/local/bin/", "/usr/local/sbin/"}) {
+    const std::string path = std::string(dir) + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}
+
+int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Accepting(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
+// gpsfake (and the gpsd it starts) in a process group of its own, ended with it.
+class GpsFake {
+ public:
+  ~GpsFake() { Stop(); }
+  // Starts gpsfake playing log in a loop for a gpsd on port; false when gpsd never listened.
+  bool Start(const std::string& log, int port, const std::string& output) {
+    const std::string program = Program("gpsfake");
+    const std::string p = std::to_string(port);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      FILE* out = std::freopen(output.c_str(), "a", stdout);
+      if (out) dup2(fileno(out), 2);
+      setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
+      execl(program.c_str(), "gpsfake", "-q", "-c", "0.05", "-P", p.c_str(), log.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(pid_, pid_);
+    const double deadline = SteadyNow() + 15;
+    while (SteadyNow() < deadline) {
+      if (Accepting(port)) return true;
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      usleep(50000);
+    }
+    return false;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(20000);
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A log of a receiver driving north: one GGA, VTG and RMC a second; the position texts the
+// station makes of it are collected in positions.
+void WriteLog(const fs::path& file, int lat_degrees, std::set<std::string>& positions) {
+  std::ofstream out(file, std::ios::binary);
+  for (int i = 0; i < 20; ++i) {
+    char t[16], lat[16], text[32];
+    std::snprintf(t, sizeof t, "1700%02d.00", i);
+    std::snprintf(lat, sizeof lat, "%02d%07.4f", lat_degrees, 10.0 + i * 0.5);
+    out << Sentence("GPGGA," + std::string(t) + "," + lat + ",N,07629.0000,W,1,08,0.9,5.0,M,,,,") << "\r\n";
+    out << Sentence("GPVTG,000.0,T,,M,030.0,N,055.6,K") << "\r\n";
+    out << Sentence("GPRMC," + std::string(t) + ",A," + lat + ",N,07629.0000,W,030.0,000.0,150126,,") << "\r\n";
+    std::snprintf(text, sizeof text, "%02d%05.2fN/07629.00W", lat_degrees, 10.0 + i * 0.5);
+    positions.insert(text);
+  }
+}
+
+// Runs the station's main loop until its own position has taken `want` different positions
+// of the set, or the time is up; returns the positions seen in order.
+std::vector<std::string> Follow(Station& st, const std::set<std::string>& log, size_t want, double seconds) {
+  std::vector<std::string> seen;
+  const double deadline = SteadyNow() + seconds;
+  while (SteadyNow() < deadline && seen.size() < want) {
+    if (!LoopPass(st)) st.platform->Wait();
+    const std::string position = Mid(st.lists.plist[0], 26, 18);
+    if (log.count(position) && (seen.empty() || seen.back() != position)) seen.push_back(position);
+  }
+  return seen;
+}
+
+TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
+  if (Program("gpsd").empty() || Program("gpsfake").empty())
+    GTEST_SKIP() << "gpsd and gpsfake are not installed (Debian packages gpsd and gpsd-clients)";
+  char tmpl[] = "/tmp/velk-gpsd-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  std::set<std::string> first, second;
+  WriteLog(dir / "north.nmea", 38, first);
+  WriteLog(dir / "further.nmea", 40, second);
+  const int port = FreeLoopbackPort();
+
+  GpsFake gpsfake;
+  if (!gpsfake.Start((dir / "north.nmea").string(), port, (dir / "gpsfake.txt").string())) {
+    std::ifstream why(dir / "gpsfake.txt");
+    std::string text((std::istreambuf_iterator<char>(why)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    GTEST_SKIP() << "gpsd cannot run here: " << text;
+  }
+
+  RealTimePlatform platform;
+  auto st = std::make_unique<Station>();
+  st->platform = &platform;
+  st->home = dir;
+  ApplyDefaults(*st);
+  AllocateLists(st->lists);
+  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
+  st->settings.gps_mode = -1;
+  st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
+  st->settings.device_refresh_s = 0.5;
+  OpenPorts(*st);
+
+  const std::vector<std::string> seen = Follow(*st, first, 3, 20);
+  ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd";
+  // In the order of the log (it loops, so one wrap may come between).
+  int rises = 0;
+  for (size_t i = 1; i < seen.size(); ++i) rises += seen[i] > seen[i - 1];
+  EXPECT_GE(rises, 1);
+
+  // gpsd goes away and comes back with another log: the port is opened again and asks again.
+  gpsfake.Stop();
+  GpsFake again;
+  ASSERT_TRUE(again.Start((dir / "further.nmea").string(), port, (dir / "gpsfake.txt").string()));
+  EXPECT_FALSE(Follow(*st, second, 1, 20).empty()) << "no position after gpsd came back";
+  again.Stop();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velk::testing
