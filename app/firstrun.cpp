@@ -13,6 +13,7 @@
 #include "core/notices.h"
 #include "core/lists.h"
 #include "link/port_names.h"
+#include "platform/gpsd.h"
 
 namespace velk {
 
@@ -56,7 +57,11 @@ void AskSecondPort(Station& st) {
     s.second_port = "NONE";
     return;
   }
-  s.second_port = PortFromAnswer(answer, st.platform->SerialDevices());
+  // gpsd is the port's own name; the others as any port question takes them.
+  std::string gpsd_address;
+  s.second_port = GpsdPortName(Trim(answer), gpsd_address)
+                      ? Trim(answer)
+                      : PortFromAnswer(answer, st.platform->SerialDevices());
   const int gps = PortNumber(s.second_port);
   const int tnc = PortNumber(s.tnc_port);
   // COM ports conflict by their interrupt lines; a device named otherwise only with itself.

@@ -217,6 +217,19 @@ TEST(FirstRun, DeviceTypes) {
   }
 }
 
+TEST(FirstRun, AGpsPortMayBeADevicePathOrGpsd) {
+  for (const char* port : {"/dev/ttyACM0", "gpsd"}) {
+    TestStation t;
+    ApplyDefaults(t.st);
+    for (const char* a : {"n0abc", "1", "", "", "", "", ""}) t.platform.Line(a);
+    for (const char* a : {port, "gps", "9600", "", ""}) t.platform.Line(a);
+    FirstRunSetup(t.st);
+    EXPECT_EQ(t.st.settings.second_port, port);
+    EXPECT_EQ(t.st.settings.gps_mode, -1) << port;
+    EXPECT_EQ(t.st.settings.second_baud, "9600") << port;
+  }
+}
+
 TEST(PosRate, AsksAtItsColumnsAndKeepsThePeriodsInRange) {
   TestStation t;
   ApplyDefaults(t.st);
