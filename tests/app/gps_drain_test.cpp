@@ -26,18 +26,18 @@ TEST(GpsDrain, HspGoesBackToTheTncWhenTheFixIsComplete) {
   f.st.settings.shared_port = -1;
   f.st.settings.hsp = -1;
   f.st.settings.tnc_port = "COM1:";
-  f.platform.modem = 0;  // the switch has the GPS on the port
-  f.platform.rx[0] = "$GPGSV,3,1,12,01,40,083,46*70\r";
+  f.platform.ports[0].modem = 0;  // the switch has the GPS on the port
+  f.platform.ports[0].incoming = "$GPGSV,3,1,12,01,40,083,46*70\r";
   HandleLine(f.st, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,"));
-  EXPECT_EQ(f.platform.modem, kModemDtr | kModemRts);
-  EXPECT_TRUE(f.platform.rx[0].empty());  // the GPS's rest is thrown away
+  EXPECT_EQ(f.platform.ports[0].modem, kModemDtr | kModemRts);
+  EXPECT_TRUE(f.platform.ports[0].incoming.empty());  // the GPS's rest is thrown away
   EXPECT_EQ(Mid(f.Own(), 26, 26), "4807.03N/01131.00E-084/022");
 }
 
 TEST(GpsDrain, AnArnavBurstOverLinesPlacesTheStationAndItsWaypoint) {
   NavFixture f;
   f.st.settings.arnav = -1;
-  f.platform.rx[0] = "BW 076 2900\rC123\rD045\rWWPT01 N 38 5910 W 076 3000\r";
+  f.platform.ports[0].incoming = "BW 076 2900\rC123\rD045\rWWPT01 N 38 5910 W 076 3000\r";
   HandleLine(f.st, "N3ABC-5>VELK:\x02" "AN 38 5820");
   EXPECT_EQ(Mid(f.st.lists.plist[f.PRow("N3ABC-5")], 18, 42), "@151200/3858.20N/07629.00W'123/045/ARNAV d");
   EXPECT_EQ(Mid(f.st.lists.plist[f.PRow("WPT01")], 26, 19), "3859.10N/07630.00Wo");
@@ -48,7 +48,7 @@ TEST(GpsDrain, DgpsPayloadGoesToTheGpsPort) {
   f.st.settings.dgps = -1;
   f.st.settings.gps_mode = -1;
   HandleLine(f.st, "N3REF>DGPS:Q@AhOZYJ@lrG]ZB[MA@A");
-  EXPECT_EQ(f.platform.sent[1], "Q@AhOZYJ@lrG]ZB[MA@A");
+  EXPECT_EQ(f.platform.ports[1].written, "Q@AhOZYJ@lrG]ZB[MA@A");
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.platform = &platform;
   platform.now = 43200;
   platform.tones.clear();
-  platform.rx[0].clear();
-  platform.rx[1].clear();
-  platform.sent[0].clear();
-  platform.sent[1].clear();
-  platform.modem = 0;
+  platform.ports[0].incoming.clear();
+  platform.ports[1].incoming.clear();
+  platform.ports[0].written.clear();
+  platform.ports[1].written.clear();
+  platform.ports[0].modem = 0;
   st.lists = Lists();
   st.loop = LoopState();
   st.link = LinkState();
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if ((mode & 3) == 0) {
     // The GPS port: the whole input waits there and acquisition cycles read it.
-    platform.rx[1] = input;
-    for (int cycle = 0; cycle < 8 && !platform.rx[1].empty(); ++cycle) {
+    platform.ports[1].incoming = input;
+    for (int cycle = 0; cycle < 8 && !platform.ports[1].incoming.empty(); ++cycle) {
       GpsCycle(st);
       st.loop.last_nmea_poll_s = -1e9;
       CheckLists(st);

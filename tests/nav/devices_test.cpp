@@ -15,13 +15,13 @@ const std::string kHeader = "N3ABC-5>VELK:";
 
 TEST(Arnav, ABurstOverSeveralLinesBecomesOneReportAndAWaypoint) {
   NavFixture f;
-  f.platform.rx[0] = "BW 076 2900\rC123\rD045\r@ 12:34\rAb 01200\rWWPT01 N 38 5910 W 076 3000\r";
+  f.platform.ports[0].incoming = "BW 076 2900\rC123\rD045\r@ 12:34\rAb 01200\rWWPT01 N 38 5910 W 076 3000\r";
   std::string line = kHeader + "\x02" "AN 38 5820", follow_up;
   ASSERT_TRUE(ArnavBurst(f.st, line, 13, follow_up));
   EXPECT_EQ(line, kHeader + "@151200/3858.20N/07629.00W'123/045/A=001200/ARNAV data");
   EXPECT_EQ(follow_up, "WPT01>VELK:!3859.10N/07630.00WoWayPoint");
   EXPECT_EQ(f.st.trace, "Parsing these ARNAV ID's: ABCD@AW");
-  EXPECT_TRUE(f.platform.rx[0].empty());
+  EXPECT_TRUE(f.platform.ports[0].incoming.empty());
   // The report is an ordinary timestamped position.
   f.st.intake.record.clear();
   EXPECT_TRUE(DecodeReport(f.st, line, 13, Fit("N3ABC-5", 10)));
@@ -30,7 +30,7 @@ TEST(Arnav, ABurstOverSeveralLinesBecomesOneReportAndAWaypoint) {
 
 TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
   NavFixture f;
-  f.platform.rx[0] = "AS 12 3456\rBE 123 4501\rC---\rD010\r";
+  f.platform.ports[0].incoming = "AS 12 3456\rBE 123 4501\rC---\rD010\r";
   std::string line = kHeader + "\x02", follow_up;
   ASSERT_TRUE(ArnavBurst(f.st, line, 13, follow_up));
   EXPECT_EQ(line, kHeader + "@151200/1234.56S/12345.01E'000/010/ARNAV data");
@@ -38,12 +38,12 @@ TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
 
   // No longitude line: the payload stays as it came; the packet after the burst is kept.
   NavFixture g;
-  g.platform.rx[0] = "C090\rK1XYZ>VELK:!3858.20N/07629.00W-\r";
+  g.platform.ports[0].incoming = "C090\rK1XYZ>VELK:!3858.20N/07629.00W-\r";
   line = kHeader + "\x02" "AN 38 5820";
   const std::string before = line;
   EXPECT_FALSE(ArnavBurst(g.st, line, 13, follow_up));
   EXPECT_EQ(line, before);
-  EXPECT_EQ(g.st.link.partial + g.platform.rx[0], "K1XYZ>VELK:!3858.20N/07629.00W-\r");
+  EXPECT_EQ(g.st.link.partial + g.platform.ports[0].incoming, "K1XYZ>VELK:!3858.20N/07629.00W-\r");
 }
 
 TEST(Dgps, CorrectionsGoToTheGpsOnlyWithTheOptionAndNeverAsCommands) {
@@ -54,10 +54,10 @@ TEST(Dgps, CorrectionsGoToTheGpsOnlyWithTheOptionAndNeverAsCommands) {
   EXPECT_FALSE(DgpsRelay(f.st, data));  // option off
   f.st.settings.dgps = -1;
   EXPECT_TRUE(DgpsRelay(f.st, data));
-  EXPECT_EQ(f.platform.sent[1], data);  // unchanged, no line end
+  EXPECT_EQ(f.platform.ports[1].written, data);  // unchanged, no line end
   EXPECT_FALSE(DgpsRelay(f.st, Sentence("PMTK104")));      // would reset the receiver
   EXPECT_FALSE(DgpsRelay(f.st, std::string("\xB5\x62\x06\x04", 4)));
-  EXPECT_EQ(f.platform.sent[1], data);
+  EXPECT_EQ(f.platform.ports[1].written, data);
 }
 
 TEST(Streets, TheNewestFiftyRowsWithAPositionAreWritten) {

@@ -1,4 +1,4 @@
-// A station for the GPS tests: the intake tests' fake platform with a GPS port, a settable date and port output.
+// A station for the GPS tests: the intake tests' fake platform with a settable date.
 #pragma once
 
 #include <string>
@@ -11,29 +11,11 @@
 
 namespace velk::testing {
 
-// The fake platform with text waiting on the second port, what each port was sent, and a date.
+// The fake platform with a settable date.
 class NavPlatform : public FakePlatform {
  public:
-  std::string rx[2];                 // waiting on the TNC port and on the GPS port
-  std::string sent[2];               // written to each port
   std::string date = "01-15-2026";
-
   std::string DateText() override { return date; }
-  bool PortOpen(int) override { return true; }
-  int PortWaiting(int port) override {
-    return port == 0 || port == 1 ? static_cast<int>(rx[port].size()) : 0;
-  }
-  int PortRead(int port, std::string& out, int max) override {
-    out.clear();
-    if (port != 0 && port != 1) return 0;
-    out = rx[port].substr(0, static_cast<size_t>(std::max(max, 0)));
-    rx[port].erase(0, out.size());
-    return 0;
-  }
-  int PortWrite(int port, std::string_view bytes) override {
-    if (port == 0 || port == 1) sent[port].append(bytes);
-    return 0;
-  }
 };
 
 // "$" + body + "*" + its checksum.

@@ -288,18 +288,18 @@ TEST(Nmea, HspSwitchesBackToTheTncOnlyWhileTheGpsIsConnected) {
   NavFixture f;
   f.st.settings.hsp = -1;
   f.st.settings.shared_port = -1;
-  f.platform.modem = 0;  // DTR low: the switch has the GPS on the port
+  f.platform.ports[0].modem = 0;  // DTR low: the switch has the GPS on the port
   std::string record;
   ASSERT_TRUE(DoNMEA(f.st, Sentence(kRmc), 0, "N3OWN", record));
-  EXPECT_EQ(f.platform.modem, kModemDtr | kModemRts);
+  EXPECT_EQ(f.platform.ports[0].modem, kModemDtr | kModemRts);
   EXPECT_NE(f.TopLine().find("Got complete RMC fi"), std::string::npos);
 
   // A sentence in a packet comes through the TNC: nothing is switched or flushed.
   NavFixture g;
   g.st.settings.hsp = -1;
-  g.platform.modem = kModemDtr;
+  g.platform.ports[0].modem = kModemDtr;
   ASSERT_TRUE(NmeaFromPacket(g.st, "K1ABC>VELK:" + Sentence(kRmc), 11, "K1ABC", record));
-  EXPECT_EQ(g.platform.modem, kModemDtr);
+  EXPECT_EQ(g.platform.ports[0].modem, kModemDtr);
 }
 
 }  // namespace
@@ -310,14 +310,14 @@ namespace {
 
 TEST(GpsCycle, ACycleTakesGgaAndVtgIntoOnePendingFix) {
   NavFixture f;
-  f.platform.rx[1] = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
+  f.platform.ports[1].incoming = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
                      "\r\n" + Sentence(kVtg) + "\r\n" + Sentence(kGga) + "\r\n";
   ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_TRUE(f.st.nav.cycle_complete);
   EXPECT_EQ(f.st.lists.pending_fix_station, 0);
   EXPECT_EQ(RTrim(f.st.nav.pending_fix),
             "N3OWN     151200 @151235z4807.03N/01131.00E-054/005/VELK/GGA FIX/A=001789");
-  EXPECT_EQ(f.st.nav.gps_partial + f.platform.rx[1], "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
+  EXPECT_EQ(f.st.nav.gps_partial + f.platform.ports[1].incoming, "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
   EXPECT_NE(f.TopLine().find("Got good GGA fix..."), std::string::npos);
   // Nothing runs again before the refresh period has passed.
   EXPECT_FALSE(GpsCycle(f.st));
@@ -327,7 +327,7 @@ TEST(GpsCycle, ACycleTakesGgaAndVtgIntoOnePendingFix) {
 
 TEST(GpsCycle, AnRmcIsCommittedToTheOwnRowAtOnce) {
   NavFixture f;
-  f.platform.rx[1] = Sentence(kRmc) + "\r\n";
+  f.platform.ports[1].incoming = Sentence(kRmc) + "\r\n";
   ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-084/022/VELK/RMC Fix");
   EXPECT_EQ(f.st.lists.track_count, 1);
@@ -337,12 +337,12 @@ TEST(GpsCycle, ABacklogIsThrownAwayAndNoiseNeverHoldsTheLoop) {
   NavFixture f;
   std::string old;
   while (old.size() < 3000) old += Sentence("GPGGA,110000,4000.000,N,07000.000,W,1,08,0.9,1,M,,,,") + "\r\n";
-  f.platform.rx[1] = old + Sentence(kRmc) + "\r\n";
+  f.platform.ports[1].incoming = old + Sentence(kRmc) + "\r\n";
   ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_EQ(Mid(f.st.lists.plist[0], 26, 18), "4807.03N/01131.00E");  // the newest was used
 
   NavFixture noise;
-  noise.platform.rx[1] = std::string(300, '\xAA');  // no line end at all
+  noise.platform.ports[1].incoming = std::string(300, '\xAA');  // no line end at all
   const double start = noise.platform.now;
   ASSERT_TRUE(GpsCycle(noise.st));
   EXPECT_LT(noise.platform.now - start, 3.5);
