@@ -482,7 +482,7 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     if (TncConfigured(st)) FlushTnc(st);
   }
   if (st.screen == Screen::View) FrameViewRow(st, 3, false);
-  if (synced) StatusNotice(st, " Clock set from GPS", 10);
+  if (synced) StatusNotice(st, " Program clock = GPS", 10);
   st.trace = "Finished NMEA";
   return built;
 }

@@ -247,7 +247,7 @@ TEST(Nmea, TimesyncSetsTheProgramClockToTheGpsMinutes) {
     EXPECT_EQ(f.platform.now, c.set);
     EXPECT_EQ(f.st.settings.timesync_request, 0);
     EXPECT_NE(f.TopLine().find("* PC now locked to GPS mins *"), std::string::npos);
-    EXPECT_NE(f.TopLine().find("Clock set from GPS"), std::string::npos);
+    EXPECT_NE(f.TopLine().find("Program clock = GPS"), std::string::npos);
   }
   // A corrupt time leaves the request waiting.
   NavFixture bad;
