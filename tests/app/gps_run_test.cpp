@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "persist/config.h"
 #include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
 #include "tests/nav/nav_fixture.h"
 
 namespace velk::testing {
@@ -14,22 +15,13 @@ namespace {
 
 // The station QX3AB-9 with its TNC on COM1: and a GPS on COM2: (the script's ports).
 void WriteGpsConfig(const std::filesystem::path& home) {
-  auto st = std::make_unique<Station>();
-  st->home = home;
-  ApplyDefaults(*st);
-  st->settings.own_call = Fit("QX3AB-9", 9);
-  st->settings.tnc_port = "COM1:";
-  st->settings.tnc_in_use = -1;
+  auto st = TncStation(home);
   st->settings.gps_mode = -1;
   st->settings.second_port = "COM2:";
   st->settings.second_baud = "4800";
   st->settings.device_refresh_s = 5;
   st->settings.device_transmit_s = 60;
-  st->map.centre_lat = 38.97;
-  st->map.centre_lon = 76.48;
-  st->map.range = 16;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W>Home", 80);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  WriteAt(st->lists.plist[0], 44, ">");  // a car
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 

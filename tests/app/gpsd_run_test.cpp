@@ -25,6 +25,7 @@
 #include "persist/config.h"
 #include "platform/platform.h"
 #include "platform/serial.h"
+#include "tests/core/real_time_platform.h"
 #include "tests/nav/nav_fixture.h"
 
 namespace velk::testing {
@@ -32,53 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double SteadyNow() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Real time and the real port devices, nothing else.
-class RealTimePlatform : public Platform {
- public:
-  PortSet ports;
-  Framebuffer fb;
-  double origin = SteadyNow();
-
-  double Seconds() override { return 43200 + SteadyNow() - origin; }
-  std::string DateText() override { return "01-15-2026"; }
-  std::string TimeText() override { return "12:00:00"; }
-  int DayOfMonth() override { return 15; }
-  void SetClock(int, int, int, double) override {}
-  void Wait(double max_s) override {
-    if (max_s > 0.01) max_s = 0.01;
-    PortSetFlush(ports);
-    std::vector<pollfd> fds;
-    for (int fd : PortSetFds(ports))
-      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), static_cast<int>(max_s * 1000) + 1);
-  }
-  int OpenPort(int port, const std::string& name, int baud) override {
-    return PortSetOpen(ports, port, name, baud);
-  }
-  void ClosePort(int port) override { PortSetClose(ports, port); }
-  bool PortOpen(int port) override { return PortSetIsOpen(ports, port); }
-  int PortWaiting(int port) override { return PortSetWaiting(ports, port); }
-  int PortRead(int port, std::string& out, int max) override { return PortSetRead(ports, port, out, max); }
-  int PortWrite(int port, std::string_view bytes) override { return PortSetWrite(ports, port, bytes); }
-  int ModemControl(int port) override { return PortSetModemControl(ports, port); }
-  void SetModemControl(int port, int value) override { PortSetSetModemControl(ports, port, value); }
-  int PortError(int port) override { return PortSetTakeError(ports, port); }
-  std::string PollKey() override { return ""; }
-  bool SetGraphicsMode(GraphicsMode) override { return true; }
-  bool SetPalette(int, int) override { return true; }
-  bool SetTextRows(int) override { return true; }
-  bool SetPage(int, int) override { return true; }
-  Framebuffer& Screen() override { return fb; }
-  void Present() override {}
-  void Tone(double, double) override {}
-  void Beep() override {}
-  int RunShell() override { return 0; }
-};
+using test::RealTimePlatform;
+using test::SteadyNow;
 
 std::string Program(const char* name) {
   for (const char* dir : {"/usr/bin/", "/usr/sbin/", "/usr/local/bin/", "/usr/local/sbin/"}) {

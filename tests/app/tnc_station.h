@@ -13,11 +13,10 @@
 
 namespace velk::testing {
 
-// Writes the configuration into a station directory (in a headless run COM1: is the
-// script's TNC port). The own station is a home station, or has the given symbol code;
-// another port and a KISS TNC may be given.
-inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-',
-                           const std::string& port = "COM1:", bool kiss = false) {
+// The station, ready to be changed before it is written. The own station is a home station,
+// or has the given symbol code; another port and a KISS TNC may be given.
+inline std::unique_ptr<Station> TncStation(const std::filesystem::path& home, char symbol = '-',
+                                           const std::string& port = "COM1:", bool kiss = false) {
   auto st = std::make_unique<Station>();
   st->home = home;
   ApplyDefaults(*st);
@@ -30,7 +29,14 @@ inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-',
   st->map.range = 16;
   st->lists.plist[0] = Fit(std::string("QX3AB-9   000000 @000000/3858.00N/07629.00W") + symbol + "Home", 80);
   st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
-  ASSERT_EQ(WriteConfig(*st), 0);
+  return st;
+}
+
+// Writes the configuration into a station directory (in a headless run COM1: is the
+// script's TNC port).
+inline void WriteTncConfig(const std::filesystem::path& home, char symbol = '-',
+                           const std::string& port = "COM1:", bool kiss = false) {
+  ASSERT_EQ(WriteConfig(*TncStation(home, symbol, port, kiss)), 0);
 }
 
 // How often `what` stands in `s` (a TNC output, a list dump).

@@ -74,11 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.nav = NavState();
   st.settings = Settings();
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
-  st.stamps.ddhhmm = "151200";
-  st.stamps.receive_stamp = "151200 ";
-  st.stamps.time_field = "@151200/";
+  velk::testing::PlaceOwnStation(st);
 
   // The first byte picks where the sentences come from and the settings they meet.
   const uint8_t mode = size > 0 ? data[0] : 0;

@@ -34,12 +34,7 @@ struct NavFixture {
   NavFixture() {
     st.platform = &platform;
     AllocateLists(st.lists);
-    st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-    st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
-    st.lists.heard_slots = 1;
-    st.stamps.ddhhmm = "151200";
-    st.stamps.receive_stamp = "151200 ";
-    st.stamps.time_field = "@151200/";
+    PlaceOwnStation(st);
   }
 
   std::string Own() const { return RTrim(st.lists.plist[0]); }

@@ -16,6 +16,16 @@ namespace velk::testing {
 
 using FakePlatform = test::FakePlatform;
 
+// The own station N3OWN in row 0 at 38 58.20 N, 76 29.00 W with symbol "-", on day 15 at 12:00.
+inline void PlaceOwnStation(Station& st) {
+  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
+  st.lists.heard_slots = 1;
+  st.stamps.ddhhmm = "151200";
+  st.stamps.receive_stamp = "151200 ";
+  st.stamps.time_field = "@151200/";
+}
+
 // A station with empty lists (rows blank at their widths) and the own station in row 0.
 struct IntakeFixture {
   FakePlatform platform;
@@ -29,12 +39,7 @@ struct IntakeFixture {
     for (auto& r : st.lists.latest) r = Spaces(kLatestWidth);
     for (auto& r : st.lists.all) r = Spaces(kLatestWidth);
     for (auto& r : st.lists.digis) r = Spaces(kDigisWidth);
-    st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-    st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
-    st.lists.heard_slots = 1;
-    st.stamps.ddhhmm = "151200";
-    st.stamps.receive_stamp = "151200 ";
-    st.stamps.time_field = "@151200/";
+    PlaceOwnStation(st);
   }
 
   // Feeds one monitor line through the intake and the commit, as the drain does.
