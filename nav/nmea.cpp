@@ -176,19 +176,22 @@ std::string FixStamp(Station& st, const FixTime& t) {
   return "@" + Digits2(day) + Left(t.text, 4) + "z";
 }
 
-// The Timesync request: the program's clock takes the GPS minutes and seconds and keeps its
-// own hour, moved by one when that puts it nearer (a clock a little fast or slow at the turn
-// of an hour). The system clock is never set. A time that would leave the day waits for the
-// next GPS time.
+// The Timesync request: the program's clock takes the GPS minutes and seconds (moved by the
+// part of the time zone that is not whole hours) and keeps its own hour, moved by one when
+// that puts it nearer (a clock a little fast or slow at the turn of an hour). The system
+// clock is never set. A time that would leave the day waits for the next GPS time.
 bool SyncClock(Station& st, const FixTime& t) {
   if (st.settings.timesync_request == 0 || !t.present || !t.sound || !st.platform) return false;
   Platform& p = *st.platform;
   const double pc = p.Seconds();
   const double hour = std::floor(pc / 3600);
-  double target = hour * 3600 + t.minute * 60 + t.second;
+  // A local clock in a zone of half or quarter hours is that much off the GPS minutes.
+  const double zone_s =
+      st.settings.pc_clock_utc == 0 ? std::round(std::fmod(st.settings.time_zone, 1.0) * 3600) : 0;
+  double target = hour * 3600 + t.minute * 60 + t.second + zone_s;
   if (target - pc > 1800) target -= 3600;
   if (target - pc < -1800) target += 3600;
-  if (target < 0 || target >= 86400) return false;
+  if (!std::isfinite(target) || target < 0 || target >= 86400) return false;
   p.SetClock(0, 0, 0, target);
   st.settings.timesync_request = 0;
   TopLine(st, 17, " * PC now locked to GPS mins *", -1);

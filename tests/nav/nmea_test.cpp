@@ -249,6 +249,13 @@ TEST(Nmea, TimesyncSetsTheProgramClockToTheGpsMinutes) {
     EXPECT_NE(f.TopLine().find("* PC now locked to GPS mins *"), std::string::npos);
     EXPECT_NE(f.TopLine().find("Program clock = GPS"), std::string::npos);
   }
+  // A local clock in a half-hour zone keeps its half hour.
+  NavFixture half;
+  half.platform.now = 9 * 3600 + 5 * 60;
+  half.st.settings.time_zone = -3.5;
+  half.st.settings.timesync_request = -1;
+  half.FromGps(Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,,,,,"));
+  EXPECT_EQ(half.platform.now, 9 * 3600 + 5 * 60 + 19);
   // A corrupt time leaves the request waiting.
   NavFixture bad;
   bad.st.settings.timesync_request = -1;
