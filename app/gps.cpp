@@ -10,6 +10,8 @@
 #include "housekeeping/housekeeping.h"
 #include "nav/devices.h"
 #include "nav/nmea.h"
+#include "nav/nav_state.h"
+#include "persist/nmea_log.h"
 #include "protocol/intake.h"
 
 namespace velk {
@@ -95,9 +97,7 @@ void CommitPendingFix(Station& st, double now) {
 }
 
 void LogNmea(Station& st) {
-  // The NMEA log (persist/) appends each sentence while it is open; until it is there the
-  // sentences are let go.
-  TakeNmeaLog(st.nav);
+  for (const NmeaLogEntry& e : TakeNmeaLog(st.nav)) LogNmeaSentence(st, e.call, e.sentence);
 }
 
 }  // namespace velk

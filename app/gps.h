@@ -20,7 +20,7 @@ void CommitDisplacedFix(Station& st);
 void CommitPatchedFix(Station& st);
 // A pending fix older than 2.3 seconds is committed.
 void CommitPendingFix(Station& st, double now);
-// The sentences the GPS intake left for the NMEA log go to it.
+// The sentences the GPS intake left for the NMEA log go to it (nothing while it is closed).
 void LogNmea(Station& st);
 
 }  // namespace velk

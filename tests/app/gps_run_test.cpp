@@ -84,6 +84,25 @@ TEST(GpsRun, ASentenceInAPacketPlacesItsSender) {
   EXPECT_EQ(Mid(PRow(lists, "QX3BUS-1"), 18, 39), "@151701z3856.00N/07631.00Wa270/015/raw*");
 }
 
+// With the NMEA log open, each GGA that gives a position and each RMC reach its file, from the
+// own GPS and from packets; VTG and a GGA without a fix do not.
+TEST(GpsRun, TheNmeaLogTakesEachPositionGgaAndEachRmc) {
+  ScriptRun run;
+  WriteGpsConfig(run.home());
+  const std::string gga = Sentence("GPGGA,170005.00,3900.500,N,07628.250,W,1,08,0.9,12.0,M,,,,");
+  const std::string vtg = Sentence("GPVTG,054.7,T,,M,005.5,N,010.2,K");
+  const std::string no_fix = Sentence("GPGGA,170012.00,,,,,0,00,,,,,,,");
+  const std::string rmc = Sentence("GPRMC,170013.00,A,3901.000,N,07627.500,W,012.0,090.0,150126,,");
+  const std::string heard = Sentence("GPRMC,170014.00,A,3857.000,N,07630.000,W,030.0,180.0,150126,,");
+  const std::string script = "wait 1\nkey Alt-S\nkey M\nkey !\nwait 3\n"
+                             "port2 " + Crlf(gga) + Crlf(vtg) + "\nwait 6\n"
+                             "port2 " + Crlf(no_fix) + Crlf(rmc) + "\nwait 6\n"
+                             "tnc QX3CAR-9>VELK,WIDE2-2:" + heard + "\nwait 1\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  EXPECT_EQ(run.Read("home/LOGS/NMEA1200.15"),
+            "QX3AB-9   " + gga + "\r\nQX3AB-9   " + rmc + "\r\nQX3CAR-9  " + heard + "\r\n");
+}
+
 // The demo station is a mobile: its simulated GPS moves row 0 and the reports follow it.
 TEST(GpsRun, TheDemoMobileMovesAndReports) {
   ScriptRun run;
