@@ -67,6 +67,11 @@ bool Accepting(int port) {
   return ok;
 }
 
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // gpsfake (and the gpsd it starts) in a process group of its own, ended with it.
 class GpsFake {
  public:
@@ -75,6 +80,9 @@ class GpsFake {
   bool Start(const std::string& log, int port, const std::string& output) {
     const std::string program = Program("gpsfake");
     const std::string p = std::to_string(port);
+    // Whatever answers on the port from now on is this gpsd, not one still going away.
+    if (!Quiet(port)) return false;
+    port_ = port;
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
@@ -104,11 +112,24 @@ class GpsFake {
     for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(20000);
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+    // gpsd may outlive gpsfake a moment; the group is gone when nothing of it is left.
+    for (int i = 0; i < 250 && kill(-pid_, 0) == 0; ++i) usleep(20000);
     pid_ = -1;
+    Quiet(port_);
   }
 
  private:
+  // Waits until nothing accepts on the port; false when something still does after 10 s.
+  static bool Quiet(int port) {
+    for (int i = 0; i < 200; ++i) {
+      if (!Accepting(port)) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+
   pid_t pid_ = -1;
+  int port_ = 0;
 };
 
 // A log of a receiver driving north: one GGA, VTG and RMC a second; the position texts the
@@ -152,10 +173,9 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
 
   GpsFake gpsfake;
   if (!gpsfake.Start((dir / "north.nmea").string(), port, (dir / "gpsfake.txt").string())) {
-    std::ifstream why(dir / "gpsfake.txt");
-    std::string text((std::istreambuf_iterator<char>(why)), std::istreambuf_iterator<char>());
+    const std::string why = ReadText(dir / "gpsfake.txt");
     fs::remove_all(dir);
-    GTEST_SKIP() << "gpsd cannot run here: " << text;
+    GTEST_SKIP() << "gpsd cannot run here: " << why;
   }
 
   RealTimePlatform platform;
@@ -181,7 +201,8 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   gpsfake.Stop();
   GpsFake again;
   ASSERT_TRUE(again.Start((dir / "further.nmea").string(), port, (dir / "gpsfake.txt").string()));
-  EXPECT_FALSE(Follow(*st, second, 1, 20).empty()) << "no position after gpsd came back";
+  EXPECT_FALSE(Follow(*st, second, 1, 20).empty())
+      << "no position after gpsd came back; gpsfake said: " << ReadText(dir / "gpsfake.txt");
   again.Stop();
   fs::remove_all(dir);
 }
