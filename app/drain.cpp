@@ -46,7 +46,7 @@ void DrainKiss(Station& st) {
   while (TakeKissItem(st, item)) {
     if (item.kind == KissItem::Packet) {
       st.lists.commit_now = false;
-      lk.course_speed_patched = false;
+      st.nav.course_speed_patched = false;
       lk.dx_line = false;
       st.lists.status_word = "Hrd:";
       HandleLine(st, item.text);
