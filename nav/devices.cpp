@@ -22,11 +22,6 @@ constexpr double kBurstSettle_s = 0.2;
 constexpr double kBurstTail_s = 0.3;
 constexpr int kStreetsRows = 50;      // the newest rows a street-map program is given
 
-char At(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
-}
-
 bool Digits(const std::string& s, int n) {
   return static_cast<int>(s.size()) == n &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -32,13 +32,6 @@ constexpr double kPdcIgnoreDegrees = 0.02;  // a larger error is not used for co
 constexpr double kPdcUnitDegrees = 0.00016;
 constexpr int kPdcPlotX = 139, kPdcPlotY = 28, kPdcPlotRight = 154, kPdcPlotMaxUnits = 10;
 
-char At(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return 0;
-  return s[col - 1];
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
 }
