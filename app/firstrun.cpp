@@ -2,6 +2,7 @@
 #include "app/firstrun.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/prompts.h"
 #include "core/station.h"
@@ -14,6 +15,7 @@
 #include "core/lists.h"
 #include "link/port_names.h"
 #include "platform/gpsd.h"
+#include "map/mapfiles.h"
 
 namespace velk {
 
@@ -44,6 +46,53 @@ void Warn(Station& st, std::string_view text) {
   PauseSeconds(st, 1);
   Beep(st);
   PauseSeconds(st, 3);
+}
+
+// One coordinate: a number of degrees with an optional hemisphere letter after it, the
+// letters of the other hemisphere (S or W) making it negative. False when it is none.
+bool ParseDegrees(std::string text, char positive, char negative, double& value) {
+  text = Upper(Trim(text));
+  double sign = 1;
+  if (!text.empty() && (text.back() == positive || text.back() == negative)) {
+    if (text.back() == negative) sign = -1;
+    text = Trim(text.substr(0, text.size() - 1));
+  }
+  if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+  value *= sign;
+  return true;
+}
+
+// "51.5N 0.12W", "51.5 -0.12" or "51.5,-0.12": latitude and longitude (west positive).
+bool ParsePosition(std::string text, double& lat, double& lon_west) {
+  for (char& c : text) {
+    if (c == ',') c = ' ';
+  }
+  text = Trim(text);
+  const size_t gap = text.find(' ');
+  if (gap == std::string::npos) return false;
+  double lon_east = 0;
+  if (!ParseDegrees(text.substr(0, gap), 'N', 'S', lat) ||
+      !ParseDegrees(text.substr(gap + 1), 'E', 'W', lon_east))
+    return false;
+  lon_west = -lon_east;
+  return std::abs(lat) <= 90 && std::abs(lon_east) <= 180;
+}
+
+// The maps of the station's region: asks where the station is and offers the map list of
+// that region when it is not the one in use.
+void AskMapRegion(Station& st) {
+  Settings& s = st.settings;
+  double lat = 0, lon = 0;
+  if (!ParsePosition(AskTrimmed(st, "Your position for the maps (eg 51.5N 0.12W) [none]"), lat, lon))
+    return;
+  const MapListChoice choice = MapListForPosition(st, lat, lon);
+  if (choice.name.empty() || Upper(choice.name) == Upper(s.maplist_name)) return;
+  const std::string answer =
+      AskTrimmed(st, "Use the maps of " + choice.region + " (" + choice.name + ")? (Y/N) [Y]");
+  if (FirstLetter(answer) != "N") s.maplist_name = choice.name;
 }
 
 // The second port and the device on it.
@@ -164,6 +213,9 @@ void FirstRunSetup(Station& st) {
   if (FirstLetter(AskTrimmed(st, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") s.pc_clock_utc = -1;
   const double zone = Val(AskTrimmed(st, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
   if (zone > -12 && zone < 12) s.time_zone = zone;
+
+  // The map list of the station's region.
+  AskMapRegion(st);
 
   // The second port.
   AskSecondPort(st);

@@ -95,6 +95,29 @@ std::string MapFilePath(const std::string& name) {
   return "MAPS\\" + name;
 }
 
+namespace {
+
+// The map entries of a MAPLIST's lines: those after "* BEGIN *", at most 170.
+std::vector<MapListEntry> MapListEntries(const std::vector<std::string>& lines) {
+  std::vector<MapListEntry> entries;
+  size_t n = 5;
+  while (n <= lines.size() && Trim(lines[n - 1]) != "* BEGIN *") ++n;
+  for (++n; n <= lines.size() && static_cast<int>(entries.size()) < kMapListMax; ++n) {
+    std::vector<std::string> f = SplitFields(lines[n - 1]);
+    std::string entry_name = Trim(f[0]);
+    if (entry_name.empty() || entry_name[0] == '*') continue;
+    MapListEntry e;
+    e.name = Left(entry_name, 12);
+    e.lat = f.size() > 1 ? Val(f[1]) : 0;
+    e.lon = f.size() > 2 ? Val(f[2]) : 0;
+    e.size = f.size() > 3 ? Val(f[3]) : 0;
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+}  // namespace
+
 int ReadMapList(Station& st, const std::string& name) {
   std::vector<std::string> lines;
   int code = ReadLines(ResolveName(st.home, name), lines);
@@ -110,20 +133,9 @@ int ReadMapList(Station& st, const std::string& name) {
   std::string rest4 = RestAfterNumber(line(4));
   if (rest4.size() == 24 && Left(rest4, 7) == "!VELK1<") view.ssid_symbols = Mid(rest4, 8, 17);
 
-  size_t n = 5;
-  while (n <= lines.size() && Trim(lines[n - 1]) != "* BEGIN *") ++n;
-  int count = 0;
-  for (++n; n <= lines.size() && count < kMapListMax; ++n) {
-    std::vector<std::string> f = SplitFields(lines[n - 1]);
-    std::string entry_name = Trim(f[0]);
-    if (entry_name.empty() || entry_name[0] == '*') continue;
-    ++count;
-    MapListEntry& e = mf.list[count];
-    e.name = Left(entry_name, 12);
-    e.lat = f.size() > 1 ? Val(f[1]) : 0;
-    e.lon = f.size() > 2 ? Val(f[2]) : 0;
-    e.size = f.size() > 3 ? Val(f[3]) : 0;
-  }
+  const std::vector<MapListEntry> entries = MapListEntries(lines);
+  const int count = static_cast<int>(entries.size());
+  for (int i = 0; i < count; ++i) mf.list[i + 1] = entries[i];
   mf.map_count = count;
 
   if (count >= kMapListWarn && st.platform) {
@@ -154,6 +166,32 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
   view.range = std::pow(2.0, std::floor(std::log(view.range) / std::log(2.0) + 0.000001));
   SelectMapAndRedraw(st);
   return 0;
+}
+
+MapListChoice MapListForPosition(Station& st, double lat, double lon) {
+  static constexpr std::pair<const char*, const char*> kRegionLists[] = {
+      {"MAPLIST.VLK", "North America"}, {"MAPLIST.EU", "Europe"},
+      {"MAPLIST.AS", "Asia"},           {"MAPLIST.OC", "Australia and Oceania"},
+      {"MAPLIST.SA", "South America"},  {"MAPLIST.AF", "Africa"}};
+  MapListChoice best;
+  double best_size = 0;
+  const double cos_lat = std::cos(lat / 57.296);
+  for (const auto& [name, region] : kRegionLists) {
+    std::vector<std::string> lines;
+    if (ReadLines(ResolveName(st.home, name), lines) != 0) continue;
+    // The list whose most detailed map around the position is the smallest; the world map
+    // (the first entry) covers everything and says nothing about the region.
+    const std::vector<MapListEntry> entries = MapListEntries(lines);
+    for (size_t i = 1; i < entries.size(); ++i) {
+      const MapListEntry& e = entries[i];
+      if (std::abs(lon - e.lon) * 60 * cos_lat < e.size && std::abs(lat - e.lat) * 60 < e.size &&
+          (best.name.empty() || e.size < best_size)) {
+        best = {name, region};
+        best_size = e.size;
+      }
+    }
+  }
+  return best;
 }
 
 int StartMapList(Station& st) {

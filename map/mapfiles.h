@@ -25,6 +25,14 @@ int LoadMapList(Station& st, const std::string& name, bool take_view);
 // instead. 0 or kErrNotFound (start-up then applies its rule for a missing list).
 int StartMapList(Station& st);
 
+// The shipped map list for the region of a position (degrees, west positive): of the lists
+// in the station directory, the one holding the smallest map around it. Empty name when no
+// list has a map there.
+struct MapListChoice {
+  std::string name, region;
+};
+MapListChoice MapListForPosition(Station& st, double lat, double lon);
+
 // Reads a map file into a slot (the slot is replaced only when the file was read).
 // 0 or kErrNotFound.
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot);

@@ -216,7 +216,7 @@ class DesktopRun : public ::testing::Test {
 
 TEST_F(DesktopRun, KeyPressesBringUpEveryScreen) {
   // First run: callsign, no TNC, local clock, time zone, no second port.
-  for (const char* answer : {"ab1cd", "n", "l", "-6", "n", "", ""}) Type(answer);
+  for (const char* answer : {"ab1cd", "n", "l", "-6", "", "n", "", ""}) Type(answer);
   Sleep(1);
   struct Step {
     const char* keys;
@@ -245,7 +245,7 @@ TEST_F(DesktopRun, KeyPressesBringUpEveryScreen) {
 }
 
 TEST_F(DesktopRun, MouseMovesTheCursorAndHooksTheStationPlacedWithInsert) {
-  for (const char* answer : {"ab1cd", "n", "l", "-6", "n", "", ""}) Type(answer);
+  for (const char* answer : {"ab1cd", "n", "l", "-6", "", "n", "", ""}) Type(answer);
   Sleep(1);
   // The own station at the map centre: INPUTS, My-pos, keep the offered position.
   Key("Escape");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "persist/config.h"
 #include "core/text.h"
 #include "tests/core/prompt_station.h"
@@ -25,7 +29,7 @@ TEST(FirstRun, CallsignIsUpperCasedAndPaddedOrBecomesNocall) {
                         {" w3xyz-15 ", "W3XYZ-15 "}, {"abcdefghijk", "ABCDEFGHI"}};
   for (const auto& c : cases) {
     TestStation t;
-    RunSetup(t, {c.answer, "n", "l", "", ""});
+    RunSetup(t, {c.answer, "n", "l", "", "", ""});
     EXPECT_EQ(t.st.settings.own_call, c.call) << c.answer;
     EXPECT_EQ(Left(t.st.lists.plist[0], 9), c.call);
   }
@@ -35,7 +39,7 @@ TEST(FirstRun, BuildsTheOwnRecordsAndANewStationsStart) {
   TestStation t;
   t.st.map.centre_lat = 40;
   t.st.map.range = 64;
-  RunSetup(t, {"n0abc", "n", "", "", ""});
+  RunSetup(t, {"n0abc", "n", "", "", "", ""});
   EXPECT_EQ(RTrim(t.st.lists.plist[0]), "N0ABC     151200 @151200/0000.00N/00000.00W/NewUser");
   EXPECT_EQ(RTrim(t.st.lists.latest[0]), "N0ABC     151200 @151200/VELK 6.8a on line.");
   EXPECT_EQ(t.st.lists.plist[0].size(), 80u);
@@ -52,7 +56,7 @@ TEST(FirstRun, BuildsTheOwnRecordsAndANewStationsStart) {
 
 TEST(FirstRun, NoTncSkipsTheTncQuestionsAndStopsTransmitting) {
   TestStation t;
-  RunSetup(t, {"n0abc", "None", "z", "-8", ""});
+  RunSetup(t, {"n0abc", "None", "z", "-8", "", ""});
   const Settings& s = t.st.settings;
   EXPECT_EQ(s.tnc_port, "NONE");
   EXPECT_EQ(s.tnc_in_use, 0);
@@ -75,7 +79,7 @@ TEST(FirstRun, TncQuestions) {
   };
   for (const auto& c : cases) {
     TestStation t;
-    RunSetup(t, {"n0abc", c.port, c.baud, c.band, c.type, "", "", ""});
+    RunSetup(t, {"n0abc", c.port, c.baud, c.band, c.type, "", "", "", ""});
     const Settings& s = t.st.settings;
     EXPECT_EQ(s.tnc_port, c.name);
     EXPECT_EQ(s.tnc_in_use, -1);
@@ -138,7 +142,7 @@ TEST(FirstRun, TimeZoneAnswers) {
                         {"-12", -5}, {"abc", 0}, {"+3", 3}};
   for (const auto& c : cases) {
     TestStation t;
-    RunSetup(t, {"n0abc", "n", "", c.answer, ""});
+    RunSetup(t, {"n0abc", "n", "", c.answer, "", ""});
     EXPECT_EQ(t.st.settings.time_zone, c.zone) << c.answer;
   }
 }
@@ -154,7 +158,7 @@ TEST(FirstRun, PortConflictPairs) {
 TEST(FirstRun, ConflictIgnoresTheDeviceAndWarns) {
   TestStation t;
   // TNC on COM1, GPS on COM3: no device question, both messages, beeps and pauses.
-  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "3"});
+  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "", "3"});
   const Settings& s = t.st.settings;
   EXPECT_EQ(s.second_port, "NONE");
   EXPECT_EQ(s.gps_mode, 0);
@@ -166,7 +170,7 @@ TEST(FirstRun, ComThreeOrFourWithoutConflictWarnsAndAsksTheDevice) {
   TestStation t;
   t.platform.Line("n0abc");
   // TNC on COM2, GPS on COM3.
-  RunSetup(t, {"2", "", "", "", "", "", "3", "gps", "9600", "10", "60"});
+  RunSetup(t, {"2", "", "", "", "", "", "", "3", "gps", "9600", "10", "60"});
   const Settings& s = t.st.settings;
   EXPECT_EQ(s.second_port, "COM3:");
   EXPECT_EQ(s.gps_mode, -1);
@@ -180,7 +184,7 @@ TEST(FirstRun, ComThreeOrFourWithoutConflictWarnsAndAsksTheDevice) {
 
 TEST(FirstRun, NoWarningForLowPortsWithoutConflict) {
   TestStation t;
-  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "2", "mouse"});
+  RunSetup(t, {"n0abc", "1", "", "", "", "", "", "", "2", "mouse"});
   EXPECT_EQ(t.st.settings.serial_mouse, -1);
   EXPECT_EQ(t.st.settings.second_baud, "1200");
   EXPECT_EQ(t.platform.Beeps(), 0);
@@ -202,7 +206,7 @@ TEST(FirstRun, DeviceTypes) {
   for (const auto& c : cases) {
     TestStation t;
     ApplyDefaults(t.st);
-    for (const char* a : {"n0abc", "1", "", "", "", "", "", "2"}) t.platform.Line(a);
+    for (const char* a : {"n0abc", "1", "", "", "", "", "", "", "2"}) t.platform.Line(a);
     for (const char* a : c.answers) t.platform.Line(a);
     FirstRunSetup(t.st);
     const Settings& s = t.st.settings;
@@ -221,12 +225,54 @@ TEST(FirstRun, AGpsPortMayBeADevicePathOrGpsd) {
   for (const char* port : {"/dev/ttyACM0", "gpsd"}) {
     TestStation t;
     ApplyDefaults(t.st);
-    for (const char* a : {"n0abc", "1", "", "", "", "", ""}) t.platform.Line(a);
+    for (const char* a : {"n0abc", "1", "", "", "", "", "", ""}) t.platform.Line(a);
     for (const char* a : {port, "gps", "9600", "", ""}) t.platform.Line(a);
     FirstRunSetup(t.st);
     EXPECT_EQ(t.st.settings.second_port, port);
     EXPECT_EQ(t.st.settings.gps_mode, -1) << port;
     EXPECT_EQ(t.st.settings.second_baud, "9600") << port;
+  }
+}
+
+// A station directory with a North American and a European map list, each with a world map
+// first and one map of its own.
+struct RegionHome {
+  std::filesystem::path dir;
+  RegionHome() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velk-region-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    Write("MAPLIST.VLK", "WORLD.MAP,0,0,10800\r\nUSA.MAP,37,95.5,1484\r\n");
+    Write("MAPLIST.EU", "WORLD.MAP,0,0,10800\r\nEUROPE.MAP,53,-10,1327\r\nLONDON.MAP,51.5,0.12,40\r\n");
+  }
+  ~RegionHome() { std::filesystem::remove_all(dir); }
+  void Write(const std::string& name, const std::string& entries) const {
+    std::ofstream(dir / name, std::ios::binary) << " 0\r\n 0\r\n 0\r\n 0\r\n* BEGIN *\r\n" << entries;
+  }
+};
+
+TEST(FirstRun, OffersTheMapListOfTheRegionOfThePosition) {
+  struct Case { std::vector<const char*> answers; const char* list; };
+  const Case cases[] = {
+      {{"51.5N 0.12W", ""}, "MAPLIST.EU"},     // accepted with Enter
+      {{"51.5,-0.12", "y"}, "MAPLIST.EU"},     // signed, east positive
+      {{"48.2 16.4", "n"}, "MAPLIST.VLK"},     // declined
+      {{"39N 77W"}, "MAPLIST.VLK"},            // the list in use: nothing to offer
+      {{"10S 140E"}, "MAPLIST.VLK"},           // no list has a map there but the world's
+      {{"london"}, "MAPLIST.VLK"},             // no position
+      {{"95N 0E"}, "MAPLIST.VLK"},
+      {{""}, "MAPLIST.VLK"},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    RegionHome home;
+    t.st.home = home.dir;
+    ApplyDefaults(t.st);
+    for (const char* a : {"n0abc", "n", "", ""}) t.platform.Line(a);
+    for (const char* a : c.answers) t.platform.Line(a);
+    t.platform.Line("");  // no second port
+    FirstRunSetup(t.st);
+    EXPECT_TRUE(t.platform.keys.empty()) << c.answers[0];
+    EXPECT_EQ(t.st.settings.maplist_name, c.list) << c.answers[0];
   }
 }
 

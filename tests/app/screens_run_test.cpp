@@ -13,7 +13,7 @@ namespace {
 // map), then 30 stations heard.
 std::string NewStationHearing30() {
   std::string s =
-      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline\nline 2\nline g\n"
       "line\nline\nline\nwait 3\n";
   for (int i = 10; i < 40; ++i)
     s += "tnc XY" + std::to_string(i) + "ZZ>VELK,RELAY*,WIDE:@1512" + std::to_string(i % 60 / 10) +
@@ -100,7 +100,7 @@ TEST(ScreensRun, OwnPositionThroughTheRecordEditor) {
 TEST(ScreensRun, HookOnTheMapAndPlaceWithInsert) {
   testing::ScriptRun run;
   std::string script =
-      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+      "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline\nline 2\nline g\n"
       "line\nline\nline\nwait 3\n";
   // A station where the new station's cursor stands (the first map's centre).
   for (int i = 0; i < 3; ++i)

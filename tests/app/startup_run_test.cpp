@@ -11,7 +11,7 @@ TEST(StartupRun, EveryDisplayFallBackStartsAndRuns) {
     testing::ScriptRun run;
     const std::string extra = *display ? std::string("--display ") + display : "";
     // A new station answers the first-run questions (callsign, no TNC, clock, zone, no GPS).
-    const std::string first_run = "line n0call\nline n\nline\nline\nline\n";
+    const std::string first_run = "line n0call\nline n\nline\nline\nline\nline\n";
     ASSERT_EQ(run.Run(first_run + "wait 1\ntext t.txt\nlists l.txt\n", extra), 0)
         << display << run.Read("stderr.txt");
     const std::string text = run.Read("t.txt");

@@ -136,9 +136,9 @@ std::filesystem::path MakeHome(const std::string& name, bool maplist, bool confi
   return home;
 }
 
-// The first-run answers: callsign, no TNC, clock, zone, no GPS.
+// The first-run answers: callsign, no TNC, clock, zone, no position, no GPS.
 const std::deque<std::string> kFirstRunKeys = {"n", "0", "c", "a", "l", "l", "\r", "n", "\r",
-                                               "\r", "\r", "\r"};
+                                               "\r", "\r", "\r", "\r"};
 
 TEST_F(StartupTest, TheSequenceRunsInItsOrder) {
   st.home = MakeHome("sequence", true, false);

@@ -13,7 +13,7 @@ namespace {
 
 // The first-run answers of the golden file's station, then Alt-S, SAVE and the extension.
 std::string FirstRunAndSave(const std::string& extension_answer) {
-  return "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline 2\nline g\n"
+  return "line ab1cd\nline 1\nline 1200\nline\nline kam\nline l\nline -6\nline\nline 2\nline g\n"
          "line\nline\nline\nwait 2\n"
          "key Alt-S\nkey s\nline " + extension_answer + "\nwait 1\n";
 }

@@ -66,7 +66,7 @@ std::vector<std::string> Lines(const std::string& text) {
 void FirstRunOfTestStation(TestStation& t) {
   t.st.display.text_rows_detected = 43;
   ApplyDefaults(t.st);
-  for (const char* answer : {"ab1cd", "1", "1200", "", "kam", "l", "-6", "2", "g", "", "", ""})
+  for (const char* answer : {"ab1cd", "1", "1200", "", "kam", "l", "-6", "", "2", "g", "", "", ""})
     t.platform.Line(answer);
   FirstRunSetup(t.st);
 }
