@@ -6,8 +6,15 @@ Debian's gmt-gshhg and gmt-dcw packages, exported as polylines by the `gmt`
 program; city labels come from libgweather's Locations.xml (package
 libgweather-4-common) and the zone cities of tzdata's zone1970.tab.
 
-    apt-get install gmt gmt-gshhg gmt-dcw libgweather-4-common tzdata
-    python3 tools/make_maps.py [--out data] [--only NAME ...]
+    apt-get install gmt gmt-gshhg-low gmt-gshhg-high gmt-gshhg-full gmt-dcw \
+        libgweather-4-common tzdata
+    python3 tools/make_maps.py [--out data] [--only NAME ...] [--jobs N]
+    python3 tools/make_maps.py --area LAT LON RANGE_MILES --name NAME [--home DIR]
+
+The first form writes the shipped map lists (MAPLIST.VLK for North America, MAPLIST.EU,
+.AS, .OC, .SA and .AF) and their maps. The second writes one detailed map of an area
+(latitude and longitude in degrees, north and east positive) into the station directory's
+MAPS folder and adds it to the map list of its region there.
 
 Map file: reference latitude, reference longitude (west positive), scale
 (grid units per degree), four unused numbers, one comment line, then point
@@ -18,9 +25,13 @@ pen-up markers "0, code, colour", a marker "0, -1, 0", and labels
 
 import argparse
 import math
+import multiprocessing
 import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unicodedata
 import xml.etree.ElementTree as ET
 
@@ -62,6 +73,7 @@ class MapDef:
         self.lat, self.lon, self.size = lat, lon, size
         self.res, self.rivers, self.borders, self.area = res, rivers, borders, area
         self.airports = airports
+        self.division = False  # a country's or state's map
         self.region = region  # (west, east, south, north) east positive, or None
 
 
@@ -69,6 +81,8 @@ def box_map(name, title, west, east, south, north, res, **kw):
     """A map over a latitude/longitude box (east positive)."""
     lat = (south + north) / 2
     lon = (west + east) / 2
+    if not -180 <= lon <= 180:  # a box across the date line, given past 180
+        lon = (lon + 180) % 360 - 180
     c = math.cos(math.radians(lat))
     size = max((north - south) / 2 * 60, (east - west) / 2 * 60 * c) * 1.05
     return MapDef(name, title, round(lat, 2), round(lon, 2), round(size), res, **kw)
@@ -122,13 +136,289 @@ def map_table(state_boxes):
     return maps
 
 
+# ------------------------------------------------------------ world regions
+
+DCW_DIR = "/usr/share/gmt-dcw"
+
+# The map lists: file, title, default view (latitude, longitude east positive, range in
+# miles), DCW continent codes whose countries it holds, and countries it borrows.
+REGIONS = {
+    "NA": ("MAPLIST.VLK", "North America", None, ["NA"], ["GL"]),
+    "EU": ("MAPLIST.EU", "Europe", (50, 10, 1024), ["EU"], ["RU", "TR", "CY", "GE", "AM", "AZ"]),
+    "AS": ("MAPLIST.AS", "Asia", (30, 95, 4096), ["AS"], []),
+    "OC": ("MAPLIST.OC", "Oceania", (-25, 145, 2048), ["OC"], []),
+    "SA": ("MAPLIST.SA", "South America", (-20, -60, 2048), ["SA"], []),
+    "AF": ("MAPLIST.AF", "Africa", (2, 18, 4096), ["AF"], []),
+}
+
+# Continent maps each list starts with, after the world.
+CONTINENTS = {
+    "NA": ["NAMERICA.MAP", "SAMERICA.MAP"],
+    "EU": ["AFRICA.MAP", "ASIA.MAP", "EUROPE.MAP"],
+    "AS": ["EUROPE.MAP", "AFRICA.MAP", "OCEANIA.MAP", "ASIA.MAP"],
+    "OC": ["ASIA.MAP", "ANTARCT.MAP", "OCEANIA.MAP"],
+    "SA": ["NAMERICA.MAP", "ANTARCT.MAP", "SAMERICA.MAP"],
+    "AF": ["EUROPE.MAP", "ASIA.MAP", "AFRICA.MAP"],
+}
+
+# Maps between the continents and the countries: name, title, west, east, south, north.
+SUBREGIONS = {
+    "NA": [("CANADA_E.MAP", "Eastern Canada", -96, -52, 41.5, 62),
+           ("CANADA_W.MAP", "Western Canada", -141, -95, 48, 70),
+           ("CENTAM.MAP", "Central America", -93, -77, 7, 22),
+           ("CARIB.MAP", "The Caribbean", -86, -59, 10, 27.5),
+           ("ANTILLES.MAP", "The Lesser Antilles", -65.5, -59, 11, 19)],
+    "EU": [("BRITISH.MAP", "The British Isles", -11, 2, 49.5, 61),
+           ("SCANDIN.MAP", "Scandinavia and the Baltic", 4, 32, 54, 71.5),
+           ("EUWEST.MAP", "Western Europe", -5.5, 16, 42, 55.5),
+           ("EUCENT.MAP", "Central Europe", 5, 25, 45, 56),
+           ("IBERIA.MAP", "The Iberian peninsula", -10, 4.5, 35.5, 44.5),
+           ("ITALYALP.MAP", "Italy and the Alps", 5.5, 19, 36.5, 48.5),
+           ("BALKANS.MAP", "The Balkans", 13, 30, 36, 47),
+           ("EUEAST.MAP", "Eastern Europe", 20, 45, 44, 60),
+           ("CAUCASUS.MAP", "The Caucasus", 36, 51, 38, 46)],
+    "AS": [("MIDEAST.MAP", "The Middle East", 25, 63, 12, 42),
+           ("CENTASIA.MAP", "Central Asia", 46, 88, 35, 56),
+           ("SOUTHAS.MAP", "South Asia", 60, 98, 5, 37),
+           ("EASTASIA.MAP", "East Asia", 100, 146, 18, 54),
+           ("SEASIA.MAP", "Southeast Asia", 92, 141, -11, 24),
+           ("SIBERIA.MAP", "Siberia", 60, 180, 50, 78),
+           ("JAPANKOR.MAP", "Japan and Korea", 124, 146, 30, 46)],
+    "OC": [("AUSTRAL.MAP", "Australia", 112, 154, -44, -10),
+           ("AUSSE.MAP", "Southeast Australia", 138, 154, -44, -27),
+           ("NZEALAND.MAP", "New Zealand", 165, 179, -48, -34),
+           ("MELANES.MAP", "Melanesia", 140, 180, -23, 0),
+           ("MICRONES.MAP", "Micronesia", 130, 175, -2, 20),
+           ("POLYNES.MAP", "Polynesia", 176, 235, -28, 0)],
+    "SA": [("STHCONE.MAP", "The Southern Cone", -76, -53, -56, -17),
+           ("ANDESN.MAP", "The northern Andes", -82, -59, -19, 13),
+           ("BRAZILSE.MAP", "Southeast Brazil", -54, -39, -26, -14),
+           ("PLATA.MAP", "The River Plate", -62, -53, -38, -31)],
+    "AF": [("AFNORTH.MAP", "North Africa", -18, 37, 15, 38),
+           ("AFWEST.MAP", "West Africa", -18, 16, 3, 25),
+           ("AFCENT.MAP", "Central Africa", 8, 32, -14, 12),
+           ("AFEAST.MAP", "East Africa", 28, 52, -12, 16),
+           ("AFSOUTH.MAP", "Southern Africa", 10, 41, -35, -8)],
+}
+
+# Detailed maps of large cities: name, title, latitude, longitude (east positive).
+CITIES = {
+    "NA": [("VANCOUVR.MAP", "Vancouver", 49.25, -123.1), ("TORONTO.MAP", "Toronto", 43.7, -79.4),
+           ("MONTREAL.MAP", "Montreal", 45.5, -73.6), ("MEXICO.MAP", "Mexico City", 19.4, -99.1),
+           ("HONOLULU.MAP", "Honolulu", 21.35, -157.9)],
+    "EU": [("LONDON.MAP", "London", 51.5, -0.12), ("PARIS.MAP", "Paris", 48.86, 2.35),
+           ("BERLIN.MAP", "Berlin", 52.52, 13.4), ("ROME.MAP", "Rome", 41.9, 12.5),
+           ("MADRID.MAP", "Madrid", 40.42, -3.7), ("REYKJAVK.MAP", "Reykjavik", 64.13, -21.9),
+           ("MOSCOW.MAP", "Moscow", 55.75, 37.62)],
+    "AS": [("TOKYO.MAP", "Tokyo", 35.68, 139.75), ("MUMBAI.MAP", "Mumbai", 19.07, 72.88),
+           ("DELHI.MAP", "Delhi", 28.63, 77.22), ("SHANGHAI.MAP", "Shanghai", 31.23, 121.47),
+           ("HONGKONG.MAP", "Hong Kong", 22.3, 114.17), ("SINGAPOR.MAP", "Singapore", 1.35, 103.82)],
+    "OC": [("SYDNEY.MAP", "Sydney", -33.87, 151.2), ("MELBOURN.MAP", "Melbourne", -37.81, 144.96),
+           ("AUCKLAND.MAP", "Auckland", -36.85, 174.76)],
+    "SA": [("SAOPAULO.MAP", "Sao Paulo", -23.55, -46.63), ("RIO.MAP", "Rio de Janeiro", -22.9, -43.2),
+           ("BUENOSAI.MAP", "Buenos Aires", -34.6, -58.4), ("LIMA.MAP", "Lima", -12.05, -77.04)],
+    "AF": [("CAPETOWN.MAP", "Cape Town", -33.93, 18.42), ("JOBURG.MAP", "Johannesburg", -26.2, 28.05),
+           ("LAGOS.MAP", "Lagos", 6.5, 3.4), ("CAIRO.MAP", "Cairo", 30.05, 31.25),
+           ("NAIROBI.MAP", "Nairobi", -1.29, 36.82)],
+}
+
+# Territories nobody lives on, and the USA (its maps are the North American table's).
+SKIP = {"AQ", "BV", "HM", "TF", "GS", "UM", "US"}
+
+
+def dcw_names(kind):
+    """DCW's countries [(continent, code, name)] or states [(country, code, name)]."""
+    rows = []
+    with open(os.path.join(DCW_DIR, "dcw-%s.txt" % kind), encoding="utf-8") as f:
+        for row in f:
+            if row.startswith("#") or not row.strip():
+                continue
+            parts = row.split(None, 2)
+            if len(parts) == 3:
+                name = parts[2].strip()
+                if "(" in name and kind == "states":  # "Quebec (Québec)": the English name
+                    name = name[:name.index("(")].strip()
+                rows.append((parts[0], parts[1], name))
+    return rows
+
+
+def ring_area(pts):
+    """Area of a ring in square degrees, longitudes shrunk by the cosine of the latitude."""
+    a = sum(x1 * y2 - x2 * y1 for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]))
+    return abs(a) / 2 * math.cos(math.radians(sum(p[1] for p in pts) / len(pts)))
+
+
+def dcw_box(code):
+    """(west, east, south, north) of a DCW country or state: its largest piece of land and
+    the pieces near it, so that far islands and overseas parts do not widen the map.
+    Longitudes run on from the largest piece across the date line (east may pass 180)."""
+    rings = [pts for _, pts in gmt_lines(["-E" + code])]
+    if not rings:
+        return None
+    areas = [ring_area(r) for r in rings]
+    main = max(range(len(rings)), key=lambda i: areas[i])
+    c0 = sum(p[0] for p in rings[main]) / len(rings[main])
+    boxes = []
+    for ring in rings:
+        lons = [c0 + (p[0] - c0 + 180) % 360 - 180 for p in ring]
+        boxes.append([min(lons), max(lons), min(p[1] for p in ring), max(p[1] for p in ring)])
+    box = list(boxes[main])
+    for i in sorted(range(len(rings)), key=lambda i: -areas[i]):
+        if i == main or areas[i] < areas[main] * 0.01:
+            continue
+        b = boxes[i]
+        reach = max(2.0, 0.4 * max(box[1] - box[0], box[3] - box[2]))
+        if b[0] < box[1] + reach and b[1] > box[0] - reach and \
+           b[2] < box[3] + reach and b[3] > box[2] - reach:
+            box = [min(box[0], b[0]), max(box[1], b[1]), min(box[2], b[2]), max(box[3], b[3])]
+    return tuple(box)
+
+
+def detail_for(size):
+    """GSHHG resolution, river levels and smallest lake (km2) for a map of that size."""
+    if size >= 1500:
+        return "l", "", round((size / 100) ** 2 * 5)
+    if size >= 400:
+        return "i", "1", round((size / 100) ** 2 * 5)
+    if size >= 90:
+        return "h", "12", round((size / 100) ** 2 * 5, 1)
+    return "f", "123", 0.5
+
+
+def division_map(name, title, box, borders):
+    """A map of a country or state over its box, at the detail its size calls for."""
+    west, east, south, north = box
+    m = box_map(name, title, west - 0.1, east + 0.1, south - 0.1, north + 0.1, "l",
+                borders=borders)
+    m.size = max(m.size, 20)
+    m.res, m.rivers, m.area = detail_for(m.size)
+    m.airports = m.size < 150
+    m.division = True
+    return m
+
+
+def country_tables(jobs):
+    """The maps of each world region but North America's first table: [(region, MapDef)]."""
+    countries = [c for c in dcw_names("countries") if c[1] not in SKIP]
+    states = dcw_names("states")
+    with_states = {s[0] for s in states}
+    wanted = {}  # DCW code -> (name, title, borders)
+    for cont, code, title in countries:
+        wanted[code] = ("%s-NAT.MAP" % code, title, "12" if code in with_states else "1")
+    for country, code, title in states:
+        if country == "US" or country not in wanted:
+            continue
+        wanted[country + "." + code] = ("%s-%s.MAP" % (country, code), title, "12")
+    codes = sorted(wanted)
+    with multiprocessing.Pool(jobs) as pool:
+        boxes = dict(zip(codes, pool.map(dcw_box, codes)))
+    maps = {code: division_map(wanted[code][0], wanted[code][1], boxes[code], wanted[code][2])
+            for code in codes if boxes[code]}
+    by_region = {r: [] for r in REGIONS}
+    for cont, code, title in countries:
+        if code not in maps:
+            continue
+        for region, (_, _, _, conts, borrowed) in REGIONS.items():
+            if cont in conts or code in borrowed:
+                by_region[region].append(maps[code])
+    for country, code, title in states:
+        m = maps.get(country + "." + code)
+        if not m:
+            continue
+        if country == "RU":  # Russia's subjects: west of the Urals with Europe
+            by_region["EU" if m.lon < 60 else "AS"].append(m)
+        else:
+            cont = next(c[0] for c in countries if c[1] == country)
+            by_region[cont].append(m)
+    return by_region
+
+
+def city_map(name, title, lat, lon):
+    return MapDef(name, title, lat, lon, 40, "f", borders="12", rivers="a", airports=True)
+
+
+def around_city_map(name, title, lat, lon):
+    """The wider map of a city, for the views between its own map and its country's."""
+    return MapDef(name[:-4][:7] + "2.MAP", "Around " + title, lat, lon, 100, "f", borders="12",
+                  rivers="12", area=1)
+
+
+def wide_city_map(name, title, lat, lon):
+    """The map of a city's region, for views of a few hundred miles."""
+    m = MapDef(name[:-4][:7] + "3.MAP", "The region of " + title, lat, lon, 600, "i",
+               borders="12")
+    m.res, m.rivers, m.area = detail_for(m.size)
+    return m
+
+
+def covers(big, m, miles):
+    """Whether the program draws map big for a view of that range at the centre of m."""
+    c = math.cos(math.radians(m.lat))
+    return abs(m.lat - big.lat) * 60 + miles < big.size and \
+        abs(m.lon - big.lon) * 60 * c + miles < big.size
+
+
+def inside(m, big):
+    """Whether the centre of map m lies on map big."""
+    c = math.cos(math.radians(big.lat))
+    return abs(m.lat - big.lat) * 60 < big.size and abs(m.lon - big.lon) * 60 * c < big.size
+
+
+def region_lists(na_maps, jobs):
+    """Every map list: {region: [MapDef, ...]}, the world first, then from the largest map to
+    the smallest, so that of the maps covering a view the most detailed one is chosen."""
+    shared = {m.name: m for m in na_maps}
+    by_region = country_tables(jobs)
+    lists = {}
+    for region in REGIONS:
+        if region == "NA":
+            maps = list(na_maps[1:])
+        else:
+            maps = [shared[n] for n in CONTINENTS[region]]
+        for name, title, west, east, south, north in SUBREGIONS[region]:
+            m = box_map(name, title, west, east, south, north, "l", borders="12")
+            m.res, m.rivers, m.area = detail_for(m.size)
+            maps.append(m)
+        cities = [city_map(*c) for c in CITIES[region]]
+        # a division hardly larger than a city map around its centre adds nothing to it
+        maps += [m for m in by_region[region]
+                 if not any(m.size <= 2 * c.size and inside(m, c) for c in cities)]
+        maps += cities + [around_city_map(*c) for c in CITIES[region]]
+        # a city whose 512-mile view only a continent covers gets a map of its region
+        for c in CITIES[region]:
+            city = city_map(*c)
+            if not any(covers(m, city, 512) for m in maps if m.size <= 1400):
+                maps.append(wide_city_map(*c))
+        maps = sorted(maps, key=lambda m: -m.size)
+        # a full list gives up its smallest divisions
+        while len(maps) + 1 > LIST_MAX:
+            small = min((m for m in maps if m.division),
+                        key=lambda m: (m.name.endswith("-NAT.MAP"), m.size))
+            print("%s: %s left out" % (REGIONS[region][0], small.name))
+            maps.remove(small)
+        lists[region] = [shared["WORLD.MAP"]] + maps
+    return lists
+
+
 # ---------------------------------------------------------------- gmt export
+
+GMT_FOLDER = None
+
+
+def gmt_folder():
+    global GMT_FOLDER
+    if GMT_FOLDER is None:
+        GMT_FOLDER = tempfile.mkdtemp(prefix="make_maps-")
+    return GMT_FOLDER
+
 
 def gmt_lines(args, centre_lon=0.0):
     """Runs gmt coast with args and returns [(header, [(lon, lat), ...]), ...], longitudes
     within 180 degrees of centre_lon (east positive); a line that crosses the far side of
     the globe from the centre is split there."""
-    out = subprocess.run(["gmt", "coast", "-M"] + args, capture_output=True, text=True)
+    # gmt leaves a gmt.history in its working folder: give it one of its own
+    out = subprocess.run(["gmt", "coast", "-M"] + args, capture_output=True, text=True,
+                         cwd=gmt_folder())
     if out.returncode != 0:
         sys.exit("gmt coast %s failed: %s" % (" ".join(args), out.stderr))
     lines, cur = [], None
@@ -364,6 +654,8 @@ def pick_labels(m, bbox, cities, airports):
                        for q, qt, qtier in chosen if qtier <= t):
                 chosen.append((p, text, t))
                 break
+    if not chosen:  # no place known there: the map's own name at its centre
+        return [(label_text(m.title), m.lat, -m.lon, top)]
     return [(text, p[1], -p[2], tiers[t]) for p, text, t in chosen]
 
 
@@ -376,22 +668,32 @@ def choose_scale(half_lat, half_lon):
     return 100
 
 
+def map_box(lat, lon, size):
+    """(west, east, south, north) of a map around a centre: the half-extent in minutes north
+    and south, and wider east and west as the screen is."""
+    c = math.cos(math.radians(lat))
+    half_lat = size / 60
+    half_lon = min(180, size / 60 / max(c, 0.05) * 1.5)
+    return lon - half_lon, lon + half_lon, lat - half_lat, lat + half_lat
+
+
 def make_map(m, cities, airports):
     c = math.cos(math.radians(m.lat))
     if m.region:
         west, east, south, north = m.region
     else:
-        half_lat = m.size / 60
-        half_lon = min(180, m.size / 60 / max(c, 0.05) * 1.5)
-        west, east = m.lon - half_lon, m.lon + half_lon
-        south, north = max(-89.9, m.lat - half_lat), min(89.9, m.lat + half_lat)
+        west, east, south, north = map_box(m.lat, m.lon, m.size)
+        south, north = max(-89.9, south), min(89.9, north)
         if east - west >= 359:
             west, east = -180, 180
     region = "-R%.4f/%.4f/%.4f/%.4f" % (west, east, south, north)
     res = "-D" + m.res
     area = ["-A%g" % m.area] if m.area else []
+    shores = gmt_lines([region, res, "-W"] + area, m.lon)
+    if area and not any(level_of(header) == 1 for header, _ in shores):
+        shores = gmt_lines([region, res, "-W"], m.lon)  # islands all smaller than the filter
     features = []
-    for header, pts in gmt_lines([region, res, "-W"] + area, m.lon):
+    for header, pts in shores:
         colour = COAST if level_of(header) == 1 else WATER
         features.append((colour, 1 if colour == COAST else 2, pts))
     if m.rivers:
@@ -443,11 +745,25 @@ def fmt(v):
     return text if text not in ("-0", "") else "0"
 
 
-def write_maplist(maps, path):
-    rows = [
-        "%-20s DEFAULT view: Chesapeake Bay around Annapolis" % "38.97",
-        "%-20s longitude of the default view (west positive)" % "76.48",
-        "%-20s range of the default view (statute miles)" % "16",
+LIST_MAX = 167  # entries a map list holds before the program warns that it is too long
+
+
+def write_maplist(maps, path, region):
+    """Writes a map list; North America's keeps the program's default view of Annapolis."""
+    view = REGIONS[region][2]
+    if view is None:
+        rows = [
+            "%-20s DEFAULT view: Chesapeake Bay around Annapolis" % "38.97",
+            "%-20s longitude of the default view (west positive)" % "76.48",
+            "%-20s range of the default view (statute miles)" % "16",
+        ]
+    else:
+        rows = [
+            "%-20s view of this list: %s" % (fmt(view[0]), REGIONS[region][1]),
+            "%-20s longitude of the view (west positive)" % fmt(-view[1]),
+            "%-20s range of the view (statute miles)" % fmt(view[2]),
+        ]
+    rows += [
         "%-20s unused" % "0",
         "Maps of the station, least detailed first: the last one that covers the view",
         "is drawn. Columns: file name, centre latitude, centre longitude (west",
@@ -460,22 +776,247 @@ def write_maplist(maps, path):
         f.write("\r\n".join(rows) + "\r\n")
 
 
+GAZETTEER = None  # (cities, airports), loaded once before the workers start
+
+
+def write_map(job):
+    m, path = job
+    text, n_points, n_labels = make_map(m, *GAZETTEER)
+    with open(path + ".tmp", "w", newline="") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+    return "%-13s %5d records %3d labels  size %d" % (m.name, n_points, n_labels, m.size)
+
+
+def make_shipped(args):
+    global GAZETTEER
+    lists = region_lists(map_table(state_boxes()), args.jobs)
+    os.makedirs(os.path.join(args.out, "MAPS"), exist_ok=True)
+    unique = {}
+    for region, maps in lists.items():
+        if len(maps) > LIST_MAX:
+            sys.exit("%s would hold %d maps, more than %d" % (REGIONS[region][0], len(maps),
+                                                              LIST_MAX))
+        for m in maps:
+            if len(m.name) > 12 or unique.get(m.name, m) is not m:
+                sys.exit("map name %s is too long or taken twice" % m.name)
+            unique[m.name] = m
+        write_maplist(maps, os.path.join(args.out, REGIONS[region][0]), region)
+        print("%-12s %3d maps" % (REGIONS[region][0], len(maps)))
+    GAZETTEER = load_gazetteer()
+    jobs = []
+    for m in unique.values():
+        path = os.path.join(args.out, "MAPS", m.name)
+        if args.only and m.name not in args.only:
+            continue
+        if args.missing and os.path.exists(path):
+            continue
+        jobs.append((m, path))
+    with multiprocessing.Pool(args.jobs) as pool:
+        for line in pool.imap(write_map, jobs):
+            print(line, flush=True)
+
+
+# ------------------------------------------------------------ tools and data
+
+GSHHG_DIR = "/usr/share/gmt-gshhg"
+
+# (package, what it gives, whether the map of an area needs it)
+REQUIREMENTS = [
+    ("gmt", lambda: shutil.which("gmt"), True),
+    ("gmt-gshhg-full", lambda: os.path.exists(GSHHG_DIR + "/binned_GSHHS_f.nc"), True),
+    ("gmt-gshhg-high", lambda: os.path.exists(GSHHG_DIR + "/binned_GSHHS_h.nc"), False),
+    ("gmt-gshhg-low", lambda: os.path.exists(GSHHG_DIR + "/binned_GSHHS_l.nc"), False),
+    ("gmt-dcw", lambda: os.path.exists(DCW_DIR + "/dcw-countries.txt"), False),
+    ("libgweather-4-common", lambda: os.path.exists(LOCATIONS), True),
+    ("tzdata", lambda: os.path.exists(ZONES), True),
+]
+
+
+def check_requirements(for_area):
+    missing = [pkg for pkg, present, area in REQUIREMENTS if (area or not for_area) and not present()]
+    if missing:
+        sys.exit("make_maps.py needs the Debian packages %s: install them with\n"
+                 "    sudo apt-get install %s" % (", ".join(missing), " ".join(missing)))
+
+
+# ------------------------------------------------------------ the map of an area
+
+AREA_MAX_MILES = 500   # wider views are the shipped maps' work
+
+
+def station_home(given):
+    """The station directory as the program finds it."""
+    if given:
+        return given
+    if os.environ.get("VELK_HOME"):
+        return os.environ["VELK_HOME"]
+    data = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local",
+                                                           "share")
+    return os.path.join(data, "velk")
+
+
+def area_problem(lat, lon, miles, name):
+    """Why no map can be made of that area under that name, or None."""
+    if not all(math.isfinite(v) for v in (lat, lon, miles)) or abs(lat) > 90 or abs(lon) > 180:
+        return "LAT must be from -90 to 90 and LON from -180 to 180 (north and east positive)"
+    if not 0 < miles <= AREA_MAX_MILES:
+        return ("RANGE_MILES must be more than 0 and at most %d; for wider views the shipped "
+                "maps serve" % AREA_MAX_MILES)
+    if "/" in name or "\\" in name or ".." in name:
+        return 'NAME may not hold "/", "\\" or "..": it is the name of a file in the MAPS folder'
+    if not re.fullmatch(r"[A-Za-z0-9_-]{1,8}(\.MAP)?", name, re.IGNORECASE):
+        return "NAME must be 1 to 8 letters, digits, '-' or '_' (the map is NAME.MAP)"
+    west, east, south, north = map_box(lat, lon, area_size(miles))
+    if north > 89 or south < -89:
+        return "the area reaches a pole, where the program's maps cannot be drawn"
+    if west < -180 or east > 180:
+        return ("the area crosses the date line (longitude 180): make one map on each side "
+                "of it")
+    return None
+
+
+def area_size(miles):
+    """The half-extent in minutes of a map that serves views up to that range."""
+    return max(1, math.ceil(miles))
+
+
+def find_name(folder, name):
+    """The entry of a folder matching a name without regard to case, or None."""
+    try:
+        return next((f for f in sorted(os.listdir(folder)) if f.upper() == name.upper()), None)
+    except OSError:
+        return None
+
+
+def list_entries(lines):
+    """(index of the "* BEGIN *" line, [(line index, fields)]) of a map list's lines."""
+    begin = next((i for i, l in enumerate(lines) if l.strip() == "* BEGIN *"), None)
+    if begin is None:
+        return None, []
+    entries = []
+    for i in range(begin + 1, len(lines)):
+        fields = [f.strip() for f in lines[i].split(",")]
+        if fields[0] and not fields[0].startswith("*"):
+            entries.append((i, fields))
+    return begin, entries
+
+
+def number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return 0.0
+
+
+def region_list(home, lat, lon):
+    """The map list of the station directory holding the smallest map around a position
+    (east positive), as the program's first run chooses it."""
+    best, best_size = None, 0
+    c = math.cos(math.radians(lat))
+    for list_name, _, _, _, _ in REGIONS.values():
+        found = find_name(home, list_name)
+        if not found:
+            continue
+        with open(os.path.join(home, found), encoding="latin-1") as f:
+            _, entries = list_entries(f.read().splitlines())
+        for _, fields in entries[1:]:
+            e_lat, e_lon, size = (number(f) for f in (fields + ["0", "0", "0"])[1:4])
+            if abs(-lon - e_lon) * 60 * c < size and abs(lat - e_lat) * 60 < size and \
+               (best is None or size < best_size):
+                best, best_size = found, size
+    return best
+
+
+def add_to_list(path, m):
+    """Puts the map's entry into the list among the others by size, largest first (an entry
+    of the same name is replaced). Returns None, or why it cannot."""
+    with open(path, encoding="latin-1", newline="") as f:
+        lines = f.read().splitlines()
+    begin, entries = list_entries(lines)
+    if begin is None:
+        return "%s has no \"* BEGIN *\" line" % path
+    same = [i for i, fields in entries if fields[0].upper() == m.name]
+    others = [(i, fields) for i, fields in entries if i not in same]
+    if len(others) >= LIST_MAX:
+        return "%s is full (%d maps): take one out first" % (path, len(others))
+    row = "%s,%s,%s,%d, %s" % (m.name, fmt(m.lat), fmt(-m.lon), m.size, m.title)
+    at = next((i for i, fields in others[1:] if number((fields + ["0"] * 4)[3]) < m.size),
+              len(lines))
+    lines = [l for i, l in enumerate(lines) if i not in same]
+    at -= sum(1 for i in same if i < at)
+    lines.insert(at, row)
+    with open(path + ".tmp", "w", encoding="latin-1", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    os.replace(path + ".tmp", path)
+    return None
+
+
+def make_area(args):
+    lat, lon, miles = args.area
+    name = args.name or ""
+    problem = area_problem(lat, lon, miles, name)
+    if problem:
+        sys.exit("make_maps.py cannot make that map: " + problem)
+    check_requirements(for_area=True)
+    name = name.upper()
+    if not name.endswith(".MAP"):
+        name += ".MAP"
+    home = station_home(args.home)
+    list_name = args.list or region_list(home, lat, lon)
+    list_file = find_name(home, list_name) if list_name else None
+    if not list_file:
+        sys.exit("make_maps.py found no %s in %s: start velk once to make its station "
+                 "directory, or name it with --home" % (list_name or "map list", home))
+    m = MapDef(name, "%s, %s miles around %s" % (name[:-4], fmt(miles), position_text(lat, lon)),
+               round(lat, 4), round(lon, 4), area_size(miles), "f", borders="12", rivers="a",
+               airports=True)
+    maps_dir = os.path.join(home, find_name(home, "MAPS") or "MAPS")
+    os.makedirs(maps_dir, exist_ok=True)
+    text, n_points, n_labels = make_map(m, *load_gazetteer())
+    path = os.path.join(maps_dir, find_name(maps_dir, name) or name)
+    with open(path + ".tmp", "w", newline="") as f:
+        f.write(text)
+    problem = add_to_list(os.path.join(home, list_file), m)
+    if problem:
+        os.remove(path + ".tmp")
+        sys.exit("make_maps.py cannot add the map: " + problem)
+    os.replace(path + ".tmp", path)
+    print("wrote %s (%d points, %d labels) and added it to %s" %
+          (path, n_points, n_labels, os.path.join(home, list_file)))
+
+
+def position_text(lat, lon):
+    return "%s%s %s%s" % (fmt(abs(lat)), "N" if lat >= 0 else "S", fmt(abs(lon)),
+                          "E" if lon >= 0 else "W")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "data"))
     ap.add_argument("--only", nargs="*", help="map file names to remake")
+    ap.add_argument("--missing", action="store_true", help="make only the maps not there yet")
+    ap.add_argument("--jobs", type=int, default=4, help="maps made at once")
+    ap.add_argument("--area", nargs=3, type=float, metavar=("LAT", "LON", "RANGE_MILES"),
+                    help="make one detailed map of the area around LAT LON (degrees, north "
+                         "and east positive) for views up to RANGE_MILES")
+    ap.add_argument("--name", help="the area map's name (NAME.MAP in the MAPS folder)")
+    ap.add_argument("--home", help="the station directory (default: the program's)")
+    ap.add_argument("--list", help="the map list to add the area map to (default: the list "
+                                   "of the area's region)")
     args = ap.parse_args()
-    maps = map_table(state_boxes())
-    os.makedirs(os.path.join(args.out, "MAPS"), exist_ok=True)
-    write_maplist(maps, os.path.join(args.out, "MAPLIST.VLK"))
-    cities, airports = load_gazetteer()
-    for m in maps:
-        if args.only and m.name not in args.only:
-            continue
-        text, n_points, n_labels = make_map(m, cities, airports)
-        with open(os.path.join(args.out, "MAPS", m.name), "w", newline="") as f:
-            f.write(text)
-        print("%-13s %5d records %3d labels  size %d" % (m.name, n_points, n_labels, m.size))
+    try:
+        if args.area:
+            if args.name is None:
+                ap.error("--area needs --name NAME")
+            make_area(args)
+        else:
+            check_requirements(for_area=False)
+            gmt_folder()
+            make_shipped(args)
+    finally:
+        if GMT_FOLDER:
+            shutil.rmtree(GMT_FOLDER, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -401,30 +401,42 @@ TEST_F(MapDrawTest, FeaturesOffNoticeNamesTheSwitches) {
 namespace velk {
 namespace {
 
-// The maps shipped in data/: each fits the store whole and the demo view draws the Annapolis map.
+// The maps shipped in data/: each list within its store, the world first and the others from
+// the largest to the smallest; each map fits the store whole; the demo view draws the
+// Annapolis map.
 TEST(ShippedMapsTest, EveryListedMapFitsTheStore) {
-  test::FakePlatform platform;
-  Station st;
-  st.platform = &platform;
-  st.home = DistributedDataDir();
-  ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
-  ASSERT_GE(st.maps.map_count, 60);
-  EXPECT_EQ(st.maps.list[1].name, "WORLD.MAP");
-  EXPECT_TRUE(st.map.default_maplist);
-  for (int i = 1; i <= st.maps.map_count; ++i) {
-    const std::string& name = st.maps.list[i].name;
-    MapSlot slot;
-    ASSERT_EQ(ReadMapFile(st, name, slot), 0) << name;
-    EXPECT_EQ(slot.points_dropped, 0) << name;
-    EXPECT_EQ(slot.labels_dropped, 0) << name;
-    EXPECT_GT(slot.scale, 0) << name;
-    EXPECT_GT(slot.label_count, 0) << name;
-    for (int k = 1; k <= slot.point_count; ++k) {
-      if (slot.points[k].x != 0) continue;
-      ASSERT_LT(k, slot.point_count) << name;  // every polyline has its first vertex
-      EXPECT_NE(slot.points[k + 1].x, 0) << name;
-      const int c = slot.points[k].y;
-      EXPECT_TRUE(c == 3 || c == 6 || c == 11) << name << " colour " << c;
+  for (const char* list :
+       {"MAPLIST.VLK", "MAPLIST.EU", "MAPLIST.AS", "MAPLIST.OC", "MAPLIST.SA", "MAPLIST.AF"}) {
+    test::FakePlatform platform;
+    Station st;
+    st.platform = &platform;
+    st.home = DistributedDataDir();
+    ASSERT_EQ(ReadMapList(st, list), 0) << list;
+    ASSERT_GE(st.maps.map_count, 40) << list;
+    EXPECT_LT(st.maps.map_count, kMapListWarn) << list;
+    EXPECT_EQ(st.maps.list[1].name, "WORLD.MAP");
+    if (std::string(list) == "MAPLIST.VLK") {
+      EXPECT_TRUE(st.map.default_maplist);
+    }
+    for (int i = 1; i <= st.maps.map_count; ++i) {
+      const std::string& name = st.maps.list[i].name;
+      if (i > 1) {
+        EXPECT_LE(st.maps.list[i].size, st.maps.list[i - 1].size) << list << " " << name;
+      }
+      MapSlot slot;
+      ASSERT_EQ(ReadMapFile(st, name, slot), 0) << name;
+      EXPECT_GT(slot.point_count, 2) << name;
+      EXPECT_EQ(slot.points_dropped, 0) << name;
+      EXPECT_EQ(slot.labels_dropped, 0) << name;
+      EXPECT_GT(slot.scale, 0) << name;
+      EXPECT_GT(slot.label_count, 0) << name;
+      for (int k = 1; k <= slot.point_count; ++k) {
+        if (slot.points[k].x != 0) continue;
+        ASSERT_LT(k, slot.point_count) << name;  // every polyline has its first vertex
+        EXPECT_NE(slot.points[k + 1].x, 0) << name;
+        const int c = slot.points[k].y;
+        EXPECT_TRUE(c == 3 || c == 6 || c == 11) << name << " colour " << c;
+      }
     }
   }
 }
