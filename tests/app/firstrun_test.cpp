@@ -111,7 +111,7 @@ TEST(FirstRun, KissAndTheTncPortsUsersName) {
     ApplyDefaults(t.st);
     t.platform.Line("n0abc");
     for (const char* a : c.tnc_answers) t.platform.Line(a);
-    RunSetup(t, {"", "", ""});
+    RunSetup(t, {"", "", "", ""});
     const Settings& s = t.st.settings;
     EXPECT_EQ(s.tnc_port, c.port) << c.tnc_answers[0];
     EXPECT_EQ(s.aea, c.aea) << c.tnc_answers[0];
@@ -126,13 +126,13 @@ TEST(FirstRun, KissAndTheTncPortsUsersName) {
 TEST(FirstRun, SecondPortByDevicePathConflictsOnlyWithTheSameDevice) {
   TestStation t;
   t.platform.devices = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
-  RunSetup(t, {"n0abc", "5", "", "", "kiss", "", "", "6", "gps", "", "", ""});
+  RunSetup(t, {"n0abc", "5", "", "", "kiss", "", "", "", "6", "gps", "", "", ""});
   EXPECT_EQ(t.st.settings.second_port, "/dev/ttyUSB1");
   EXPECT_EQ(t.st.settings.gps_mode, -1);
   EXPECT_EQ(t.platform.Beeps(), 0);  // no COM3/4 warning for a numbered device
   TestStation u;
   u.platform.devices = {"/dev/ttyUSB0"};
-  RunSetup(u, {"n0abc", "5", "", "", "kiss", "", "", "ttyUSB0"});
+  RunSetup(u, {"n0abc", "5", "", "", "kiss", "", "", "", "ttyUSB0"});
   EXPECT_EQ(u.st.settings.second_port, "NONE");  // the TNC's own device
 }
 
