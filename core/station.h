@@ -14,9 +14,11 @@
 #include "housekeeping/schedule_state.h"
 #include "link/kiss_state.h"
 #include "link/link_state.h"
+#include "map/df_plots_state.h"
 #include "map/mapfiles_state.h"
 #include "map/mouse_state.h"
 #include "map/view_state.h"
+#include "nav/df_unit_state.h"
 #include "nav/nav_state.h"
 #include "persist/persist_state.h"
 #include "protocol/intake_state.h"
@@ -60,6 +62,8 @@ struct Station {
   TelemetryPageState telemetry_page;   // the station the telemetry page shows
   PersistState persist;                // backups, track history, logs, replay
   NavState nav;                        // GPS and position devices
+  DfPlotsState df;                     // DF and coverage plots, fade points, own bearing timer
+  DfUnitState df_unit;                 // DF unit on the second port
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

@@ -4,6 +4,7 @@
 #include "core/station.h"
 #include "core/clock.h"
 #include "core/text.h"
+#include "map/bearing_fix.h"
 #include "map/view.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -29,6 +30,7 @@ void WriteReadout(Station& st) {
   MapText(st, 2, 1, " Lat  " + Left(lat, 2) + " " + Right(lat, 6));
   MapText(st, 3, 1, " Lon " + Left(lon, 3) + " " + Right(lon, 6));
   Box(MapScreen(st), 0, 0, 123, 3 * H(st), 12);
+  FixReadout(st);
   v.readout_pending = false;
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/bearing_fix.h"
+#include "map/phg.h"
 #include "map/symbols.h"
 #include "map/view.h"
 #include "platform/platform.h"
@@ -98,7 +100,6 @@ unsigned DfPattern(double h) {
 
 double DrwUnit(Station& st, double vector_flag, const std::string& record, double marked,
                const std::string& filter, int colour_index, int mode) {
-  (void)colour_index;  // used by the filled-circle DF plot
   st.trace = "In DrwUnit";
   const std::string rec = Fit(record, kPListWidth);
   MapView& v = st.map;
@@ -134,12 +135,8 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     course = FieldNumber(rec, 45);
     speed = FieldNumber(rec, 49) + (sep == '1' ? 1000 : 0);
   }
-  const std::string tag = Mid(rec, 45, 3);
-  ps.phg = (sep == '/' || sep == '@' || sep == '1') ? "PHG3020" : "PHG3130";
-  if (symbol == '_') ps.phg = "PHG3130";
-  if (tag == "Pwr") ps.phg = "PHG" + Mid(rec, 48, 4);
-  if (tag == "PHG") ps.phg = Mid(rec, 45, 7);
-  if (symbol == '\\') ps.phg = tag == "DFS" ? Mid(rec, 45, 7) : "PHG5230";
+  // The station's own valid field, else the default of its kind.
+  ps.phg = DefaultPhg(rec);
 
   double a = course, b = speed;  // what the painter gets
   int paint_colour = colour;
@@ -205,9 +202,10 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     }
   }
 
-  if (symbol == '\\' && v.features.headings) {
-    const double bearing = Val(Mid(rec, 53, 3)), hq = Val(Mid(rec, 57, 3));
-    if (bearing > 0 && hq >= 1 && NearRaster(x, y)) {
+  double bearing = 0;
+  if (v.features.headings && RecordBearing(rec, bearing)) {
+    const double hq = Val(Mid(rec, 57, 3));
+    if (NearRaster(x, y)) {
       double d = 4 * v.range;
       if (d > 512) d = 512;
       const double t = (90 - bearing) / 57.3;
@@ -241,13 +239,15 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
       MapText(st, Round((y + 1) / h), Round(lx / 8 + 3), label);
     }
   }
+  const double radius = symbol != ' ' && mode != 2 ? PhgCircle(st, ps.phg, x, y, colour, colour_index) : 0;
   st.trace = "Finished DrwUnit";
-  return 0;
+  return radius;
 }
 
 void DrawRow(Station& st, int row, int mode) {
   if (row < 0 || row >= kListRows) return;
   DrwUnit(st, 0, st.lists.plist[row], st.lists.mark[row], st.map.plot.filter, 0, mode);
+  if (mode != 2 && Mid(st.lists.plist[row], 44, 1) == "\\") DrawFixMark(st);
 }
 
 void StationPass(Station& st) {
@@ -257,6 +257,7 @@ void StationPass(Station& st) {
     DrwUnit(st, 0, st.lists.plist[i], mark, st.map.plot.filter, 0, 0);
     st.lists.mark[i] = mark;
   }
+  DrawFixMark(st);
 }
 
 void FilterNotice(Station& st) {

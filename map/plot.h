@@ -21,14 +21,17 @@ bool PassesFilter(char symbol, const std::string& filter);
 int UnitColour(const Station& st, const std::string& record, int mode, char& symbol);
 
 // Draws one P-List record: colour, filters, projection, dead reckoning, perspective altitude,
-// symbol, course vector, DF bearing line and call label. vector_flag non-zero first erases the
-// previous course vector. Returns the power/height/gain radius when one was computed, else 0.
-// Entries without a position (both coordinates 0) are skipped silently.
+// symbol, course vector, DF bearing line, call label and, while a PLOTS mode is on, the
+// power/height/gain or DF circle (colour_index: the strength of the filled DF plot).
+// vector_flag non-zero first erases the previous course vector. Returns the circle's radius
+// in miles when one was computed, else 0. Entries without a position (both coordinates 0)
+// are skipped silently.
 double DrwUnit(Station& st, double vector_flag, const std::string& record, double marked,
                const std::string& filter, int colour_index, int mode);
-// DrwUnit for P-List row `row` with its mark and the current filter (the position commit's step).
+// DrwUnit for P-List row `row` with its mark and the current filter (the position commit's
+// step); a DF station's row also marks the bearings' crossing again.
 void DrawRow(Station& st, int row, int mode);
-// Every P-List entry, own station first.
+// Every P-List entry, own station first, then the mark where the bearing lines cross.
 void StationPass(Station& st);
 
 // Course vector length in pixels for a speed: 9 ln(speed + 2).

@@ -6,6 +6,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/df_plots.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/plot.h"
@@ -126,6 +127,7 @@ void SelectMapAndRedraw(Station& st) {
   v.cursor_lat = v.centre_lat;
   v.cursor_lon = v.centre_lon;
   PlotCur(st);
+  RunDfSignalPlot(st);
   if (st.maps.queued_key.empty()) StationPass(st);
   if (st.lists.hooked >= 0) PickStation(st);
   DrawFirstRunHint(st);

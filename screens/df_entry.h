@@ -1,0 +1,33 @@
+// The own power/height/gain, DF signal report and DF bearing, entered on the prompt line.
+#pragma once
+
+#include <string>
+
+namespace velk {
+
+struct Station;
+
+// The entry kinds of EnterPhg.
+enum class PhgEntry { Power, Signal };
+
+// Asks for the power (or the DF signal strength), the antenna height, gain and best direction
+// and writes the field into columns 45-52 of the record (WritePhgField). An empty answer, or
+// one that does not start with a number, keeps the default digit.
+void EnterPhg(Station& st, std::string& record, PhgEntry kind);
+// INPUTS "PwrHtGain": EnterPhg for P-List row 0, which the next position report carries.
+void EnterOwnPhg(Station& st);
+
+// What an own DF entry changed.
+struct DfEntry {
+  bool committed = false;    // the own record was committed with DF data
+  bool bearing = false;      // a bearing was entered: the position report is due in 5 s
+};
+
+// INPUTS "DF-brg/sig": an omnidirectional signal report (empty or "0"), or a bearing in
+// degrees, relative to the own course ("R") or magnetic ("M"), with its quality, whether it
+// is temporary (3 hours) and the frequency. DF data replaces own weather reporting. The own
+// record is committed and the cursor readout refreshed. An answer that is not a bearing of 0
+// to 360 is refused with a message and changes nothing.
+DfEntry EnterDfBearing(Station& st);
+
+}  // namespace velk
