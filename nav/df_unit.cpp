@@ -21,6 +21,7 @@ constexpr int kFewWaiting = 8;       // fewer than this: wait a second for more
 constexpr int kReadMax = 1024;       // characters taken in one read at most
 constexpr double kPhase = 1.570681;  // the units' quarter turn
 constexpr double kStep = 0.3926702;  // one of sixteen TALVO directions
+constexpr double kNoDirection = 0.01;  // resultant per reading below which there is no bearing
 
 bool Separator(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
@@ -52,7 +53,8 @@ std::string Digits3(int v) {
 std::string DfResult(double sin_sum, double cos_sum, int count, int hits, double course_deg) {
   if (hits <= 0 || count <= 0) return "none";
   const double length2 = sin_sum * sin_sum + cos_sum * cos_sum;
-  if (!(length2 > 1e-9)) return "none";  // readings that cancel out point nowhere
+  // Readings that (all but) cancel out point nowhere.
+  if (!(length2 > kNoDirection * kNoDirection * count * count)) return "none";
   double bearing = cos_sum == 0 ? (sin_sum > 0 ? 0 : 180)
                                 : (cos_sum > 0 ? 90 : 270) - std::atan(sin_sum / cos_sum) * 57.3;
   bearing += std::isfinite(course_deg) ? course_deg : 0;

@@ -30,6 +30,20 @@ bool NumberAnswer(const std::string& answer, double& value) {
   return std::isfinite(value);
 }
 
+// A bearing's number: digits with at most one decimal point, nothing else.
+bool BearingNumber(const std::string& text, double& value) {
+  const std::string t = Trim(text);
+  int digits = 0, points = 0;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  value = Val(t);
+  return true;
+}
+
 // The digit of one question: the answer's digit, or the default.
 int AskDigit(Station& st, const std::string& question, int fallback, int (*digit)(double)) {
   double v = 0;
@@ -93,7 +107,7 @@ DfEntry EnterDfBearing(Station& st) {
     const std::string last = Upper(Right(answer, 1));
     const bool relative = last == "R", magnetic = last == "M";
     double v = 0;
-    if (!NumberAnswer(relative || magnetic ? Left(answer, static_cast<int>(answer.size()) - 1) : answer, v) ||
+    if (!BearingNumber(relative || magnetic ? Left(answer, static_cast<int>(answer.size()) - 1) : answer, v) ||
         v < 0 || v > 360) {
       RefuseBearing(st);
       return out;
