@@ -211,7 +211,9 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
       const double t = (90 - bearing) / 57.3;
       const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);
       const double ex = x + dlon * v.S * v.A, ey = y - dlat * v.S * k;
-      Line(fb, Round(x), Round(y), Round(ex), Round(ey), 14, static_cast<uint16_t>(DfPattern(hq)));
+      // The bearing of the previous place turns blue as its symbol does.
+      Line(fb, Round(x), Round(y), Round(ex), Round(ey), mode == 2 ? 1 : 14,
+           static_cast<uint16_t>(DfPattern(hq)));
     }
   }
 

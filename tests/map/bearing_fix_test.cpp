@@ -148,6 +148,14 @@ TEST(BearingFix, StationPassMarksTheCrossing) {
   EXPECT_EQ(t.Count(13), 0);
 }
 
+TEST(BearingFix, PreviousBearingTurnsBlueAsItsSymbol) {
+  MapStation s(38.97, 76.48, 16);
+  s.st->map.features.calls = false;
+  DrwUnit(*s.st, 0, DfRecord("DF1", 38.97, 76.48, 90), 0, "", 0, 2);
+  EXPECT_EQ(s.Count(14), 0);
+  EXPECT_GT(s.Count(1), 250);
+}
+
 TEST(BearingFix, ReadoutShowsTheFixWhileTheCursorIsNearIt) {
   MapStation s(38.97, 76.48, 32);
   Station& st = *s.st;
