@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "map/df_plots_state.h"
 #include "map/mapfiles.h"
+#include "map/menu_prompt.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "platform/framebuffer.h"

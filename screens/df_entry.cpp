@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "core/limits.h"
-#include "core/lists.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "housekeeping/tones.h"
+#include "core/tones.h"
 #include "map/df_plots.h"
 #include "map/phg.h"
-#include "map/view.h"
 
 namespace velk {
 
@@ -147,11 +145,8 @@ DfEntry EnterDfBearing(Station& st) {
     PauseSeconds(st, 2);
     Beep(st);
   }
-  st.commit_record = Fit(rec, kPListWidth);
-  st.lists.current = 0;
-  CommitPosition(st);
-  out.committed = true;
-  if (st.screen_name == "MAP") PlotCur(st);
+  out.record = Fit(rec, kPListWidth);
+  out.changed = true;
   return out;
 }
 

@@ -17,17 +17,18 @@ void EnterPhg(Station& st, std::string& record, PhgEntry kind);
 // INPUTS "PwrHtGain": EnterPhg for P-List row 0, which the next position report carries.
 void EnterOwnPhg(Station& st);
 
-// What an own DF entry changed.
+// What an own DF entry gave.
 struct DfEntry {
-  bool committed = false;    // the own record was committed with DF data
+  bool changed = false;      // record carries DF data: commit it as the own record
   bool bearing = false;      // a bearing was entered: the position report is due in 5 s
+  std::string record;        // the own record with the DF data
 };
 
 // INPUTS "DF-brg/sig": an omnidirectional signal report (empty or "0"), or a bearing in
 // degrees, relative to the own course ("R") or magnetic ("M"), with its quality, whether it
-// is temporary (3 hours) and the frequency. DF data replaces own weather reporting. The own
-// record is committed and the cursor readout refreshed. An answer that is not a bearing of 0
-// to 360 is refused with a message and changes nothing.
+// is temporary (3 hours) and the frequency, written into a copy of the own record. DF data
+// replaces own weather reporting. An answer that is not a bearing of 0 to 360 is refused with
+// a message and changes nothing. The caller commits the record and refreshes the cursor.
 DfEntry EnterDfBearing(Station& st);
 
 }  // namespace velk

@@ -63,9 +63,9 @@ TEST(DfEntry, BearingsWithTheirQualityAndFrequency) {
     t.st.settings.mag_var = c.mag_var;
     for (const std::string& a : c.answers) t.platform.Line(a);
     const DfEntry e = EnterDfBearing(t.st);
-    EXPECT_TRUE(e.committed) << c.name;
+    EXPECT_TRUE(e.changed) << c.name;
     EXPECT_TRUE(e.bearing) << c.name;
-    const std::string& rec = t.st.lists.plist[0];
+    const std::string& rec = e.record;
     EXPECT_EQ(Mid(rec, 44, 1), "\\") << c.name;
     EXPECT_EQ(RTrim(Mid(rec, 52)), c.from_52) << c.name;
     EXPECT_EQ(t.st.df.bearing_timer, c.timer) << c.name;
@@ -80,7 +80,7 @@ TEST(DfEntry, BadBearingsChangeNothing) {
     t.st.settings.wx_mode = -1;
     t.platform.Line(answer);
     const DfEntry e = EnterDfBearing(t.st);
-    EXPECT_FALSE(e.committed) << answer;
+    EXPECT_FALSE(e.changed) << answer;
     EXPECT_EQ(t.st.lists.plist[0], kOwn) << answer;
     EXPECT_EQ(t.st.settings.wx_mode, -1) << answer;
     EXPECT_EQ(t.platform.Beeps(), 1) << answer;
@@ -94,9 +94,9 @@ TEST(DfEntry, OmniAnswerGivesTheSignalReport) {
   t.st.df.bearing_timer = true;
   for (const char* a : {"", "2", "80", "6", ""}) t.platform.Line(a);
   const DfEntry e = EnterDfBearing(t.st);
-  EXPECT_TRUE(e.committed);
+  EXPECT_TRUE(e.changed);
   EXPECT_FALSE(e.bearing);
-  const std::string& rec = t.st.lists.plist[0];
+  const std::string& rec = e.record;
   EXPECT_EQ(Mid(rec, 44, 17), "\\DFS2360/000/000/");
   EXPECT_FALSE(t.st.df.bearing_timer);  // the next entry ends a temporary bearing
 }
