@@ -12,6 +12,7 @@
 #include "core/tones.h"
 #include "link/tnc.h"
 #include "protocol/gridsquare.h"
+#include "map/df_plots.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/mapmenus.h"
@@ -160,6 +161,8 @@ void ExtendedKeyCommand(Station& st) {
     HelpMenu(st);
   } else if (key == ExtendedKey(scan::kF1 + 2) || key == ExtendedKey(scan::kF1 + 3)) {
     BordersKey(st, key);
+  } else if (key == ExtendedKey(scan::kF1 + 4)) {
+    FadePointCommand(st);
   } else if (key == ExtendedKey(scan::kF1 + 6)) {
     TextRowSwitch(st);
   }
@@ -223,7 +226,9 @@ void PlainKeyCommand(Station& st) {
       l.list_letter = c == '>' ? ">" : "L";
       ShowLatestList(st);
       break;
-    case 'M': MapMenu(st); break;
+    case 'M':
+      if (MapMenu(st)) PlotsMenu(st);
+      break;
     case 'N': HookNextWeatherStation(st); break;
     case 'O': OperationsMenu(st); break;
     case 'P': ShowPositsList(st); break;
@@ -234,7 +239,7 @@ void PlainKeyCommand(Station& st) {
     case 'X': XmtMenu(st); break;
     case ' ':
       ShowAllAgain(st);
-      st.map.plot.plots_mode = 0;
+      PlotsOff(st);
       SelectMapAndRedraw(st);
       break;
     case '#':

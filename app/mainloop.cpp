@@ -12,6 +12,7 @@
 #include "link/tnc.h"
 #include "map/view.h"
 #include "nav/devices.h"
+#include "nav/df_unit.h"
 #include "persist/backup.h"
 #include "protocol/weather_station.h"
 #include "core/station.h"
@@ -25,6 +26,17 @@ namespace {
 // Names a step in the test seam's log, when a test keeps one.
 void LogStep(Station& st, const std::string& step) {
   if (st.loop.step_log) st.loop.step_log->push_back(step);
+}
+
+// The DF unit's bearing becomes the own record; after a silence longer than the device
+// transmit period the position report is due at once.
+void DfUnitRead(Station& st, double elapsed_s) {
+  const DfReading r = ReadDfUnit(st, st.lists.plist[0], elapsed_s);
+  if (!r.changed) return;
+  if (r.send_soon) st.schedule.next_position_s = st.platform->Seconds();
+  st.commit_record = r.record;
+  st.lists.current = 0;
+  CommitPosition(st);
 }
 
 // The device step: the first device mode that is on gets its turn; true when it read
@@ -58,7 +70,16 @@ bool DeviceStep(Station& st, double now) {
     CommitPosition(st);
     return true;
   }
-  // The direction-finder read is not built.
+  // The direction finder, likewise.
+  if (s.df_mode != 0 && s.wx_mode == 0 && st.platform->PortWaiting(kSecondPort) > 1) {
+    const double elapsed = std::fabs(now - loop.device_read_s);
+    if (elapsed > s.device_refresh_s) {
+      loop.device_read_s = now;
+      LogStep(st, "df");
+      DfUnitRead(st, elapsed);
+      return true;
+    }
+  }
   return false;
 }
 

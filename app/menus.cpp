@@ -1,4 +1,4 @@
-// The command menus (XMT, FILE, INPUTS, OPERATIONS, WX, CONTROLS, CW) and the hooked-station commands.
+// The command menus (XMT, FILE, INPUTS, OPERATIONS, PLOTS, WX, CONTROLS, CW) and the hooked-station commands.
 #include "app/menus.h"
 
 #include "core/clock.h"
@@ -12,6 +12,7 @@
 #include "link/beacon_entry.h"
 #include "housekeeping/scheduler.h"
 #include "link/tnc.h"
+#include "map/df_plots.h"
 #include "map/mapfiles.h"
 #include "map/mapmenus.h"
 #include "map/plot.h"
@@ -25,6 +26,7 @@
 #include "protocol/objects.h"
 #include "protocol/position.h"
 #include "protocol/queries.h"
+#include "screens/df_entry.h"
 #include "screens/list_screens.h"
 #include "core/notices.h"
 #include "screens/report_editor.h"
@@ -40,6 +42,7 @@ namespace velk {
 
 namespace {
 
+constexpr double kBearingReport_s = 5;  // an own bearing goes out this soon
 
 // The answer of a menu that also takes the Home key.
 bool IsHome(const std::string& key) { return key == ExtendedKey(scan::kHome); }
@@ -182,7 +185,40 @@ void ZeroMemory(Station& st) {
 void InputsMenu(Station& st) {
   const std::string key = MenuPrompt(st, "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain");
   if (key == "A" && st.screen == Screen::Map) AddObject(st);
+  else if (key == "D") OwnDfEntry(st);
   else if (key == "M") OwnPosition(st);
+  else if (key == "P") EnterOwnPhg(st);
+}
+
+void OwnDfEntry(Station& st) {
+  const DfEntry e = EnterDfBearing(st);
+  if (!e.changed) return;
+  if (e.bearing) {
+    st.schedule.next_position_s = Now(st) + kBearingReport_s;
+    st.schedule.position_interval_s = kBearingReport_s;
+  }
+  st.commit_record = e.record;
+  st.lists.current = 0;
+  CommitPosition(st);
+  if (st.screen == Screen::Map) PlotCur(st);
+}
+
+void PlotsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
+  if (key == "D" || key == "H" || key == "N") DfSignalPlot(st, key[0]);
+  else if (key == "P") CoveragePlot(st);
+  else if (key == "F" && st.screen == Screen::Map) FadeDfPlot(st);
+  else if (key == "R" && st.screen == Screen::Map) RangeRings(st);
+}
+
+void FadePointCommand(Station& st) {
+  const std::string record = NewFadePoint(st);
+  const std::string name = Left(record, 10);
+  // After ten points without a new pass a name comes round again: its row is reused.
+  int row = FindPList(st, name);
+  if (row < 0) row = AddPList(st, name);
+  if (row < 0) return;
+  CommitPlaced(st, row, record);
 }
 
 void OperationsMenu(Station& st) {

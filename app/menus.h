@@ -12,6 +12,8 @@ struct Station;
 void XmtMenu(Station& st);
 void FileMenu(Station& st);
 void InputsMenu(Station& st);
+// The map commands' PLOTS: the DF signal plots, fade points, coverage circles and range rings.
+void PlotsMenu(Station& st);
 void OperationsMenu(Station& st);
 void CommMenu(Station& st);
 void WxMenu(Station& st);
@@ -34,6 +36,12 @@ void HomeRangeLimits(char symbol, double& lower, double& upper);
 // Stores a confirmed record (placed or edited) in a P-List row through CommitPosition and has
 // it sent at once: object interval 5 and next send now (row 0: the position report); un-hooks.
 void CommitPlaced(Station& st, int row, const std::string& record);
+
+// INPUTS "DF-brg/sig": the own DF entry committed as the own record; a bearing makes the
+// position report due in 5 seconds, then every 5 until it goes out changed.
+void OwnDfEntry(Station& st);
+// F5: a new fade point at the cursor, stored as an own object and sent at once.
+void FadePointCommand(Station& st);
 
 // "D" with a station hooked: delete it (an own object being sent is refused with a message).
 void DeleteHooked(Station& st);

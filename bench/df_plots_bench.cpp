@@ -20,8 +20,8 @@ void FillDfStations(Station& st, bool with_phg) {
     char lat[16], lon[16], rest[40];
     std::snprintf(lat, sizeof lat, "385%d.%02dN", i % 10, i % 60);
     std::snprintf(lon, sizeof lon, "0762%d.%02dW", (i / 10) % 10, (i * 7) % 60);
-    std::snprintf(rest, sizeof rest, with_phg ? "PHG%d%d30/%03d/908" : "DFS%d360/%03d/908", i % 10,
-                  (i * 37) % 360 + 1);
+    if (with_phg) std::snprintf(rest, sizeof rest, "PHG%d%d30/%03d/908", i % 10, i % 7, (i * 37) % 360 + 1);
+    else std::snprintf(rest, sizeof rest, "DFS%d360/%03d/908", i % 10, (i * 37) % 360 + 1);
     st.lists.plist[i] = maptest::Record("QX3DF" + std::to_string(i), lat, lon, '\\', rest);
   }
   st.lists.plist_count = 78;

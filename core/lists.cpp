@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kNewPositionText = "@******/0000.00N/00000.00W/000/000";
 constexpr const char* kOwnObjectRefused =
     "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
-constexpr double kBeamHeadingLife_s = 10800;
 
 bool InRows(int row) { return row >= 0 && row < kListRows; }
 
@@ -339,12 +338,6 @@ void HourlyTick(Station& st) {
   if (!two_ticks) l.mail_index = l.mail_index >= kMailRing ? 1 : l.mail_index + 1;
   l.mail[l.mail_index] =
       Fit("TIME * TICK:" + Fit(date_text, 10) + " " + time_text, kMailWidth);
-
-  if (l.beam_time_s != 0 && TimerElapsed(Now(st), l.beam_time_s, kBeamHeadingLife_s)) {
-    l.plist[0] = Fit(Left(Fit(l.plist[0], 44), 44) + "Beam heading canceled after 3 hours",
-                     kPListWidth);
-    l.beam_time_s = 0;
-  }
 }
 
 void CountHeard(Station& st) {

@@ -71,7 +71,6 @@ struct Lists {
   bool alarm_sounding = false;      // the alarm station moved
   bool log_due = false;             // unlogged ALL rows are about to be lost
   std::string beacon_log_marker;    // ALL record noted at the last beacon log; empty at start
-  double beam_time_s = 0;           // when the own beam heading was set; 0 = none
 
   // First rows shown on the list screens, and the list a redraw shows.
   int latest_first = 0;

@@ -11,6 +11,7 @@
 #include "protocol/position.h"
 #include "protocol/weather.h"
 #include "link/tnc.h"
+#include "map/df_plots.h"
 #include "persist/beacon_log.h"
 #include "platform/platform.h"
 #include "protocol/queries.h"
@@ -127,7 +128,10 @@ void Housekeeping(Station& st) {
   // The hourly roll, when the hour differs from the newest hour label.
   const int hour = static_cast<int>(Val(Mid(st.stamps.ddhhmm, 3, 2)));
   const Lists& l = st.lists;
-  if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) HourlyTick(st);
+  if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) {
+    HourlyTick(st);
+    ExpireBearing(st);
+  }
 
   // The weather alarm's tones while it sounds; the first time the map is centred on the station.
   if (WxAlarmStep(st)) {

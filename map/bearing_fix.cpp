@@ -205,7 +205,7 @@ void FixReadout(Station& st) {
   const MapView& v = st.map;
   const BearingFix fix = CurrentFix(st);
   double x = 0, y = 0;
-  const bool near = fix.found && !v.perspective && st.screen_name == "MAP" &&
+  const bool near = fix.found && !v.perspective && st.screen == Screen::Map &&
                     FixPixel(st, fix, x, y) && std::hypot(x - v.cursor_x, y - v.cursor_y) <= kNearPixels;
   Framebuffer& fb = MapScreen(st);
   const int h = H(st);

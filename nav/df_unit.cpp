@@ -132,7 +132,7 @@ DfReading ReadDfUnit(Station& st, const std::string& record, double elapsed_s) {
   out.record = Fit(out.record, kPListWidth);
   out.changed = true;
   out.send_soon = elapsed_s > s.device_transmit_s;
-  if (st.screen_name == "MAP") {
+  if (st.screen == Screen::Map) {
     Framebuffer& fb = p.Screen();
     PutText(fb, 1, 17, Spaces(34), st.settings.text_fg, st.settings.text_bg);
     PutText(fb, 1, 17, " DF Bearing/Hits-Quality = " + out.result, st.settings.text_fg,

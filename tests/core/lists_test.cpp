@@ -354,18 +354,6 @@ TEST_F(ListsTest, HourlyTicksInARowShareOneMailRow) {
   EXPECT_EQ(st.lists.mail_index, 1);
 }
 
-TEST_F(ListsTest, BeamHeadingIsCancelledAfterThreeHours) {
-  st.lists.plist[0] = Fit(Fit("OWN", 44) + "Beam 120", 80);
-  st.lists.beam_time_s = 1000;
-  fake.now = 1000 + 10800;
-  HourlyTick(st);
-  EXPECT_EQ(Mid(st.lists.plist[0], 45, 8), "Beam 120");
-  fake.now = 1000 + 10801;
-  HourlyTick(st);
-  EXPECT_EQ(RTrim(Mid(st.lists.plist[0], 45)), "Beam heading canceled after 3 hours");
-  EXPECT_EQ(st.lists.beam_time_s, 0);
-}
-
 TEST_F(ListsTest, OrderingAcrossAMonthEndIsByTextNotAge) {
   const char* stamps[] = {"311200", "010900", "301500"};
   for (int i = 0; i < 3; ++i) {

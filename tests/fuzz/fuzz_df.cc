@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllocateLists(st.lists);
   st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.stamps.ddhhmm = "151200";
-  st.screen_name = "MAP";
+  st.screen = Screen::Map;
   st.map.centre_lat = st.map.cursor_lat = 38.97;
   st.map.centre_lon = st.map.cursor_lon = 76.48;
   st.map.cos_lat = 0.777;

@@ -179,6 +179,14 @@ TEST(DfPlots, TemporaryBearingExpiresAfterThreeHoursAcrossMidnight) {
   EXPECT_EQ(RTrim(Mid(st.lists.plist[0], 44)), "\\Beam heading canceled after 3 hours");
   EXPECT_EQ(Left(st.lists.plist[0], 43), Left(own, 43));
   EXPECT_FALSE(st.df.bearing_timer);
+  // Three hours to the second is not yet more than three hours.
+  st.lists.plist[0] = own;
+  s.platform.now = 1000;
+  SetBearingTimer(st, true);
+  s.platform.now = 1000 + kTemporaryBearing_s;
+  EXPECT_FALSE(ExpireBearing(st));
+  s.platform.now += 1;
+  EXPECT_TRUE(ExpireBearing(st));
   // A permanent bearing never expires.
   st.lists.plist[0] = own;
   SetBearingTimer(st, false);

@@ -34,7 +34,9 @@ TEST_P(DfUnitReads, Average) {
   const DfReading r = ReadDfUnit(st, own, 5);
   EXPECT_EQ(r.result, c.result) << c.name;
   EXPECT_EQ(r.changed, std::string(c.result) != "none") << c.name;
-  if (!r.changed) EXPECT_EQ(r.record, own) << c.name;
+  if (!r.changed) {
+    EXPECT_EQ(r.record, own) << c.name;
+  }
   EXPECT_TRUE(s.platform.port2.empty()) << c.name;
 }
 
