@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/commit.h"
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
