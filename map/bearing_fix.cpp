@@ -194,10 +194,10 @@ void DrawFixMark(Station& st) {
   if (!fix.found || !FixPixel(st, fix, x, y)) return;
   Framebuffer& fb = MapScreen(st);
   const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
-  Circle(fb, ix, iy, 5, 13);
-  Circle(fb, ix, iy, 2, 13);
+  Circle(fb, ix, iy, 5, kLightMagenta);
+  Circle(fb, ix, iy, 2, kLightMagenta);
   const double spread_px = fix.spread_mi * v.S / 51;
-  if (spread_px > 8 && spread_px < kFarPixels) Circle(fb, ix, iy, spread_px, 5);
+  if (spread_px > 8 && spread_px < kFarPixels) Circle(fb, ix, iy, spread_px, kMagenta);
 }
 
 void FixReadout(Station& st) {
@@ -215,11 +215,11 @@ void FixReadout(Station& st) {
     MapText(st, kFixRow + 1, 1, " Fix " + Left(lon, 3) + " " + Right(lon, 6));
     MapText(st, kFixRow + 2, 1,
             Fit(" " + IntText(fix.lines) + " brgs \xF1" + SpreadText(fix.spread_mi) + "mi", 15));
-    Box(fb, 0, (kFixRow - 1) * h, 123, (kFixRow + 2) * h, 13);
+    Box(fb, 0, (kFixRow - 1) * h, 123, (kFixRow + 2) * h, kLightMagenta);
     df.fix_readout_shown = true;
   } else if (df.fix_readout_shown) {
     for (int r = kFixRow; r <= kFixRow + 2; ++r) MapText(st, r, 1, Spaces(16));
-    Box(fb, 0, (kFixRow - 1) * h, 123, (kFixRow + 2) * h, 0);
+    Box(fb, 0, (kFixRow - 1) * h, 123, (kFixRow + 2) * h, kBlack);
     df.fix_readout_shown = false;
   }
 }

@@ -66,8 +66,9 @@ PhgFigures PhgFiguresOf(const std::string& field, bool df_filled) {
 }
 
 int DfFillColour(int strength) {
-  static constexpr int kColours[10] = {8, 1, 9, 7, 3, 11, 5, 13, 4, 12};
-  return strength >= 0 && strength <= 9 ? kColours[strength] : 8;
+  static constexpr int kColours[10] = {kDarkGrey, kBlue,  kLightBlue,    kLightGrey, kCyan,
+                                       kLightCyan, kMagenta, kLightMagenta, kRed,      kLightRed};
+  return strength >= 0 && strength <= 9 ? kColours[strength] : kDarkGrey;
 }
 
 double PhgCircle(Station& st, const std::string& field, double x, double y, int colour,

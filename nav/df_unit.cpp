@@ -137,7 +137,7 @@ DfReading ReadDfUnit(Station& st, const std::string& record, double elapsed_s) {
     PutText(fb, 1, 17, Spaces(34), st.settings.text_fg, st.settings.text_bg);
     PutText(fb, 1, 17, " DF Bearing/Hits-Quality = " + out.result, st.settings.text_fg,
             st.settings.text_bg);
-    Box(fb, 132, 0, 402, st.display.char_height, 13);
+    Box(fb, 132, 0, 402, st.display.char_height, kLightMagenta);
   }
   return out;
 }
