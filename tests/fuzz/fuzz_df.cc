@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as DF unit input, as the DF and power/height/gain fields of
 // P-List records drawn in every PLOTS mode with the bearing crossing, and as typed answers
 // to the own PHG and DF entries. Built by tests/fuzz/run_fuzz.sh; not part of the gcc build.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,9 +14,10 @@
 #include "map/df_plots.h"
 #include "map/df_plots_state.h"
 #include "map/plot.h"
+#include "map/view.h"
 #include "nav/df_unit.h"
 #include "screens/df_entry.h"
-#include "tests/map/map_fixture.h"
+#include "tests/core/fake_platform.h"
 
 namespace {
 
@@ -26,11 +28,11 @@ void Check(bool ok) {
 }
 
 // Answers every question: the typed keys, then Enter for whatever is asked after them.
-class FuzzPlatform : public maptest::MapTestPlatform {
+class FuzzPlatform : public test::FakePlatform {
  public:
   std::string PollKey() override {
     if (keys.empty()) return "\r";
-    return MapTestPlatform::PollKey();
+    return FakePlatform::PollKey();
   }
 };
 
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Station st;
   st.platform = &platform;
   platform.keys.clear();
-  platform.port2.clear();
+  platform.ports[kSecondPort].incoming.clear();
+  platform.tones.clear();
   st.lists = Lists();
   st.settings = Settings();
   st.df = DfPlotsState();
@@ -86,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
     if (first) {
       first = false;
-      platform.port2 = part;
+      platform.ports[kSecondPort].incoming = part;
       const DfReading r = ReadDfUnit(st, st.lists.plist[0], 700);
       Check(r.record.size() == 80u);
       Check(r.changed == (r.result != "none"));
@@ -137,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.map.cursor_lon = fix.lon;
   }
   PlotCur(st);
-  platform.now += 11000;
+  platform.now = std::fmod(platform.now + 11000, 86400.0);
   ExpireBearing(st);
   CheckRecords(st);
   return 0;

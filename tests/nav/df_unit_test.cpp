@@ -29,7 +29,7 @@ TEST_P(DfUnitReads, Average) {
   Station& st = *s.st;
   st.settings.df_mode = c.mode;
   st.settings.device_refresh_s = 10;
-  s.platform.port2 = c.input;
+  s.platform.ports[kSecondPort].incoming = c.input;
   const std::string own = Record("N3ABC", "3858.20N", "07628.80W", '-', "PHG5130/Home");
   const DfReading r = ReadDfUnit(st, own, 5);
   EXPECT_EQ(r.result, c.result) << c.name;
@@ -37,7 +37,7 @@ TEST_P(DfUnitReads, Average) {
   if (!r.changed) {
     EXPECT_EQ(r.record, own) << c.name;
   }
-  EXPECT_TRUE(s.platform.port2.empty()) << c.name;
+  EXPECT_TRUE(s.platform.ports[kSecondPort].incoming.empty()) << c.name;
 }
 
 std::string Times(int n, const std::string& s) {
@@ -68,7 +68,7 @@ TEST(DfUnit, RecordCarriesTheBearingAndTheTag) {
   Station& st = *s.st;
   st.settings.df_mode = kTalvo;
   st.settings.device_refresh_s = 10;
-  s.platform.port2 = Times(20, "D");
+  s.platform.ports[kSecondPort].incoming = Times(20, "D");
   const DfReading r =
       ReadDfUnit(st, Record("N3ABC", "3858.20N", "07628.80W", '-', "PHG5130/Home QTH"), 5);
   EXPECT_EQ(Mid(r.record, 44, 1), "\\");
@@ -77,7 +77,7 @@ TEST(DfUnit, RecordCarriesTheBearingAndTheTag) {
   EXPECT_EQ(r.record.size(), 80u);
   EXPECT_NE(s.Row(1).find("DF Bearing/Hits-Quality = 090/208"), std::string::npos);
   EXPECT_FALSE(r.send_soon);
-  s.platform.port2 = Times(20, "D");
+  s.platform.ports[kSecondPort].incoming = Times(20, "D");
   st.settings.device_transmit_s = 600;
   EXPECT_TRUE(ReadDfUnit(st, r.record, 601).send_soon);
 }
@@ -88,7 +88,7 @@ TEST(DfUnit, GpsCourseTurnsTheBearing) {
   st.settings.df_mode = kTalvo;
   st.settings.device_refresh_s = 10;
   st.settings.shared_port = -1;
-  s.platform.port2 = Times(20, "D");
+  s.platform.ports[kSecondPort].incoming = Times(20, "D");
   EXPECT_EQ(ReadDfUnit(st, Record("N3ABC", "3858.20N", "07628.80W", '>', "300/040/"), 5).result,
             "030/208");
 }
@@ -99,14 +99,14 @@ TEST(DfUnit, DopplerNumberCutBetweenReadsIsJoined) {
   st.settings.df_mode = kDoppler;
   st.settings.device_refresh_s = 4;
   const std::string own = Record("N3ABC", "3858.20N", "07628.80W", '-');
-  s.platform.port2 = "120\r\n12";
+  s.platform.ports[kSecondPort].incoming = "120\r\n12";
   EXPECT_EQ(ReadDfUnit(st, own, 5).result, "120/108");
-  s.platform.port2 = "0\r\n";
+  s.platform.ports[kSecondPort].incoming = "0\r\n";
   EXPECT_EQ(ReadDfUnit(st, own, 5).result, "120/108");
   // A run of rubbish without separators is dropped to the next separator.
-  s.platform.port2 = "1234567890123";
+  s.platform.ports[kSecondPort].incoming = "1234567890123";
   EXPECT_EQ(ReadDfUnit(st, own, 5).result, "none");
-  s.platform.port2 = "45\r\n200\r\n";
+  s.platform.ports[kSecondPort].incoming = "45\r\n200\r\n";
   EXPECT_EQ(ReadDfUnit(st, own, 5).result, "200/108");
 }
 
@@ -115,7 +115,7 @@ TEST(DfUnit, BacklogIsThinnedBeforeItIsRead) {
   Station& st = *s.st;
   st.settings.df_mode = kTalvo;
   st.settings.device_refresh_s = 100;
-  s.platform.port2 = Times(600, "D");  // thinned 80 at a time to 200
+  s.platform.ports[kSecondPort].incoming = Times(600, "D");  // thinned 80 at a time to 200
   EXPECT_EQ(ReadDfUnit(st, Record("N3ABC", "3858.20N", "07628.80W", '-'), 5).result, "090/208");
 }
 
@@ -124,7 +124,7 @@ TEST(DfUnit, WaitsASecondWhenLittleIsWaiting) {
   Station& st = *s.st;
   st.settings.df_mode = kTalvo;
   st.settings.device_refresh_s = 1;
-  s.platform.port2 = "DDD";
+  s.platform.ports[kSecondPort].incoming = "DDD";
   const double before = s.platform.now;
   EXPECT_EQ(ReadDfUnit(st, Record("N3ABC", "3858.20N", "07628.80W", '-'), 5).result, "090/308");
   EXPECT_NEAR(s.platform.now - before, 1, 0.05);
