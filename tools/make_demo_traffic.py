@@ -110,6 +110,16 @@ def along(route, f):
     return route[-1][0], route[-1][1], 360
 
 
+def print_play(title, script, events):
+    """Prints a play file: the header lines, the round's period and the events in time order."""
+    print("# %s, played in a loop by the TNC simulator." % title)
+    print("# Written by tools/%s; every callsign in it is fictional." % script)
+    print("# Each line: seconds from the start of a round, a blank, the monitor line heard.")
+    print("period %d" % ROUND_S)
+    for t, line in sorted(events):
+        print("%.1f %s" % (t, line))
+
+
 def main():
     rng = random.Random(3897)
     events = []
@@ -130,13 +140,7 @@ def main():
             events.append((t, header(call, path) + ":!" + lat_text(lat) + "/" + lon_text(lon) +
                            sym + "%03d/%03d" % (course, speed) + " " + status))
         events.append((start + rng.uniform(30, 400), header(call, path) + ":>" + status))
-    events.sort()
-    print("# Synthetic traffic of the demo station, played in a loop by the TNC simulator.")
-    print("# Written by tools/make_demo_traffic.py; every callsign in it is fictional.")
-    print("# Each line: seconds from the start of a round, a blank, the monitor line heard.")
-    print("period %d" % ROUND_S)
-    for t, line in events:
-        print("%.1f %s" % (t, line))
+    print_play("Synthetic traffic of the demo station", "make_demo_traffic.py", events)
 
 
 if __name__ == "__main__":

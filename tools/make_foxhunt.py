@@ -12,7 +12,8 @@ it writes:
 import math
 import random
 
-ROUND_S = 900     # one round of the play file, seconds
+from make_demo_traffic import ROUND_S, along, lat_text, lon_text, print_play
+
 REPORT_S = 60     # seconds between the bearings of one DF station
 
 # DF stations: call, lat, lon (west positive), path, comment.
@@ -25,29 +26,10 @@ HUNTERS = [
 FOX_ROUTE = [(38.9780, 76.4980), (38.9700, 76.4800), (38.9620, 76.4650), (38.9550, 76.4550)]
 
 
-def lat_text(lat):
-    d = int(lat)
-    return "%02d%05.2f%s" % (d, (lat - d) * 60, "N")
-
-
-def lon_text(lon):
-    d = int(lon)
-    return "%03d%05.2f%s" % (d, (lon - d) * 60, "W")
-
-
 def fox_at(f):
     """The fox's place at fraction f (0..1) of the round: out along the route, then back."""
-    g = 2 * f if f <= 0.5 else 2 * (1 - f)
-    legs = list(zip(FOX_ROUTE, FOX_ROUTE[1:]))
-    lengths = [math.hypot(b[0] - a[0], (b[1] - a[1]) * math.cos(math.radians(a[0])))
-               for a, b in legs]
-    dist = g * sum(lengths)
-    for (a, b), n in zip(legs, lengths):
-        if dist <= n:
-            t = dist / n
-            return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-        dist -= n
-    return FOX_ROUTE[-1]
+    lat, lon, _ = along(FOX_ROUTE, f)
+    return lat, lon
 
 
 def bearing(lat1, lon1, lat2, lon2):
@@ -73,13 +55,7 @@ def main():
             t += REPORT_S
     for t in (30, 480):
         events.append((t, "QX3TX-1>VELK:>Hidden transmitter on 146.565, find me!"))
-    events.sort()
-    print("# The demo's hidden-transmitter hunt, played in a loop by the TNC simulator.")
-    print("# Written by tools/make_foxhunt.py; every callsign in it is fictional.")
-    print("# Each line: seconds from the start of a round, a blank, the monitor line heard.")
-    print("period %d" % ROUND_S)
-    for t, line in events:
-        print("%.1f %s" % (t, line))
+    print_play("The demo's hidden-transmitter hunt", "make_foxhunt.py", events)
 
 
 if __name__ == "__main__":
