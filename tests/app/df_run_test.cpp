@@ -2,8 +2,6 @@
 // three DF stations and their crossing, a temporary bearing's expiry and a DF unit's bearing.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "persist/config.h"
 #include "tests/app/run_script.h"
 #include "tests/app/tnc_station.h"
+#include "tests/platform/png_shot.h"
 
 namespace velk {
 namespace {
@@ -32,31 +31,8 @@ void WriteDfUnitConfig(const std::filesystem::path& home, double df_mode) {
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 
-// A screenshot's pixels as 0xRRGGBB.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return rgb[static_cast<size_t>(y) * width + x];
-  }
-};
-
-Shot ReadShot(const std::filesystem::path& path) {
-  Shot shot;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return shot;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return shot;
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    shot.rgb.push_back((uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2]);
-  }
-  return shot;
-}
+using test::ReadShot;
+using test::Shot;
 
 constexpr uint32_t kWhite = 0xFFFFFF, kMagenta = 0xFF55FF;
 
@@ -92,7 +68,7 @@ TEST(DfRun, CoverageCirclesFollowTheDigitsAtTwoRanges) {
                     "key Space\nwait 1\nscreen off.png\n"), 0) << run.Read("stderr.txt");
   const double radius_mi = std::sqrt(2 * 20 * std::sqrt(9 * std::pow(10, 0.3) / 20));
   for (double range : {16.0, 32.0}) {
-    const Shot shot = ReadShot(run.file(range == 16 ? "r16.png" : "r32.png"));
+    const Shot shot = ReadShot(run.file(range == 16 ? "r16.png" : "r32.png").string());
     ASSERT_EQ(shot.width, 640);
     double x = 0, y = 0;
     Pixel(38.9667, 76.4833, range, x, y);
@@ -105,7 +81,7 @@ TEST(DfRun, CoverageCirclesFollowTheDigitsAtTwoRanges) {
     EXPECT_NEAR(x - left, radius_mi * 10000 / range / 51, 2) << range;
   }
   // Space turns the plots off: no circle on the redrawn map.
-  const Shot off = ReadShot(run.file("off.png"));
+  const Shot off = ReadShot(run.file("off.png").string());
   double x = 0, y = 0;
   Pixel(38.9667, 76.4833, 32, x, y);
   EXPECT_NE(off.At(static_cast<int>(std::lround(x - radius_mi * 10000 / 32 / 51)),
@@ -126,7 +102,7 @@ TEST(DfRun, ThreeBearingsMarkTheirCrossingNearTheTransmitter) {
                     // The cursor, 10 pixels west and 5 north of the crossing, moved onto it.
                     "key Right\nkey Right\nkey Down\nwait 1\ntext readout.txt\n"), 0)
       << run.Read("stderr.txt");
-  const Shot shot = ReadShot(run.file("fix.png"));
+  const Shot shot = ReadShot(run.file("fix.png").string());
   ASSERT_EQ(shot.width, 640);
   double x = 0, y = 0;
   Pixel(38.962, 76.465, 16, x, y);

@@ -2,7 +2,6 @@
 #include "platform/framebuffer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <climits>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <random>
 
 #include "platform/font_data.h"
+#include "tests/platform/png_shot.h"
 
 namespace velk {
 namespace {
@@ -458,23 +458,6 @@ TEST(FramebufferText, GridDumpTrimsBlanks) {
   EXPECT_EQ(TextGrid(fb), std::string(43, '\n'));
 }
 
-// Reads a PNG back as 0xRRGGBB pixels.
-bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  rgb.clear();
-  for (size_t i = 0; i + 2 < buffer.size(); i += 3) {
-    rgb.push_back((uint32_t{buffer[i]} << 16) | (uint32_t{buffer[i + 1]} << 8) | buffer[i + 2]);
-  }
-  return true;
-}
-
 TEST(FramebufferPng, WrittenInThePaletteColours) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("velk_fb_" + std::to_string(getpid()) + ".png"))
@@ -483,22 +466,20 @@ TEST(FramebufferPng, WrittenInThePaletteColours) {
   for (int c = 0; c < 16; ++c) FilledBox(fb, c * 40, 0, c * 40 + 39, 349, c);
   fb.palette[6] = 6;
   ASSERT_TRUE(WritePng(fb, path));
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  ASSERT_TRUE(ReadPng(path, width, height, rgb));
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 350);
-  for (int c = 0; c < 16; ++c) EXPECT_EQ(rgb[349 * 640 + c * 40 + 20], PixelRgb(fb, c)) << c;
-  EXPECT_EQ(rgb[6 * 40], 0xAAAA00u);
+  test::Shot shot = test::ReadShot(path);
+  ASSERT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(shot.At(c * 40 + 20, 349), PixelRgb(fb, c)) << c;
+  EXPECT_EQ(shot.At(6 * 40, 0), 0xAAAA00u);
 
   Framebuffer mono = Screen(640, 200);
   mono.two_colour = true;
   PSet(mono, 5, 7, 3);
   ASSERT_TRUE(WritePng(mono, path));
-  ASSERT_TRUE(ReadPng(path, width, height, rgb));
-  EXPECT_EQ(height, 200);
-  EXPECT_EQ(rgb[7 * 640 + 5], 0xFFFFFFu);
-  EXPECT_EQ(rgb[0], 0x000000u);
+  shot = test::ReadShot(path);
+  ASSERT_EQ(shot.height, 200);
+  EXPECT_EQ(shot.At(5, 7), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(0, 0), 0x000000u);
   std::remove(path.c_str());
 
   EXPECT_FALSE(WritePng(fb, "/nonexistent-dir/screen.png"));
