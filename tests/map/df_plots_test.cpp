@@ -40,16 +40,25 @@ struct MapDir {
   }
 };
 
+// A station at range 64 with that map read and no call labels.
+struct MappedStation {
+  MapDir dir;
+  MapStation s{38.97, 76.48, 64};
+  Station& st = *s.st;
+  MappedStation() {
+    st.home = dir.root;
+    EXPECT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
+    st.map.features.calls = false;
+  }
+};
+
 int Px(const Station& st, double lon) { return static_cast<int>(std::lround(ProjectLon(st, lon))); }
 int Py(const Station& st, double lat) { return static_cast<int>(std::lround(ProjectLat(st, lat))); }
 
 TEST(DfPlots, SignalPlotPaintsWeakFirstAndNotHeardLast) {
-  MapDir dir;
-  MapStation s(38.97, 76.48, 64);
-  Station& st = *s.st;
-  st.home = dir.root;
-  ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
-  st.map.features.calls = false;
+  MappedStation m;
+  MapStation& s = m.s;
+  Station& st = m.st;
   // Two reports from one place, weak (radius 15 mi) and strong (radius 5.3 mi); a station that
   // did not hear the transmitter east of them, and a station without a DF signal report.
   st.lists.plist[1] = Record("DF1", "3858.20N", "07628.80W", '\\', "DFS1360/");
@@ -80,12 +89,9 @@ TEST(DfPlots, SignalPlotPaintsWeakFirstAndNotHeardLast) {
 }
 
 TEST(DfPlots, CoveragePlotGivesEveryStationItsCircle) {
-  MapDir dir;
-  MapStation s(38.97, 76.48, 64);
-  Station& st = *s.st;
-  st.home = dir.root;
-  ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
-  st.map.features.calls = false;
+  MappedStation m;
+  MapStation& s = m.s;
+  Station& st = m.st;
   st.lists.plist[0] = Record("N3OWN", "3858.20N", "07628.80W", '-', "PHG2130/Home");
   st.lists.plist[1] = Record("W3XYZ", "3858.20N", "07628.80W", '-', "Nothing reported");
   st.lists.plist_count = 1;
