@@ -2,7 +2,6 @@
 #include "persist/text_file.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -55,33 +54,13 @@ std::filesystem::path StationPath(const Station& st, std::string_view dos_name) 
   return ResolveName(st.home, dos_name);
 }
 
-namespace {
-
-// Temporary files of a write that never finished (the program was killed during it) are
-// removed once they are a minute old: ".NAME.XXXXXX" beside the file.
-void RemoveStaleTemporaries(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  const std::string prefix = "." + file.filename().string() + ".";
-  std::error_code ec;
-  const auto now = fs::file_time_type::clock::now();
-  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::error_code time_ec;
-    const auto written = fs::last_write_time(it->path(), time_ec);
-    if (!time_ec && now - written > std::chrono::minutes(1)) fs::remove(it->path(), time_ec);
-  }
-}
-
-}  // namespace
-
 int ReplaceStationFile(const std::filesystem::path& file, std::string_view content, std::string& why) {
   why.clear();
   if (file.empty()) {
     why = "not a name inside the station directory";
     return kErrBadFileName;
   }
-  RemoveStaleTemporaries(file);
+  RemoveStaleTemporariesIn(file.parent_path(), file.filename().string());
   return ReplaceFile(file, content, &why);
 }
 

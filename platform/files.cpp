@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +73,57 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable);
+
+// ".NAME.XXXXXX": the temporary file ReplaceFile writes beside NAME.
+bool IsTemporaryName(const std::string& name) {
+  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+  for (std::size_t i = name.size() - 6; i < name.size(); i++)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+// The reason of a failed write, said the way an operator knows it.
+std::string WriteFailureText(int error) {
+  if (error == ENOSPC || error == EDQUOT) return "disk full";
+  return std::strerror(error);
+}
+
+// A distributed file a failed copy left empty or cut short of its first line (an earlier
+// start on a full disk): it is replaced with the shipped one.
+bool IsBrokenCopy(const fs::path& target, const fs::path& shipped) {
+  std::error_code ec;
+  if (!fs::is_regular_file(target, ec)) return false;
+  const auto size = fs::file_size(target, ec);
+  if (ec || size >= 512) return false;
+  const auto shipped_size = fs::file_size(shipped, ec);
+  if (ec || shipped_size <= size) return false;
+  if (size == 0) return true;
+  std::string content, shipped_content;
+  if (ReadFile(target, content) != 0 || ReadFile(shipped, shipped_content) != 0) return false;
+  const bool has_line = content.find_first_of("\r\n") != std::string::npos;
+  const bool shipped_has_line = shipped_content.find_first_of("\r\n") != std::string::npos;
+  return !has_line && shipped_has_line;
+}
+
+// Copies a distributed file in through a temporary file and a rename, so that a full disk
+// leaves either the whole file or none.
+bool CopyIn(const fs::path& shipped, const fs::path& target, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  std::string content;
+  if (ReadFile(shipped, content) != 0) {
+    why = "cannot read " + shipped.string();
+    return false;
+  }
+  // No flush to the disk: a copy a power cut leaves empty is copied again at the next start.
+  return WriteThroughTemporary(target, content, &why, false) == 0;
+}
+
 }  // namespace
 
 fs::path ChooseStationDir(const std::string& home_option) {
@@ -124,24 +176,50 @@ bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::stri
       return false;
     }
   }
+  RemoveStaleTemporariesIn(root);
+  for (const char* folder : kStationFolders) RemoveStaleTemporariesIn(root / MatchEntry(root, folder));
+
   int copied = 0;
   int failed = 0;
+  std::string failure;  // the reason of the first copy that failed
   if (fs::is_directory(data_dir, ec)) {
     for (fs::recursive_directory_iterator it(data_dir, ec), end; !ec && it != end; it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       std::string rel = it->path().lexically_relative(data_dir).generic_string();
       fs::path target = ResolveName(root, rel);
-      if (target.empty() || fs::exists(target, ec)) continue;
-      std::error_code copy_ec;
-      fs::create_directories(target.parent_path(), copy_ec);
-      if (!copy_ec) fs::copy_file(it->path(), target, copy_ec);
-      if (copy_ec) failed++; else copied++;
+      if (target.empty() || (fs::exists(target, ec) && !IsBrokenCopy(target, it->path()))) continue;
+      std::string why;
+      if (CopyIn(it->path(), target, why)) {
+        copied++;
+      } else {
+        if (failed++ == 0) failure = why;
+      }
     }
+  }
+  if (failed > 0) {
+    // Nothing half-copied is left behind, so the next start after space is freed copies them.
+    message = "Cannot copy " + std::to_string(failed) + " distributed files into the station directory " +
+              root.string() + ": " + failure;
+    return false;
   }
   message = "Station directory " + root.string();
   if (copied > 0) message += " (" + std::to_string(copied) + " distributed files copied in)";
-  if (failed > 0) message += " (" + std::to_string(failed) + " distributed files could not be copied)";
   return true;
+}
+
+void RemoveStaleTemporariesIn(const fs::path& dir, const std::string& of) {
+  const std::string prefix = "." + of + (of.empty() ? "" : ".");
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name) || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!of.empty() && name.size() != prefix.size() + 6) continue;
+    std::error_code file_ec;
+    if (!it->is_regular_file(file_ec)) continue;
+    const auto written = fs::last_write_time(it->path(), file_ec);
+    if (!file_ec && now - written > std::chrono::minutes(1)) fs::remove(it->path(), file_ec);
+  }
 }
 
 fs::path ResolveName(const fs::path& root, std::string_view dos_name) {
@@ -198,11 +276,12 @@ int ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   std::string content;
   int rc = ReadFile(file, content);
   if (rc != 0) return rc;
-  // A Ctrl-Z ends a DOS text file.
-  if (std::size_t eof = content.find('\x1a'); eof != std::string::npos) content.resize(eof);
   std::string line;
   for (std::size_t i = 0; i < content.size(); i++) {
     char c = content[i];
+    // A DOS editor ends its files with Ctrl-Z; one anywhere else is a stray byte, and the
+    // lines after it are still read.
+    if (c == '\x1a') continue;
     if (c == '\r' || c == '\n') {
       lines.push_back(line);
       line.clear();
@@ -216,7 +295,13 @@ int ReadLines(const fs::path& file, std::vector<std::string>& lines) {
 }
 
 int ReplaceFile(const fs::path& file, std::string_view content, std::string* why) {
-  auto fail = [why](int code, const char* reason) {
+  return WriteThroughTemporary(file, content, why, true);
+}
+
+namespace {
+
+int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable) {
+  auto fail = [why](int code, const std::string& reason) {
     if (why) *why = reason;
     return code;
   };
@@ -228,13 +313,13 @@ int ReplaceFile(const fs::path& file, std::string_view content, std::string* why
 
   std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(kErrBadFileName, std::strerror(errno));
+  if (fd < 0) return fail(kErrBadFileName, WriteFailureText(errno));
   // The new file keeps the permissions of the one it replaces.
   fs::file_status old = fs::status(file, ec);
   if (!ec && fs::exists(old)) ::fchmod(fd, static_cast<mode_t>(old.permissions()) & 07777);
   else ::fchmod(fd, 0644 & ~CurrentUmask());
 
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, content) && (!durable || ::fsync(fd) == 0);
   int saved_errno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -246,8 +331,9 @@ int ReplaceFile(const fs::path& file, std::string_view content, std::string* why
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    return fail(kErrBadFileName, std::strerror(saved_errno));
+    return fail(kErrBadFileName, WriteFailureText(saved_errno));
   }
+  if (!durable) return 0;
   // Make the rename itself durable.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -257,8 +343,10 @@ int ReplaceFile(const fs::path& file, std::string_view content, std::string* why
   return 0;
 }
 
+}  // namespace
+
 int AppendFile(const fs::path& file, std::string_view content, std::string* why) {
-  auto fail = [why](int code, const char* reason) {
+  auto fail = [why](int code, const std::string& reason) {
     if (why) *why = reason;
     return code;
   };
@@ -266,14 +354,14 @@ int AppendFile(const fs::path& file, std::string_view content, std::string* why)
   fs::path dir = file.parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) return fail(kErrPathNotFound, "No such directory");
   int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(kErrBadFileName, std::strerror(errno));
+  if (fd < 0) return fail(kErrBadFileName, WriteFailureText(errno));
   bool ok = WriteAll(fd, content);
   int saved_errno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     saved_errno = errno;
   }
-  return ok ? 0 : fail(kErrBadFileName, std::strerror(saved_errno));
+  return ok ? 0 : fail(kErrBadFileName, WriteFailureText(saved_errno));
 }
 
 std::vector<std::string> ListDir(const fs::path& dir) {

@@ -7,6 +7,7 @@
 #include "persist/backup.h"
 #include "persist/text_file.h"
 #include "tests/persist/persist_fixture.h"
+#include "tests/platform/small_disk.h"
 
 namespace velk::test {
 namespace {
@@ -404,26 +405,17 @@ TEST_F(BackupTest, EndOfRunSavesTheListsAndTheTrackMemory) {
 // The disk-full case on a small tmpfs (root only; skipped where mounting is refused).
 TEST_F(BackupTest, AFullDiskLeavesTheOldBackupWhole) {
   const std::filesystem::path mnt = home / "small";
-  std::filesystem::create_directories(mnt);
-  const std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + mnt.string() + "' 2>/dev/null";
-  if (geteuid() != 0 || std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-  struct Unmount {
-    std::string dir;
-    ~Unmount() { std::system(("umount '" + dir + "'").c_str()); }
-  } unmount{mnt.string()};
+  const SmallDisk disk(mnt, 64);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
   std::filesystem::create_directories(mnt / "BAKS");
   st.home = mnt;
   AddStation("K1");
   ASSERT_EQ(WriteBackup(st, "BAKS\\BACKUP.BK"), 0);
   const std::string old = BackupText(st);
-  {
-    std::ofstream fill(mnt / "filler", std::ios::binary);
-    const std::string block(4096, 'x');
-    for (int i = 0; i < 64 && fill; ++i) fill << block;
-  }
+  disk.Fill();
   for (int i = 2; i <= 60; ++i) AddStation("K" + IntText(i));
   EXPECT_NE(WriteBackup(st, "BAKS\\BACKUP.BK"), 0);
-  EXPECT_TRUE(OnScreen("BAKS\\BACKUP.BK NOT SAVED (No space left on device); the old file is kept"));
+  EXPECT_TRUE(OnScreen("BAKS\\BACKUP.BK NOT SAVED (disk full); the old file is kept"));
   std::ifstream in(mnt / "BAKS" / "BACKUP.BK", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

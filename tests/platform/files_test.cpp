@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tests/platform/small_disk.h"
 
 namespace velk {
 namespace {
@@ -87,7 +89,9 @@ TEST(Files, ReadLinesEndings) {
       {"one\rtwo\r", {"one", "two"}},
       {"a\r\n\r\nb\r\n", {"a", "", "b"}},
       {"last\r\n\x1a", {"last"}},
-      {"x\r\n\x1agarbage\r\n", {"x"}},
+      // A stray Ctrl-Z does not end the file: the lines after it are still there.
+      {"x\r\n\x1amore\r\n", {"x", "more"}},
+      {"li\x1ane\r\nend\r\n", {"line", "end"}},
       {std::string("nul\0in\r\n", 8), {std::string("nul\0in", 6)}},
   };
   for (const Case& c : cases) {
@@ -183,6 +187,80 @@ TEST(Files, PrepareStationDirCopiesOnlyWhatIsMissing) {
   Put(home.path / "plainfile", "x");
   EXPECT_FALSE(PrepareStationDir(home.path / "plainfile" / "station", data.path, message));
   EXPECT_FALSE(message.empty());
+}
+
+// Files an earlier start on a full disk left empty or cut short are copied in again; the
+// operator's own files, and distributed files that are whole, are kept.
+TEST(Files, PrepareStationDirReplacesBrokenCopies) {
+  TempDir data, home;
+  Put(data.path / "MAPLIST.VLK", "line one\r\nline two\r\n");
+  Put(data.path / "MAPS" / "usa.map", "1,2\r\n3,4\r\n");
+  Put(data.path / "SYSTEM" / "initTAPR.tnc", "ECHO OFF\r\n");
+  Put(data.path / "README" / "AEA.txt", "help\r\n");
+  const fs::path root = home.path / "station";
+  Put(root / "MAPLIST.VLK", "");                  // empty
+  Put(root / "MAPS" / "usa.map", "1,");           // cut short of its first line
+  Put(root / "SYSTEM" / "initTAPR.tnc", "MINE\r\n");  // the operator's edit
+  Put(root / "README" / "AEA.txt", "he");         // no line end, but shipped has one
+  std::string message;
+  ASSERT_TRUE(PrepareStationDir(root, data.path, message)) << message;
+  EXPECT_EQ(Get(root / "MAPLIST.VLK"), "line one\r\nline two\r\n");
+  EXPECT_EQ(Get(root / "MAPS" / "usa.map"), "1,2\r\n3,4\r\n");
+  EXPECT_EQ(Get(root / "SYSTEM" / "initTAPR.tnc"), "MINE\r\n");
+  EXPECT_EQ(Get(root / "README" / "AEA.txt"), "help\r\n");
+  EXPECT_NE(message.find("3 distributed files copied in"), std::string::npos) << message;
+}
+
+// A first start on a full disk leaves no empty or partial file, says "disk full", and a start
+// after space is freed copies everything in whole.
+TEST(Files, PrepareStationDirOnAFullDisk) {
+  TempDir data, home;
+  const std::string big(20000, 'm');
+  for (const char* name : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map", "MAPS/d.map", "MAPLIST.VLK"})
+    Put(data.path / name, big + "\r\n");
+  const fs::path root = home.path / "station";
+  const SmallDisk disk(root, 48);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  std::string message;
+  EXPECT_FALSE(PrepareStationDir(root, data.path, message));
+  EXPECT_NE(message.find("disk full"), std::string::npos) << message;
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    files++;
+    EXPECT_EQ(fs::file_size(e.path()), big.size() + 2) << e.path();  // whole, or not there
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();      // no temporary left
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_LT(files, 5);
+
+  // Space freed: everything is copied in whole.
+  for (const char* name : {"MAPS/a.map", "MAPS/b.map"}) fs::remove(ResolveName(root, name));
+  fs::remove(ResolveName(root, "MAPLIST.VLK"));
+  ASSERT_EQ(::system(("mount -o remount,size=512k '" + root.string() + "'").c_str()), 0);
+  ASSERT_TRUE(PrepareStationDir(root, data.path, message)) << message;
+  for (const char* name : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map", "MAPS/d.map", "MAPLIST.VLK"})
+    EXPECT_EQ(Get(ResolveName(root, name)), big + "\r\n") << name;
+}
+
+// The temporary files of a write that was killed are removed at start once they are stale.
+TEST(Files, PrepareStationDirRemovesStaleTemporaries) {
+  TempDir data, home;
+  const fs::path root = home.path / "station";
+  Put(root / ".CFIG68.VLK.a1B2c3", "half");
+  Put(root / "BAKS" / ".BACKUP.BK.Zz9Yy8", "half");
+  Put(root / ".CFIG68.VLK.fresh1", "being written");  // a minute old at most: kept
+  Put(root / ".keep", "not ours");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  fs::last_write_time(root / ".CFIG68.VLK.a1B2c3", old);
+  fs::last_write_time(root / "BAKS" / ".BACKUP.BK.Zz9Yy8", old);
+  fs::last_write_time(root / ".keep", old);
+  std::string message;
+  ASSERT_TRUE(PrepareStationDir(root, data.path, message)) << message;
+  EXPECT_FALSE(fs::exists(root / ".CFIG68.VLK.a1B2c3"));
+  EXPECT_FALSE(fs::exists(root / "BAKS" / ".BACKUP.BK.Zz9Yy8"));
+  EXPECT_TRUE(fs::exists(root / ".CFIG68.VLK.fresh1"));
+  EXPECT_TRUE(fs::exists(root / ".keep"));
 }
 
 TEST(Files, ChooseStationDirOrder) {
