@@ -20,6 +20,11 @@ using namespace velk;
 namespace {
 
 int RunHeadless(Station& st, const RunOptions& options) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.script, ec)) {
+    std::cerr << "velk: cannot read script " << options.script << ": it is a folder\n";
+    return 2;
+  }
   std::ifstream in(options.script, std::ios::binary);
   if (!in) {
     std::cerr << "velk: cannot read script " << options.script << "\n";
@@ -46,7 +51,7 @@ int RunHeadless(Station& st, const RunOptions& options) {
   try {
     return RunProgram(st, options);
   } catch (const HeadlessRunEnd& end) {
-    if (!end.message.empty()) std::cerr << "velk: " << end.message << "\n";
+    if (!end.message.empty()) std::cerr << "velk: " << options.script << ": " << end.message << "\n";
     return end.exit_code;
   }
 }
@@ -60,7 +65,7 @@ int main(int argc, char** argv) {
     std::cerr << "velk: " << error << "\n" << UsageText();
     return 2;
   }
-  // SIGTERM, SIGHUP and SIGINT end the session with a save instead of at once.
+  // SIGTERM, SIGHUP, SIGINT and SIGQUIT end the session with a save instead of at once.
   CatchEndSignals();
   auto st = std::make_unique<Station>();
   st->home = options.demo ? DemoStationDir(options.home) : ChooseStationDir(options.home);

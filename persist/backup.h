@@ -66,7 +66,7 @@ SaveOutcome SaveWithName(Station& st, const std::string& default_name);
 // Main-loop step: every 10 minutes, writes BACKUP.BK without a prompt when the lists
 // changed since it was last written or read. True when it wrote.
 bool AutoSave(Station& st);
-// The end of a session without the quit dialogue (window closed, SIGTERM, SIGHUP, SIGINT):
+// The end of a session without the quit dialogue (window closed, SIGTERM, SIGHUP, SIGINT, SIGQUIT):
 // writes BACKUP.BK and the track memory (as a track history file) without prompts or
 // sounds. BACKUP.BK is left alone when the lists did not change since it was last written
 // or read, or since the start (and before the main loop ran). Returns what it did, for the

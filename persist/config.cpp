@@ -307,10 +307,13 @@ std::string ConfigText(const Station& st) {
   return text;
 }
 
-int WriteConfig(Station& st) {
+int WriteConfig(Station& st, std::string* why) {
   const std::filesystem::path path = ConfigPath(st);
-  if (path.empty()) return kErrBadName;
-  return ReplaceFile(path, ConfigText(st));
+  if (path.empty()) {
+    if (why) *why = "not a name inside the station directory";
+    return kErrBadName;
+  }
+  return ReplaceFile(path, ConfigText(st), why);
 }
 
 int SaveConfig(Station& st) {
@@ -330,7 +333,8 @@ int SaveConfig(Station& st) {
 
   // The file is written; the current view becomes the home view.
   PutText(fb, PromptRow(st), 1, " Saving Config to " + st.settings.config_name + "...", fg, bg);
-  const int code = WriteConfig(st);
+  std::string why;
+  const int code = WriteConfig(st, &why);
   st.map.home_lat = st.map.centre_lat;
   st.map.home_lon = st.map.centre_lon;
   st.map.home_range = st.map.range;
@@ -339,7 +343,7 @@ int SaveConfig(Station& st) {
   if (code != 0) {
     st.last_error = code;
     PromptLine(st);
-    PromptText(st, "Config NOT saved to " + st.settings.config_name + "!  Check the station directory.", 2);
+    PromptText(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!  Check the station directory.", 2);
   }
   return code;
 }

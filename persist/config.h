@@ -40,6 +40,6 @@ std::string ConfigText(const Station& st);
 // the file could not be written (the old file is then unchanged and the prompt line says so).
 int SaveConfig(Station& st);
 // Writes the file under the current name without asking. Returns 0 or an error code.
-int WriteConfig(Station& st);
+int WriteConfig(Station& st, std::string* why = nullptr);
 
 }  // namespace velk

@@ -11,7 +11,7 @@ namespace {
 // Written only by the handler (and the tests' clear); read by the platforms' waits.
 volatile std::sig_atomic_t caught_signal = 0;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 void Note(int signal) { caught_signal = signal; }
 
@@ -41,6 +41,7 @@ const char* EndSignalName(int signal) {
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
     case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
     default: return "signal";
   }
 }

@@ -1,4 +1,4 @@
-// The signals that end a session (SIGTERM, SIGHUP, SIGINT), caught so the program can save before it ends.
+// The signals that end a session (SIGTERM, SIGHUP, SIGINT, SIGQUIT), caught so the program can save before it ends.
 #pragma once
 
 namespace velk {
@@ -8,12 +8,12 @@ namespace velk {
 // SessionEnd (platform/platform.h). The handler is removed as it runs, so a second signal
 // ends the process at once even when the save hangs.
 void CatchEndSignals();
-// Restores the default handling of the three signals.
+// Restores the default handling of those signals.
 void ReleaseEndSignals();
 // The signal caught since start (or since ClearEndSignal), 0 when none.
 int EndSignal();
 void ClearEndSignal();
-// "SIGTERM", "SIGHUP", "SIGINT", or "signal N".
+// "SIGTERM", "SIGHUP", "SIGINT", "SIGQUIT", or "signal".
 const char* EndSignalName(int signal);
 
 }  // namespace velk

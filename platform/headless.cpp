@@ -122,6 +122,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       double s = std::strtod(trimmed.c_str(), &end);
       if (trimmed.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s))
         return fail("wait needs a number of seconds");
+      if (s > kMaxScriptWait_s) return fail("wait takes at most 2592000 seconds (30 days) at a time");
       c.kind = ScriptCommand::Wait;
       c.seconds = s;
       out.push_back(c);
@@ -137,8 +138,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       out.push_back(c);
     } else if (word == "signal") {
       // A session-ending signal sent to the program itself, as a desktop's shutdown does.
-      const int sig = trimmed == "TERM" ? SIGTERM : trimmed == "HUP" ? SIGHUP : trimmed == "INT" ? SIGINT : 0;
-      if (sig == 0) return fail("signal needs TERM, HUP or INT");
+      const int sig = trimmed == "TERM"   ? SIGTERM
+                      : trimmed == "HUP"  ? SIGHUP
+                      : trimmed == "INT"  ? SIGINT
+                      : trimmed == "QUIT" ? SIGQUIT
+                                          : 0;
+      if (sig == 0) return fail("signal needs TERM, HUP, INT or QUIT");
       c.kind = ScriptCommand::Signal;
       c.arg = std::to_string(sig);
       out.push_back(c);
@@ -234,7 +239,7 @@ void HeadlessPlatform::Advance() {
         // Taken when the program polls the keyboard.
         if (key_since_ < 0) key_since_ = now_;
         if (now_ - key_since_ > kKeyStallLimit_s)
-          throw HeadlessRunEnd{3, "script line " + std::to_string(c.line) +
+          throw HeadlessRunEnd{3, "line " + std::to_string(c.line) +
                                       ": the program did not read this key"};
         return;
       case ScriptCommand::Tnc:
@@ -278,7 +283,7 @@ void HeadlessPlatform::RunOutput(const ScriptCommand& c) {
     default: break;
   }
   if (!ok)
-    throw HeadlessRunEnd{2, "script line " + std::to_string(c.line) + ": cannot write " + c.arg};
+    throw HeadlessRunEnd{2, "line " + std::to_string(c.line) + ": cannot write " + c.arg};
 }
 
 std::string HeadlessPlatform::PollKey() {

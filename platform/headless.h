@@ -26,7 +26,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 // Decodes "\xNN" and "\\" in script text.
 bool DecodeScriptText(const std::string& text, std::string& out);
 
+// The longest single wait of a script: 30 days of virtual time (about half a minute to run).
+constexpr double kMaxScriptWait_s = 30 * 86400.0;
+
 // Thrown when the script ends or says quit; the program unwinds and exits with the code.
+// For a script fault, message starts "line N: ".
 struct HeadlessRunEnd {
   int exit_code = 0;
   std::string message;

@@ -30,7 +30,7 @@ constexpr int kErrPathNotFound = 76;
 enum class GraphicsMode { Ega350 = 9, Ega200 = 8, Cga2 = 2 };
 
 // Thrown by Wait and PollKey once the session must end without the quit dialogue: the window
-// was closed (signal 0) or SIGTERM, SIGHUP or SIGINT came. Thrown once; the program then
+// was closed (signal 0) or SIGTERM, SIGHUP, SIGINT or SIGQUIT came. Thrown once; the program then
 // saves what it holds and ends.
 struct SessionEnd {
   int signal = 0;

@@ -24,6 +24,26 @@ TEST(HeadlessRun, MalformedScriptStopsWithItsLine) {
   EXPECT_NE(run.Read("stderr.txt").find("line 2"), std::string::npos);
 }
 
+// A script that cannot run is a clear message naming the script and its line, and exit 2.
+TEST(HeadlessRun, ScriptFaultsNameTheScriptAndExitTwo) {
+  struct Case { std::string script, said; };
+  const Case cases[] = {
+      {"wait 99999999999999999999\n", "script.txt: line 1: wait takes at most 2592000 seconds"},
+      {"wait 1\nscreen no-such-folder/s.png\n", "script.txt: line 2: cannot write no-such-folder/s.png"},
+      {"wait 1\ntext .\n", "script.txt: line 2: cannot write ."},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptRun run;
+    EXPECT_EQ(run.Run(c.script), 2) << c.script;
+    EXPECT_NE(run.Read("stderr.txt").find(c.said), std::string::npos) << run.Read("stderr.txt");
+  }
+  // A folder given as the script.
+  testing::ScriptRun run;
+  std::filesystem::create_directories(run.file("a-folder"));
+  EXPECT_EQ(run.Run("", "--script '" + run.file("a-folder").string() + "'"), 2);
+  EXPECT_NE(run.Read("stderr.txt").find("a-folder: it is a folder"), std::string::npos) << run.Read("stderr.txt");
+}
+
 }  // namespace
 }  // namespace velk
 

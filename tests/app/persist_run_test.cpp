@@ -142,9 +142,10 @@ TEST(PersistEndToEnd, SaveUnderAFrequencyNameAndLoadByItsDigits) {
   EXPECT_NE(run.Read("offer.txt").find("Enter NONE or filename if other than (FREQ146.BK)"), std::string::npos);
 }
 
-// A headless run ended by SIGTERM or SIGHUP, as a desktop's logout or shutdown does.
+// A headless run ended by SIGTERM or SIGHUP, as a desktop's logout or shutdown does, or by
+// SIGINT or SIGQUIT from the terminal it runs in.
 TEST(PersistEndToEnd, ASignalSavesTheListsWithoutTheDialogue) {
-  for (const char* sig : {"TERM", "HUP"}) {
+  for (const char* sig : {"TERM", "HUP", "INT", "QUIT"}) {
     ScriptRun run;
     WriteTncConfig(run.home());
     const std::string script = std::string(kTraffic) + "lists before.txt\nsignal " + sig + "\nwait 5\nlists late.txt\n";

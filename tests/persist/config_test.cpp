@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "tests/core/prompt_station.h"
+#include "tests/platform/small_disk.h"
 #include "core/lists.h"
 
 namespace velk {
@@ -245,6 +246,31 @@ TEST(ConfigFile, MissingFileIsReportedAndKeepsDefaults) {
   EXPECT_EQ(t.st.settings.tnc_port, "NONE");
 }
 
+// A stray Ctrl-Z (a DOS editor's end-of-file mark) does not end the reading: the lines after
+// it are read, and a save writes them back instead of defaults.
+TEST(ConfigFile, AStrayCtrlZIsReadPast) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  a.st.settings.unproto_path = "WIDE2-2";
+  a.st.settings.max_period_s = 1800;
+  ASSERT_EQ(WriteConfig(a.st), 0);
+  std::string text = home.Read("CFIG68.VLK");
+  const std::size_t line5 = text.find("\r\n", text.find("\r\n", text.find("\r\n", text.find("\r\n") + 2) + 2) + 2);
+  text.insert(line5 + 2, "\x1a");
+  home.Write("CFIG68.VLK", text + "\x1a");
+
+  TestStation b;
+  b.st.home = home.dir;
+  ApplyDefaults(b.st);
+  ASSERT_TRUE(ReadConfig(b.st));
+  EXPECT_EQ(b.st.last_error, 0);
+  EXPECT_EQ(b.st.settings.unproto_path, "WIDE2-2");
+  EXPECT_EQ(b.st.settings.max_period_s, 1800);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+}
+
 TEST(ConfigFile, ShortFileKeepsTheDefaultsOfItsMissingLines) {
   TestStation t;
   TempHome home;
@@ -349,7 +375,21 @@ TEST(SaveConfig, ReplacesTheOldFileAndSaysWhenItCannot) {
   t.platform.Line("");
   EXPECT_NE(SaveConfig(t.st), 0);
   EXPECT_NE(t.st.last_error, 0);
-  EXPECT_EQ(t.platform.Row(23).substr(0, 25), " Config NOT saved to CFIG");
+  EXPECT_EQ(t.platform.Row(23).substr(0, 50), " Config NOT saved to CFIG68.VLK (No such directory");
+
+  // On a full disk the old file is kept whole and the reason is said.
+  const SmallDisk disk(home.dir / "small", 32);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  t.st.home = home.dir / "small";
+  t.platform.Line("");
+  ASSERT_EQ(SaveConfig(t.st), 0);
+  const std::string saved = home.Read("small/CFIG68.VLK");
+  disk.Fill();
+  t.st.settings.unproto_path = "CHANGED";
+  t.platform.Line("");
+  EXPECT_NE(SaveConfig(t.st), 0);
+  EXPECT_EQ(home.Read("small/CFIG68.VLK"), saved);
+  EXPECT_EQ(t.platform.Row(23).substr(0, 42), " Config NOT saved to CFIG68.VLK (disk full");
 }
 
 }  // namespace
