@@ -152,7 +152,7 @@ std::string AmtorPositionLine(const Station& st) {
   const std::string lon_code = Mid(own, 43, 1) == "E" ? ")" : "(";
   return "\rVELK DE " + Mid(own, 1, 6) + Mid(own, 8, 1) + "/" + Mid(own, 19, 6) + "/" +
          Mid(own, 26, 7) + lat_code + Mid(own, 35, 8) + lon_code + RTrim(Mid(own, 44)) +
-         "\x03T\x03E";
+         "\x03" "T" "\x03" "E";  // Ctrl-C T, Ctrl-C E: split, as "\x03E" would read as one byte
 }
 
 }  // namespace velk

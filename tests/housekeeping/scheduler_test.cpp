@@ -92,3 +92,19 @@ TEST(Scheduler, MidnightRestartsTimersFromTheirIntervals) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// The AMTOR form of the position report ends with Ctrl-C T and Ctrl-C E, four bytes.
+TEST(AmtorPosition, EndsWithCtrlCTAndCtrlCE) {
+  Station st;
+  st.lists.plist[0] = kOwn;
+  const std::string line = AmtorPositionLine(st);
+  EXPECT_EQ(line.substr(0, 9), "\rVELK DE ");
+  ASSERT_GE(line.size(), 4u);
+  EXPECT_EQ(line.substr(line.size() - 4), std::string("\x03" "T" "\x03" "E"));
+}
+
+}  // namespace
+}  // namespace velk

@@ -168,7 +168,10 @@ TEST(Compressed, ShortOrOddInputsStayInRange) {
   EXPECT_EQ(Left(line, 4), "N0>:");
   line = std::string("N0CALL>\xff\xff\xff\xff\xff\xff:\x1c\xff\xff\xff\xff\xff\xff", 21);
   DecodeCompressed(f.st, line, 14, 8);
-  EXPECT_EQ(Mid(line, 15 + 8 + 7, 1).size(), 1u);
+  // 0xff in the first destination byte reads as 199: the north (16) and west (8) bits are
+  // clear, so the hemispheres are S and E; the fields keep their widths.
+  EXPECT_EQ(Mid(line, 15 + 8 + 7, 1), "S");
+  EXPECT_EQ(Mid(line, 15, 8 + 8 + 1 + 9), "@151200/0645.55S/16645.55E");
 }
 
 TEST(SsidSymbolTable, BySsidAndLatestBraces) {
