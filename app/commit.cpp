@@ -3,6 +3,7 @@
 
 #include "core/lists.h"
 #include "core/station.h"
+#include "map/mapdraw_lines.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "nav/devices.h"
@@ -18,11 +19,14 @@ void CommitPosition(Station& st, bool placed) {
   const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;
   if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
   if (check.changed) TrackMemoryStep(st);  // a nearly full track memory is written out first
+  const int fill_before = st.lists.track_count / 2;
   StoreCommit(st, check);
   if (map_held) {
     KeepRowInView(st, row);
     DrawRow(st, row, 1);
   }
+  // The map's track memory figure follows the memory, as the POSITS screen's does.
+  if (st.screen == Screen::Map && st.lists.track_count / 2 != fill_before) DrawTrackMemoryFill(st);
   if (st.settings.streets_mode != 0) WriteStreets(st);
 }
 

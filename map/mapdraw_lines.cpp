@@ -247,6 +247,12 @@ bool BordersKey(Station& st, const std::string& key) {
   return false;
 }
 
+void DrawTrackMemoryFill(Station& st) {
+  const int r = st.display.bottom_row, h = st.display.char_height;
+  Text(st, r, 54, Fit("Track Memory is" + NumText(st.lists.track_count / 2) + "% full.", 27));
+  Box(st.platform->Screen(), 416, h * (r - 1), 639, h * r - 1, 4);
+}
+
 void RedrawMap(Station& st) {
   Framebuffer& fb = st.platform->Screen();
   MapFiles& mf = st.maps;
@@ -274,9 +280,7 @@ void RedrawMap(Station& st) {
   ++slot.use_count;
 
   DrawScaleBar(st);
-  Text(st, r, 54,
-       Fit("Track Memory is" + NumText(st.lists.track_count / 2) + "% full.", 27));
-  Box(fb, 416, h * (r - 1), 639, h * r - 1, 4);
+  DrawTrackMemoryFill(st);
 
   const MapFeatures& f = view.features;
   if (!f.all || !f.borders || !f.calls || !f.headings || !f.labels || !f.roads || !f.water) {

@@ -12,6 +12,8 @@ struct Station;
 // the bottom row with the scale bar and the track memory figure, the features-off notice,
 // the map centres (or borders in borders mode) and the lock frame. Stations are not drawn.
 void RedrawMap(Station& st);
+// The bottom row's "Track Memory is N% full." at column 54 in its colour-4 box.
+void DrawTrackMemoryFill(Station& st);
 // Draws the polylines of the drawn slot. A key typed meanwhile ends the drawing at the next
 // polyline and is left in the map files' queued_key.
 void PltLines(Station& st);

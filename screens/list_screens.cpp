@@ -184,8 +184,7 @@ void ShowPositsList(Station& st) {
   Put(st, r - 2, 1, " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");
   Put(st, r - 1, 1, " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set");
   Box(Fb(st), 0, h * (r - 3), kScreenWidth - 1, h * (r - 1) - 1, 11);
-  const int percent = l.track_count / 2;
-  Put(st, r, 54, "Track Memory is" + NumField(percent) + "% full.");
+  Put(st, r, 54, Fit("Track Memory is" + NumText(l.track_count / 2) + "% full.", 27));
   Box(Fb(st), 53 * 8 - 1, h * (r - 1), kScreenWidth - 1, h * r - 1, 4);
   ResetHookCursor(st, 131);
 }

@@ -122,3 +122,27 @@ TEST(ScreensRun, HookOnTheMapAndPlaceWithInsert) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// The last text row of a text dump.
+std::string LastRow(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  return t.substr(t.rfind('\n') + 1);
+}
+
+// The map's track memory figure follows the memory as positions arrive, and says what the
+// POSITS screen says.
+TEST(ScreensRun, TrackMemoryFigureIsTheSameOnTheMapAndOnPosits) {
+  testing::ScriptRun run;
+  std::string script = NewStationHearing30() + "text map.txt\nkey P\nwait 1\ntext posits.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  const std::string map_row = LastRow(run.Read("map.txt")), posits_row = LastRow(run.Read("posits.txt"));
+  EXPECT_NE(map_row.find("Track Memory is 11% full."), std::string::npos) << map_row;
+  EXPECT_NE(posits_row.find("Track Memory is 11% full."), std::string::npos) << posits_row;
+}
+
+}  // namespace
+}  // namespace velk

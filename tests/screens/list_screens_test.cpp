@@ -69,7 +69,7 @@ TEST_F(ListScreensTest, PositsMarksTrackedBeforeAlarmBeforeMarked) {
   EXPECT_EQ(PositsRow(st, a).substr(9, 1), "T");
   ShowPositsList(st);
   EXPECT_EQ(Row(7).substr(0, 11), "S1       T1");
-  EXPECT_EQ(Row(25), std::string(53, ' ') + "Track Memory is 0 % full.");
+  EXPECT_EQ(Row(25), std::string(53, ' ') + "Track Memory is 0% full.");
 }
 
 TEST_F(ListScreensTest, HeardShowsTheNewestSlotsFirstWithDotsForNothing) {
