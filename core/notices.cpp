@@ -39,6 +39,14 @@ void BandNotice(Station& st, std::string_view text, int colour) {
   Box(fb, 0, st.layout.r2, kScreenWidth - 1, st.layout.r1_less1, colour);
 }
 
+void LastRowNotice(Station& st, std::string_view text, int colour) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int r = st.display.bottom_row, h = st.display.char_height;
+  PutText(fb, r, 1, text, st.settings.text_fg, st.settings.text_bg);
+  Box(fb, 0, h * (r - 1), kScreenWidth - 1, h * r - 1, colour);
+}
+
 void PacketDisplay(Station& st, const std::string& record, const std::string& tag, int first) {
   if (!st.platform) return;
   const int colour = TagColour(tag);

@@ -14,6 +14,8 @@ void StatusNotice(Station& st, std::string_view text, int colour);
 // Clears the foot band (row R - 1), writes the text there cut to 80 characters and frames the
 // band in the colour.
 void BandNotice(Station& st, std::string_view text, int colour);
+// Writes the text on the last row (R) from column 1 and frames the row in the colour.
+void LastRowNotice(Station& st, std::string_view text, int colour);
 // Shows the record just stored for the current station: in place on the LATEST (" Bcn") or
 // POSITS (" Pos") screen when its row is on the page, otherwise in the foot band; on the VIEW
 // screen only the data band is outlined. first is the first list index of the page.

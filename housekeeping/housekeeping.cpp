@@ -60,7 +60,7 @@ void DigipeatCheck(Station& st, double now) {
   if (!TimerElapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
   hk.digi_check_s = now + 900;
   if (TimerElapsed(now, st.intake.last_own_digipeat_s, 18))
-    BandNotice(st, " VELK did not see a DIGIpeat of your last packet...  ", 12);
+    LastRowNotice(st, " VELK did not see a DIGIpeat of your last packet...  ", 12);
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ void Digipath(Station& st) {
   } else if (!SelectDigipath(st, answer)) {
     PromptLine(st);
     PromptText(st, "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.");
+    PauseSeconds(st, 1);  // seen before the status line is drawn over the prompt row
   }
   DrawStatusLine(st);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/notices.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -58,15 +59,6 @@ int16_t ToShort(double v) {
 }
 
 Framebuffer& Fb(Station& st) { return st.platform->Screen(); }
-
-// Writes a text on the bottom row inside a box of the given colour.
-void BottomNotice(Station& st, const std::string& text, int colour) {
-  if (!st.platform) return;
-  Framebuffer& fb = Fb(st);
-  int r = R(st), h = H(st);
-  PutText(fb, r, 1, text, st.settings.text_fg, st.settings.text_bg);
-  Box(fb, 0, h * (r - 1), 639, h * r - 1, colour);
-}
 
 // Lets seconds pass on the platform clock (the loop is held meanwhile).
 void Hold(Station& st, double seconds) {
@@ -295,7 +287,7 @@ int FindOrLoadMap(Station& st) {
     mf.next_slot = least;
     for (MapSlot& slot : mf.slots) slot.use_count = 1;
   }
-  BottomNotice(st, "   ******   LOADING  NEW  MAP  (" + name +
+  LastRowNotice(st, "   ******   LOADING  NEW  MAP  (" + name +
                        ")  INTO  ON-LINE  MEMORY   ******   ",
                12);
 
@@ -318,7 +310,7 @@ int FindOrLoadMap(Station& st) {
   st.map.map_scale = slot.scale;
 
   if (slot.points_dropped > 0 || slot.labels_dropped > 0) {
-    BottomNotice(st, Fit(" " + name + " is too big: only its first " +
+    LastRowNotice(st, Fit(" " + name + " is too big: only its first " +
                              IntText(slot.point_count) + " points and " +
                              IntText(slot.label_count) + " labels are drawn",
                          80),

@@ -1,0 +1,46 @@
+// End to end: notices the operator must get to see.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
+
+namespace velk {
+namespace {
+
+// The text row n (1-based) of a text dump.
+std::string TextRow(const std::string& text, int n) {
+  std::size_t start = 0;
+  for (int i = 1; i < n && start != std::string::npos; ++i) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+// Own packets never heard back through a digipeater: the warning is on the last row, and the
+// mode status line above it stays.
+TEST(NoticesRun, MissingDigipeatWarningIsOnTheLastRow) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("wait 40\ntext t.txt\n"), 0) << run.Read("stderr.txt");
+  const std::string text = run.Read("t.txt");
+  EXPECT_EQ(TextRow(text, 25).substr(0, 53), " VELK did not see a DIGIpeat of your last packet...  ") << text;
+  EXPECT_EQ(TextRow(text, 24).substr(0, 5), " XMT ") << text;
+}
+
+// An unsaved path name asked for in OPERATIONS Digipath: the message stays for its second
+// before the status line is drawn over the prompt row.
+TEST(NoticesRun, NoDigipathMessageIsSeen) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("wait 1\nkey O\nkey D\nline ZZ\nwait 0.5\ntext t.txt\n"), 0) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("t.txt").find(" NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath."),
+            std::string::npos)
+      << run.Read("t.txt");
+}
+
+}  // namespace
+}  // namespace velk
