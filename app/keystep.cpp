@@ -239,6 +239,7 @@ void PlainKeyCommand(Station& st) {
     case 'X': XmtMenu(st); break;
     case ' ':
       ShowAllAgain(st);
+      LeaveBordersMode(st);
       PlotsOff(st);
       SelectMapAndRedraw(st);
       break;

@@ -231,7 +231,6 @@ void ShowBorders(Station& st, bool hierarchy) {
 
 bool BordersKey(Station& st, const std::string& key) {
   MapFiles& mf = st.maps;
-  if (!mf.borders_mode) return false;
   if (key == ExtendedKey(scan::kF1 + 2)) {  // F3
     st.settings.border_threshold /= 2;
     ShowBorders(st, false);
@@ -243,8 +242,12 @@ bool BordersKey(Station& st, const std::string& key) {
     SelectMapAndRedraw(st);
     return true;
   }
-  if (key == " ") mf.borders_mode = false;
   return false;
+}
+
+void LeaveBordersMode(Station& st) {
+  st.maps.borders_mode = false;
+  st.maps.hierarchy = false;
 }
 
 void DrawTrackMemoryFill(Station& st) {

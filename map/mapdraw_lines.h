@@ -22,9 +22,12 @@ void DrawMapLabels(Station& st);
 // Marks the centres of the maps near the view's size and, in borders mode, boxes every map
 // larger than the border threshold (filled when hierarchy is set), with its notice.
 void ShowBorders(Station& st, bool hierarchy);
-// Keys of borders mode: F3 shows smaller maps, F4 larger ones, Space leaves the mode.
-// True when the key was used up (Space is left for its own command too: false).
+// F3 halves the border threshold and shows the map borders again (in borders mode the
+// smaller maps; outside it only the map centres), F4 doubles it and redraws the map. True
+// when the key was one of them.
 bool BordersKey(Station& st, const std::string& key);
+// Space: borders mode and its hierarchy end (the next redraw has no boxes and no notice).
+void LeaveBordersMode(Station& st);
 
 // Colour of a polyline after the feature switches: -1 when it is not drawn.
 int PolylineColour(const Station& st, int colour);

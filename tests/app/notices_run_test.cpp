@@ -42,5 +42,17 @@ TEST(NoticesRun, NoDigipathMessageIsSeen) {
       << run.Read("t.txt");
 }
 
+// MAPcmds Brdrs shows the borders notice; Space ends borders mode and the redraw has neither
+// the notice nor the boxes.
+TEST(NoticesRun, SpaceEndsBordersMode) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("wait 1\nkey M\nkey B\nwait 1\ntext on.txt\nkey Space\nwait 1\ntext off.txt\n"), 0)
+      << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("on.txt").find(" Showing BORDERS of all MAPS"), std::string::npos) << run.Read("on.txt");
+  EXPECT_EQ(run.Read("off.txt").find(" Showing BORDERS of all MAPS"), std::string::npos) << run.Read("off.txt");
+  EXPECT_EQ(run.Read("off.txt").find("Use SPACE BAR to cancel"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velk

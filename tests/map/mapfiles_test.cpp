@@ -384,6 +384,13 @@ TEST_F(MapDrawTest, BordersModeBoxesTheMapsAboveTheThresholdUntilSpace) {
   EXPECT_TRUE(BordersKey(st, ExtendedKey(scan::kF1 + 2)));  // F3: smaller maps too
   EXPECT_DOUBLE_EQ(st.settings.border_threshold, 16);
   EXPECT_FALSE(BordersKey(st, " "));
+  LeaveBordersMode(st);  // Space
+  EXPECT_FALSE(st.maps.borders_mode);
+  // Outside borders mode F3 and F4 still halve and double the threshold.
+  EXPECT_TRUE(BordersKey(st, ExtendedKey(scan::kF1 + 2)));
+  EXPECT_DOUBLE_EQ(st.settings.border_threshold, 8);
+  EXPECT_TRUE(BordersKey(st, ExtendedKey(scan::kF1 + 3)));
+  EXPECT_DOUBLE_EQ(st.settings.border_threshold, 16);
   EXPECT_FALSE(st.maps.borders_mode);
 }
 
