@@ -20,6 +20,7 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "screens/help.h"
 
 namespace velk {
 
@@ -28,12 +29,6 @@ namespace {
 constexpr int kAltSScan = 31;
 
 // Flags are -1 on and 0 off.
-
-// Effects owned by other units, run where the menus need them. Each is empty until its unit
-// provides it.
-void ControlsLineHook(Station&) {}      // the controls line is redrawn
-void PositsFirstRowHook(Station&) {}    // the POSITS list starts again at its first row
-void ViewTextFileHook(Station&, const std::string&) {}  // a help file is shown
 
 void ClearRow(Station& st, int row, int col, int count) {
   PutText(st.platform->Screen(), row, col, Spaces(count), st.settings.text_fg, st.settings.text_bg);
@@ -70,7 +65,7 @@ void SwitchDxMode(Station& st) {
 void SwitchGridMode(Station& st) {
   Settings& s = st.settings;
   Toggle(s.grid_mode);
-  PositsFirstRowHook(st);
+  st.lists.posits_first = 0;  // the POSITS list starts again at its first row
   if (s.grid_mode != 0) {
     s.packet_display = 0;
     ShowHooked(st, 0);
@@ -85,7 +80,7 @@ void SwitchGridMode(Station& st) {
 
 void SetAlias(Station& st) {
   Settings& s = st.settings;
-  ViewTextFileHook(st, "WIDE.sys");
+  ViewTextFile(st, "WIDE.sys", true);
   PromptLine(st);
   PromptText(st, " Hit  W  to set wide,  R  to set RELAY,  hit ENTER to abort...", 2);
   const std::string key = MenuKey(st);
@@ -219,7 +214,7 @@ bool ModesMenu(Station& st) {
       s.packet_display = -1;
     }
     InitTnc(st);
-    ControlsLineHook(st);
+    DrawControlsLine(st);
   } else if (key == "M") {
     if (s.role == 0) {
       s.role = 1;

@@ -54,5 +54,17 @@ TEST(NoticesRun, SpaceEndsBordersMode) {
   EXPECT_EQ(run.Read("off.txt").find("Use SPACE BAR to cancel"), std::string::npos);
 }
 
+// SETUP MODES WIDE shows the WIDE help file before it asks for the alias.
+TEST(NoticesRun, ModesWideShowsItsHelpFileFirst) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("wait 1\nkey Alt-S\nkey M\nkey W\nwait 1\ntext help.txt\nkey Q\nwait 0.5\ntext ask.txt\n"
+                    "key W\nwait 1\n"),
+            0)
+      << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("help.txt").find("WIDE DIGIPEATERS"), std::string::npos) << run.Read("help.txt");
+  EXPECT_NE(run.Read("ask.txt").find("Hit  W  to set wide,  R  to set RELAY"), std::string::npos) << run.Read("ask.txt");
+}
+
 }  // namespace
 }  // namespace velk

@@ -120,6 +120,7 @@ TEST(SetupMenu, ModesSwitches) {
   EXPECT_EQ(s.ignore_mode, -1);
   EXPECT_EQ(s.dx_mode, 0);
   EXPECT_EQ(s.packet_display, -1);
+  EXPECT_NE(m.platform.Row(24).find("|*SPCL*|"), std::string::npos) << m.platform.Row(24);  // controls line
   m.Choose({"m", "i"});
   EXPECT_EQ(s.ignore_mode, 0);
 }
@@ -153,7 +154,9 @@ TEST(SetupMenu, GridSquareModeWritesTheLocatorIntoTheOwnTimeField) {
   MenuStation m;
   // The own station is shown hooked, which puts the cursor on it: 38 54 N, 77 00 W.
   WriteAt(m.st.lists.plist[0], 26, "3854.00N/07700.00W");
+  m.st.lists.posits_first = 17;
   EXPECT_EQ(m.Choose({"m", "g"}), SetupAfter::ShowPosits);
+  EXPECT_EQ(m.st.lists.posits_first, 0);  // the POSITS list from its first row
   EXPECT_EQ(m.st.settings.grid_mode, -1);
   EXPECT_EQ(m.st.settings.packet_display, 0);
   EXPECT_EQ(Mid(m.st.lists.latest[0], 18, 8), "@FM18mv]");
