@@ -16,6 +16,11 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// The cursor, its ring and its readout are drawn only over the map itself: not over a list
+// screen, nor over the on-screen help window, which takes the readout's place.
+bool CursorShown(const Station& st) { return st.screen == Screen::Map; }
+bool ReadoutShown(const Station& st) { return CursorShown(st) && st.screens.help_index == 0; }
+
 
 void CursorXor(Station& st) {
   MapView& v = st.map;
@@ -47,20 +52,21 @@ void InitCursorImage(Station& st) {
 void PlotCur(Station& st) {
   st.trace = "back in PlotCur";
   MapView& v = st.map;
-  if (InCursorWindow(st, v.cursor_x, v.cursor_y)) CursorXor(st);
+  const bool shown = CursorShown(st);
+  if (shown && InCursorWindow(st, v.cursor_x, v.cursor_y)) CursorXor(st);
   v.cursor_x = ProjectLon(st, v.cursor_lon);
   v.cursor_y = ProjectLat(st, v.cursor_lat);
   if (InCursorWindow(st, v.cursor_x, v.cursor_y)) {
     if (v.perspective) ProjectPerspective(st, v.cursor_x, v.cursor_y);
-    CursorXor(st);
+    if (shown) CursorXor(st);
   }
   v.cursor_text = LatitudeText(v.cursor_lat) + "/" + LongitudeText(v.cursor_lon);
-  if (std::fabs(Now(st) - v.last_key_s) > 0.15) WriteReadout(st);
+  if (ReadoutShown(st) && std::fabs(Now(st) - v.last_key_s) > 0.15) WriteReadout(st);
   else v.readout_pending = true;
 }
 
 void ReadoutTick(Station& st) {
-  if (st.map.readout_pending && std::fabs(Now(st) - st.map.last_key_s) > 0.1) PlotCur(st);
+  if (st.map.readout_pending && ReadoutShown(st) && std::fabs(Now(st) - st.map.last_key_s) > 0.1) PlotCur(st);
 }
 
 void MoveCursor(Station& st, double dx, double dy) {
@@ -115,11 +121,15 @@ void ShowHooked(Station& st, int row) {
   int band = hooked ? 14 : 10;
   if (Mid(rec, 44, 1) == "_") band = 9;
   MapText(st, r - 3, 1, hooked ? " Hooked " : " Cursr@ ");
-  if (v.ring_drawn) Circle(fb, v.ring_x, v.ring_y, 20, 0);
-  v.ring_x = Round(v.cursor_x);
-  v.ring_y = Round(v.cursor_y);
-  Circle(fb, v.ring_x, v.ring_y, 20, band);
-  v.ring_drawn = true;
+  if (CursorShown(st)) {
+    if (v.ring_drawn) Circle(fb, v.ring_x, v.ring_y, 20, 0);
+    v.ring_x = Round(v.cursor_x);
+    v.ring_y = Round(v.cursor_y);
+    Circle(fb, v.ring_x, v.ring_y, 20, band);
+    v.ring_drawn = true;
+  } else {
+    v.ring_drawn = false;  // a list screen: the ring is drawn with the map again
+  }
   MapText(st, r - 3, 9, Mid(rec, 1, 9) + Spaces(24));
   MapText(st, r - 2, 1, Left(" Pos:" + Mid(rec, 18) + Spaces(60), 75));
 

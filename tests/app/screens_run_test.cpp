@@ -144,5 +144,20 @@ TEST(ScreensRun, TrackMemoryFigureIsTheSameOnTheMapAndOnPosits) {
   EXPECT_NE(posits_row.find("Track Memory is 11% full."), std::string::npos) << posits_row;
 }
 
+// On a list screen neither the map cursor's readout nor the hooked station's ring is drawn:
+// not from a hook on the LATEST list, and not from a readout still pending from the map.
+TEST(ScreensRun, ListScreensGetNoCursorReadoutOrRing) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key Right\nkey Right\nkey A\nwait 1\ntext all.txt\nkey Space\nwait 1\n"
+                             "key l\nkey Down\nkey Down\nkey Enter\nwait 1\ntext latest.txt\nscreen latest.png\nkey Esc\nwait 1\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  for (const char* file : {"all.txt", "latest.txt"}) {
+    const std::string text = run.Read(file);
+    EXPECT_EQ(text.find(" Rng "), std::string::npos) << file << "\n" << text;
+    EXPECT_EQ(text.find(" Lat  "), std::string::npos) << file << "\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace velk
