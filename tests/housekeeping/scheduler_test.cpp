@@ -99,7 +99,7 @@ namespace {
 // The AMTOR form of the position report ends with Ctrl-C T and Ctrl-C E, four bytes.
 TEST(AmtorPosition, EndsWithCtrlCTAndCtrlCE) {
   Station st;
-  st.lists.plist[0] = kOwn;
+  st.lists.plist[0] = test::kOwn;
   const std::string line = AmtorPositionLine(st);
   EXPECT_EQ(line.substr(0, 9), "\rVELK DE ");
   ASSERT_GE(line.size(), 4u);
