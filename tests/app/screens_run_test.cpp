@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/app/run_script.h"
+#include "tests/platform/png_shot.h"
 
 namespace velk {
 namespace {
@@ -157,6 +158,14 @@ TEST(ScreensRun, ListScreensGetNoCursorReadoutOrRing) {
     EXPECT_EQ(text.find(" Rng "), std::string::npos) << file << "\n" << text;
     EXPECT_EQ(text.find(" Lat  "), std::string::npos) << file << "\n" << text;
   }
+  // No yellow of the map cursor or the ring over the rows of the list (right of the list's own
+  // hook cursor, above the hooked-station band).
+  const test::Shot shot = test::ReadShot(run.file("latest.png").string());
+  ASSERT_GT(shot.width, 0);
+  int yellow = 0;
+  for (int y = 30; y < 290; ++y)
+    for (int x = 160; x < shot.width; ++x) yellow += shot.At(x, y) == 0xFFFF55;
+  EXPECT_EQ(yellow, 0);
 }
 
 }  // namespace
