@@ -35,8 +35,11 @@ int PortNumber(const std::string& name) {
   return static_cast<int>(Val(Mid(name, 4)));
 }
 
-// Offers the serial devices present in the foot band, for a port question.
-void OfferDevices(Station& st) { BandNotice(st, DeviceChoices(st.platform->SerialDevices()), 14); }
+// Offers the serial devices present in the foot band, for a port question; more names
+// another answer that question takes.
+void OfferDevices(Station& st, const std::string& more = "") {
+  BandNotice(st, DeviceChoices(st.platform->SerialDevices()) + more, 14);
+}
 
 // A warning on the prompt line, with two beeps around a pause.
 void Warn(Station& st, std::string_view text) {
@@ -98,7 +101,7 @@ void AskMapRegion(Station& st) {
 // The second port and the device on it.
 void AskSecondPort(Station& st) {
   Settings& s = st.settings;
-  OfferDevices(st);
+  OfferDevices(st, " or gpsd");
   std::string answer = AskTrimmed(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
   BandNotice(st, "", s.text_bg);
   if (answer.empty()) answer = "N";

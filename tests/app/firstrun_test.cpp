@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,10 @@ TEST(FirstRun, AGpsPortMayBeADevicePathOrGpsd) {
     EXPECT_EQ(t.st.settings.second_port, port);
     EXPECT_EQ(t.st.settings.gps_mode, -1) << port;
     EXPECT_EQ(t.st.settings.second_baud, "9600") << port;
+    // The port question offers gpsd with the devices.
+    EXPECT_NE(std::find(t.platform.bands.begin(), t.platform.bands.end(),
+                        " No USB serial device found. Ports: 1-4, a device path, or host:port or gpsd"),
+              t.platform.bands.end());
   }
 }
 
