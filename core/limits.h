@@ -40,6 +40,9 @@ constexpr int kGlyphs = 22;             // glyph stroke table 0..21
 constexpr int kDigiPaths = 13;          // named paths, rows 1..12 used
 constexpr int kDigiPathWidth = 64;
 constexpr int kCapGridRows = 38;        // CAP grid cells 0..37
+constexpr int kCapCharts = 37;          // CAP chart table records 0..36
+constexpr int kDxPrefixes = 451;        // prefix table records, its END record included
+constexpr int kDxLineWidth = 75;        // a DX-cluster line is cut to this before it is kept
 constexpr int kTrackRows = 200;         // track memory 0..199
 constexpr int kSavedViews = 4;          // saved map views 3, 5, 7, 9
 

@@ -15,12 +15,14 @@
 #include "link/kiss_state.h"
 #include "link/link_state.h"
 #include "map/df_plots_state.h"
+#include "map/capgrid_state.h"
 #include "map/mapfiles_state.h"
 #include "map/mouse_state.h"
 #include "map/view_state.h"
 #include "nav/df_unit_state.h"
 #include "nav/nav_state.h"
 #include "persist/persist_state.h"
+#include "protocol/dx_state.h"
 #include "protocol/intake_state.h"
 #include "protocol/messages_state.h"
 #include "protocol/queries_state.h"
@@ -52,10 +54,12 @@ struct Station {
   MapView map;
   MouseState mouse;                    // serial mouse, window pointer, zoom bar
   MapFiles maps;                       // map list, map store and map drawing state
+  CapGridState capgrid;                // CAP chart table
   IntakeState intake;                  // monitor-line intake
   MessagesState messages;              // message line counter, new-bulletin flag
   QueriesState queries;                // the query to send, the answer spread generator
   WeatherState weather;                // own weather station, last own report, alarm centring
+  DxState dx;                          // DX-cluster intake: prefix table, database user
   KeyState keys;                       // the keyboard step's queued key and timers
   ScreenState screens;                 // list screen pages, hook cursor, help window
   WeatherPageState weather_page;       // the weather page's first station

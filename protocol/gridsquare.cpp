@@ -5,7 +5,6 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "protocol/intake.h"
 #include "protocol/position.h"
 
 namespace velk {
@@ -19,6 +18,14 @@ int CodeAt(const std::string& s, int k) {
 }
 
 bool IsDigit(int code) { return code >= '0' && code <= '9'; }
+bool InRange(int code, char low, char high) { return code >= low && code <= high; }
+
+// v wrapped into 0 <= v < size.
+double Wrap(double v, double size) {
+  double w = std::fmod(v, size);
+  if (w < 0) w += size;
+  return w;
+}
 
 }  // namespace
 
@@ -33,25 +40,28 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
 
   double lon = 1480 - 20.0 * c(2);
   double lat = 10.0 * c(3) - 740;
-  bool valid = false;
-  if (IsDigit(c(4)) && IsDigit(c(5))) {
+  // Field letters A-R and square digits; a six-character square also needs subsquare letters A-X.
+  bool valid = InRange(c(2), 'A', 'R') && InRange(c(3), 'A', 'R') && IsDigit(c(4)) && IsDigit(c(5));
+  if (valid) {
     lon -= 2.0 * (c(4) - '0');
     lat += c(5) - '0';
-    valid = true;
   }
 
   GridSquare g;
   const bool six = c(8) == ']';
+  // The jitter spreads the stations of one square over it; it is wrapped so that a station
+  // never leaves its own square, whatever the characters of the key.
   if (six) {
-    lon -= (5.0 * c(6) - 325) / 60 + 0.02;
-    lat += (c(7) - 65) * 2.5 / 60 + 0.01;
-    lon -= (k(4) + k(3) - 110) / 1200.0;
-    lat += (k(2) + k(1) - 110) / 2400.0;
+    valid = valid && InRange(c(6), 'A', 'X') && InRange(c(7), 'A', 'X');
+    lon -= (5.0 * c(6) - 325) / 60;
+    lat += (c(7) - 65) * 2.5 / 60;
+    lon -= Wrap(0.02 + (k(4) + k(3) - 110) / 1200.0, 5.0 / 60);
+    lat += Wrap(0.01 + (k(2) + k(1) - 110) / 2400.0, 2.5 / 60);
     g.symbol = "?" + Mid(t, p + 9);
     g.size = 8;
   } else {
-    lon += -0.5 - (k(4) + k(3) - 96) / 32.0;
-    lat += (k(2) + k(1) - 110) / 96.0;
+    lon -= Wrap(0.5 + (k(4) + k(3) - 96) / 32.0, 2);
+    lat += Wrap((k(2) + k(1) - 110) / 96.0, 1);
     g.symbol = "q" + Mid(t, p + 7);
     g.size = 128;
   }
@@ -65,6 +75,7 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
       WriteAt(g.position, 6, ".  ");
       WriteAt(g.position, 16, ".  ");
     }
+    if (st.settings.cw_id != 0) g.cw = Mid(t, p + 2, 4);
   } else {
     g.position.clear();
     g.symbol = "c";
