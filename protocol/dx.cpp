@@ -266,8 +266,15 @@ const DxPrefix* FindDxPrefix(const DxState& dx, const std::string& key) {
 }
 
 std::string DxPrefixLookup(Station& st, const std::string& key) {
+  // Keys are made of callsign characters and the call-area marks; anything else has no place.
+  const std::string k = Upper(key);
+  if (k.empty() || !std::all_of(k.begin(), k.end(), [](char c) {
+        return IsLetter(c) || IsDigit(c) || c == '/' || c == '-' || c == '#' || c == '*';
+      })) {
+    return "";
+  }
   LoadDxPrefixes(st);
-  const DxPrefix* e = FindDxPrefix(st.dx, key);
+  const DxPrefix* e = FindDxPrefix(st.dx, k);
   if (!e || e->lat == 0 || e->lon == 0) return "";
   double lat = e->lat + Random(st.dx, 2 * kLatOffset + 1) - kLatOffset;
   double lon = e->lon + Random(st.dx, 2 * kLonOffset + 1) - kLonOffset;
