@@ -6,7 +6,7 @@
 
 #include "map/capgrid.h"
 #include "map/grid_plots.h"
-#include "map/gridsquare.h"
+#include "protocol/gridsquare.h"
 #include "map/ngr.h"
 #include "protocol/position.h"
 #include "tests/map/map_fixture.h"
