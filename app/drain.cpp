@@ -6,6 +6,8 @@
 #include "core/limits.h"
 #include "core/station.h"
 #include "link/kiss_link.h"
+#include "housekeeping/cw.h"
+#include "screens/list_screens.h"
 #include "link/tnc.h"
 #include "nav/devices.h"
 #include "platform/platform.h"
@@ -59,6 +61,16 @@ void DrainKiss(Station& st) {
   }
 }
 
+// The read-outs a line leaves: the ALL screen drawn again, the newest ALL row and Morse text.
+void FinishReadouts(Station& st) {
+  IntakeState& in = st.intake;
+  if (in.redraw_all && st.screen_name == "ALL") AllList(st, st.screens.all_filter);
+  if (in.announce_newest) AnnounceNewest(st);
+  if (!in.cw_text.empty() && st.settings.cw_id != 0) SendCw(st, in.cw_text);
+  in.redraw_all = in.announce_newest = false;
+  in.cw_text.clear();
+}
+
 }  // namespace
 
 void HandleLine(Station& st, std::string line) {
@@ -83,6 +95,7 @@ void HandleLine(Station& st, std::string line) {
       st.commit_record = lk.decoded_record;
       CommitPosition(st);
     }
+    FinishReadouts(st);
     if (lk.followup.empty()) return;
     line.swap(lk.followup);
     lk.followup.clear();

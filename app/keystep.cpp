@@ -13,6 +13,9 @@
 #include "link/tnc.h"
 #include "protocol/gridsquare.h"
 #include "map/df_plots.h"
+#include "map/dx_map.h"
+#include "map/grid_plots.h"
+#include "protocol/dx.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
 #include "map/mapmenus.h"
@@ -146,10 +149,22 @@ void ExtendedKeyCommand(Station& st) {
     }
   } else if (key == ExtendedKey(scan::kEnd) || key == ExtendedKey(scan::kF1 + 8)) {
     MapKey(st, key);
+  } else if (key == ExtendedKey(AltLetterScan('A'))) {
+    // The prefixes of the DX table on the map, now and at every redraw, until asked again.
+    st.dx.prefix_map = !st.dx.prefix_map;
+    if (st.dx.prefix_map) {
+      if (st.screen_name != "MAP") SelectMapAndRedraw(st);
+      else DxPrefixMap(st);
+    } else {
+      SelectMapAndRedraw(st);
+    }
   } else if (key == ExtendedKey(AltLetterScan('B'))) {
     BeaconTextEntry(st);
   } else if (key == ExtendedKey(AltLetterScan('E'))) {
     if (st.screen == Screen::Bulletins) EraseBulletins(st);
+  } else if (key == ExtendedKey(AltLetterScan('F'))) {
+    SelectDxFilter(st);
+    AllList(st);
   } else if (key == ExtendedKey(AltLetterScan('T'))) {
     ShowTelemetryPage(st);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
@@ -353,21 +368,11 @@ void TextRowSwitch(Station& st) {
   }
 }
 
-void CentreOnSquare(Station& st, const std::string& square) {
-  const GridSquare g = parseGdSq(st, square, 0, "FIND");
-  if (g.position.empty()) return;
-  MapView& v = st.map;
-  PositionTextToDegrees(Mid(g.position, 2, 18), v.centre_lat, v.centre_lon);
-  if (v.range < 128) v.range = 64;
-  if (v.range > 512) v.range = 512;
-  SelectMapAndRedraw(st);
-}
-
 void FindCommand(Station& st) {
   const std::string answer = Trim(Ask(st, "Enter CALLSIGN or [GridSquare"));
   if (answer.empty()) return;
   if (Left(answer, 1) == "[") {
-    if (answer.size() > 3) CentreOnSquare(st, answer);
+    if (answer.size() > 3) FindGridSquare(st, answer);
     return;
   }
   const std::string want = Upper(answer);

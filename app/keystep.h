@@ -35,8 +35,6 @@ void NetconSwitch(Station& st);
 void GoToTracked(Station& st);
 // Centres the map on a P-List row, redraws it and hooks the row.
 void CentreOnStation(Station& st, int row);
-// Centres the map on a "[" grid square, with the range between 64 and 512.
-void CentreOnSquare(Station& st, const std::string& square);
 // Find (OPERATIONS menu): a callsign on the lists or a "[" grid square.
 void FindCommand(Station& st);
 

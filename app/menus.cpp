@@ -8,7 +8,10 @@
 #include "app/startup.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "housekeeping/cw.h"
 #include "housekeeping/housekeeping.h"
+#include "map/capgrid.h"
+#include "map/grid_plots.h"
 #include "link/beacon_entry.h"
 #include "housekeeping/scheduler.h"
 #include "link/tnc.h"
@@ -325,7 +328,18 @@ void CwMenu(Station& st) {
   } else if (key == "S") {
     const double wpm = Val(Ask(st, "Speed in WPM"));
     if (wpm > 0) s.cw_wpm = wpm;
+    ClearPromptLine(st);
+  } else if (key == "T") {
+    CwTest(st);
   }
+  DrawStatusLine(st);
+}
+
+void PlotsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
+  if (key == "C") CapGridPlot(st);
+  else if (key == "G" && st.screen_name == "MAP") GridSqPlot(st);
+  else if (key == "R" && st.screen_name == "MAP") RangeRings(st);
 }
 
 void LatestHookedCommands(Station& st, int latest_row) {

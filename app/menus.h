@@ -20,6 +20,8 @@ void WxMenu(Station& st);
 // Returns the answer, so the keyboard step can redraw what it changed.
 std::string ControlsMenu(Station& st);
 void CwMenu(Station& st);
+// The map commands' PLOTS: the CAP grid, the grid squares and the range rings.
+void PlotsMenu(Station& st);
 
 // FILE "DOS": the operating-system shell, then back to graphics.
 void FileDos(Station& st);

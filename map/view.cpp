@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "map/df_plots.h"
 #include "map/mapdraw_lines.h"
+#include "map/dx_map.h"
 #include "map/mapfiles.h"
 #include "map/plot.h"
 #include "platform/platform.h"
@@ -124,6 +125,7 @@ void SelectMapAndRedraw(Station& st) {
   FindOrLoadMap(st);
   ClampRange(v);
   RedrawMap(st);
+  if (st.settings.dx_mode != 0 && st.dx.prefix_map) DxPrefixMap(st);
   v.cursor_lat = v.centre_lat;
   v.cursor_lon = v.centre_lon;
   PlotCur(st);

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "protocol/messages.h"
 #include "protocol/objects.h"
+#include "protocol/dx.h"
 #include "protocol/position.h"
 #include "protocol/queries.h"
 #include "protocol/weather.h"
@@ -93,6 +94,7 @@ void UpdateLatest(Station& st, const std::string& key) {
   if (!changed) return;
   if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
     AppendAll(st, latest);
+    in.announce_newest = true;
     lists.status_word = "New:";
     GatedTone(st, 1200, 3);
   }
@@ -126,6 +128,10 @@ void DecodeLine(Station& st, std::string& line) {
 
   if (static_cast<int>(line.size()) > kLongLine) {
     lists.status_word = "Long";
+    return;
+  }
+  if (Mid(line, 46, 2) == "Z " && DxMailLine(st, line)) {
+    st.link.dx_line = true;
     return;
   }
   if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
@@ -249,6 +255,15 @@ void DecodeLine(Station& st, std::string& line) {
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
   DecodeReport(st, line, sep, key);
+  if (set.dx_mode != 0) {
+    const DxOutcome dx = DoDxLine(st, line, sep, in.path, in.record);
+    if (dx.handled) {
+      st.link.dx_line = true;
+      return;
+    }
+    if (!dx.cw.empty()) in.cw_text = dx.cw;
+    in.redraw_all = in.redraw_all || dx.redraw_all;
+  }
   UpdateLatest(st, key);
 }
 
@@ -373,6 +388,9 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   in.latest_update = false;
   in.handoff = Handoff::None;
   in.dgps_payload.clear();
+  in.cw_text.clear();
+  in.announce_newest = false;
+  in.redraw_all = false;
   follow_up.clear();
 
   std::string& line = in.line;

@@ -40,6 +40,10 @@ struct IntakeState {
   std::string nmea_call;              // 10-column callsign of the station the sentence places
   std::string dgps_payload;           // a DGPS packet's payload for the GPS port, or empty
   int arnav_separator = 0;            // the ":" before an ARNAV burst's payload
+  // Read-outs for the CW sender and the screens, done after the line's commits.
+  std::string cw_text;                // text to send in Morse (CW on), or empty
+  bool announce_newest = false;       // the newest ALL row is to be read out (CW on)
+  bool redraw_all = false;            // the ALL screen shows and its rows are to be drawn again
 };
 
 // One decoded header.

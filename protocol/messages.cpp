@@ -164,6 +164,7 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
       const int tlen = static_cast<int>(text.size());
       if (!number.empty() && tlen >= 2 && Mid(text, tlen - 1, 1) == "{") text = Left(text, tlen - 2);
       AppendAll(st, Fit(from + " " + text, kLatestWidth));
+      st.intake.announce_newest = true;
     }
     answer = ":ack" + number;
   } else {

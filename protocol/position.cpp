@@ -276,6 +276,7 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
     if (!six && !four) return false;
     const GridSquare g = parseGdSq(st, line, sep, Left(source_key, 4));
     if (g.position.empty()) return false;
+    if (!g.cw.empty()) in.cw_text = g.cw;
     // The square, padded to seven columns, and the "/" of the position text form the time field.
     const int square = six ? 8 : 6;
     in.record = source_key;

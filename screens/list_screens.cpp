@@ -2,10 +2,12 @@
 #include "screens/list_screens.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "core/limits.h"
 #include "core/station.h"
+#include "protocol/dx.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
@@ -122,6 +124,23 @@ void AllList(Station& st, const std::string& only_station) {
     return;
   }
 
+  if (DxMode(st)) {
+    // The DX page pages over the lines the band filter lets through.
+    std::vector<int> shown;
+    for (int i = 1; i <= l.all_count && i < kListRows; ++i)
+      if (PassesBandFilter(st.settings.dx_band_filter, l.all[i]) || Left(l.all[i], 6) != "DX de ")
+        shown.push_back(i);
+    int first = l.all_first;
+    const int last = PageBounds(st, first, static_cast<int>(shown.size()));
+    l.all_first = first;
+    s.all_last = last;
+    int row = kFirstListScreenRow;
+    for (int k = std::max(first, 1); k <= last; ++k) PutRow(st, row++, Left(l.all[shown[k - 1]], kTextColumns));
+    PutRow(st, row, "");
+    st.dx.all_next_row = row;
+    st.dx.spots_written = 0;
+    return;
+  }
   s.all_last = PageBounds(st, l.all_first, l.all_count);
   int row = kFirstListScreenRow;
   for (int i = l.all_first; i <= s.all_last; ++i) PutRow(st, row++, Left(l.all[i], kTextColumns));
