@@ -59,7 +59,10 @@ void SwitchDxMode(Station& st) {
     // The DIGIS rows held DX spots.
     const int last = std::min(st.lists.latest_count, kListRows - 1);
     for (int i = 1; i <= last; ++i) st.lists.digis[i] = Spaces(kDigisWidth);
+    st.lists.dx_count = 0;
   }
+  // The world map for the spots, or the home view again.
+  if (st.platform && st.screen_name == "MAP" && st.maps.map_count > 0) SelectMapAndRedraw(st);
 }
 
 void SwitchGridMode(Station& st) {

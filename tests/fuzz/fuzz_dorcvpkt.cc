@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "protocol/dx.h"
 #include "protocol/intake.h"
 #include "tests/protocol/intake_fixture.h"
 
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.schedule = TransmitSchedule();
   st.settings = Settings();
   st.queries = QueriesState();
+  st.dx = DxState();
+  st.dx.table_read = true;  // a small prefix table instead of the file
+  ParseDxPrefixes(st.dx, {"#1,43,72", "*3,44,79", "JA,36,-138", "K,38,92", "KH6,21,157", "[,0,0"});
   AllocateLists(st.lists);
   st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
@@ -77,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i <= st.lists.plist_count; ++i) {
       Check(st.lists.plist[i].size() == static_cast<size_t>(kPListWidth));
     }
+    Check(st.lists.all_count >= 0 && st.lists.all_count <= kListMaxEntries);
+    for (int i = 1; i <= st.lists.all_count; ++i) Check(st.lists.all[i].size() <= static_cast<size_t>(kLatestWidth));
+    Check(st.lists.dx_count >= 0 && st.lists.dx_count <= kListMaxEntries);
+    for (int i = 1; i <= st.lists.dx_count; ++i) Check(st.lists.digis[i].size() == static_cast<size_t>(kDigisWidth));
     platform.now += 1;
     start = end + 1;
   }
