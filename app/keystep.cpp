@@ -2,6 +2,7 @@
 #include "app/keystep.h"
 #include "app/quit_dialog.h"
 
+#include "core/event_tones.h"
 #include "core/clock.h"
 #include "app/menus.h"
 #include "core/prompts.h"
@@ -290,7 +291,7 @@ void KeyTail(Station& st, const std::string& key) {
     Framebuffer& fb = p.Screen();
     PutText(fb, 1, 18, " NEW BULLETIN! CK B-PAGE ", fb.fg, fb.bg);
     Box(fb, 132, 0, 392, st.display.char_height, 13);
-    for (double hz : {200.0, 700.0, 1500.0}) GatedTone(st, hz, 3);
+    SoundEvent(st, ToneEvent::NewBulletin);
     k.new_bulletin_s = now;
   }
 }

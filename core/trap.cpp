@@ -1,6 +1,8 @@
 // The error trap: messages and resume rules per code, the error counter and the final report.
 #include "core/trap.h"
 
+#include "core/event_tones.h"
+
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -72,8 +74,7 @@ TrapAction Trap(Station& st, int code, const std::string& file_name) {
     return TrapAction::Retry;
   }
 
-  GatedTone(st, 800, 3);
-  GatedTone(st, 400, 3);
+  SoundEvent(st, ToneEvent::CommError);
 
   switch (code) {
     case kErrNotFound:

@@ -1,6 +1,7 @@
 // Terminal modes: the operator talks to the TNC (or the GPS behind the HSP switch) or the second port.
 #include <cmath>
 
+#include "core/event_tones.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/kiss_link.h"
@@ -59,9 +60,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
   }
   if (message.rfind("*** CONN", 0) == 0) {
     for (int i = 0; i < 3; ++i) {
-      LinkAlwaysTone(st, 200, 3);
-      LinkAlwaysTone(st, 700, 3);
-      LinkAlwaysTone(st, 1500, 3);
+      SoundEvent(st, ToneEvent::Connection);
     }
     TerminalSetup(st, message);
   } else if (message.rfind("Entering", 0) == 0) {

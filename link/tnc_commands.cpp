@@ -1,6 +1,7 @@
 // The TNC command sequences: the transmit notice, the beacon text send and the UNPROTO path.
 #include <algorithm>
 
+#include "core/event_tones.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/ax25.h"
@@ -45,7 +46,7 @@ void AmtorStatus(Station& st) {
 void TxNotice(Station& st) {
   st.schedule.last_transmit_s = st.platform->Seconds();
   LinkNotice(st, " Sending to TNC ", 14);
-  LinkTone(st, 3000, 1);
+  SoundEvent(st, ToneEvent::SendingToTnc);
   Pause(st, 0.2);
   std::string path = Upper(st.settings.unproto_path);
   if (st.settings.hf != 0 && Instr(path, "ECHO") > 0) {

@@ -1,6 +1,7 @@
 // The monitor-line intake: header parse, dispatch of each payload by its form, LATEST/ALL/DIGIS/HEARD upkeep.
 #include "protocol/intake.h"
 
+#include "core/event_tones.h"
 #include "core/clock.h"
 #include <algorithm>
 #include <cstring>
@@ -96,7 +97,7 @@ void UpdateLatest(Station& st, const std::string& key) {
     AppendAll(st, latest);
     in.announce_newest = true;
     lists.status_word = "New:";
-    GatedTone(st, 1200, 3);
+    SoundEvent(st, ToneEvent::NewBeacon);
   }
   PacketDisplay(st, latest, " Bcn", lists.latest_first);
 }
@@ -109,10 +110,7 @@ void OwnPacketHeard(Station& st) {
   // From column 6, as the line itself: the status word goes in front of it.
   ShowOnMonitorRow(st, 6,
                    " CONGRATS!!!   YOUR PACKET WAS DIGIPEATED!!   EVERYONE ELSE SHOULD SEE YOU TOO! ");
-  for (int i = 0; i < 5; ++i) {
-    Tone(st, 800, 3);
-    Tone(st, 1600, 3);
-  }
+  SoundEvent(st, ToneEvent::OwnDigipeated);
   TransmitSchedule& s = st.schedule;
   s.beacon_interval_s = st.settings.max_period_s;
   s.position_interval_s = st.settings.max_period_s;
@@ -176,10 +174,7 @@ void DecodeLine(Station& st, std::string& line) {
   }
   if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
   if (Mid(line, sep + 1, 6) == "Ping! " && TimerElapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
-    Tone(st, 1000, 0.5);
-    Tone(st, 2500, 0.5);
-    Tone(st, 1500, 0.5);
-    Tone(st, 3000, 1);
+    SoundEvent(st, ToneEvent::Ping);
     in.last_ping_s = Now(st);
     return;
   }

@@ -1,6 +1,7 @@
 // Messages, bulletins and acknowledgements: received message handling, the MAIL ring, sending and retries.
 #include "protocol/messages.h"
 
+#include "core/event_tones.h"
 #include "core/clock.h"
 #include <algorithm>
 #include <vector>
@@ -149,9 +150,8 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     in.dup_count += 1;
     l.status_word = "DUPE[" + IntText(in.dup_count) + "] " + Left(line, 70);
     if (in.dup_count >= 3) {  // the fourth copy: the acknowledgements are not getting through
-      GatedTone(st, 500, 3);
       BandNotice(st, " Your ACKS to " + from + "may not be routed correctly.  Check your digipeater path", 12);
-      GatedTone(st, 500, 3);
+      SoundEvent(st, ToneEvent::AcksNotRouted);
     }
     answer = ":ack" + number;
   } else if (l.incoming_count + 1 + l.outgoing_count <= kStoreLimit && l.incoming_count < kIncomingMax) {
@@ -170,7 +170,7 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
   } else {
     answer = ":rej" + number;
   }
-  GatedTone(st, 1000, 3);
+  SoundEvent(st, ToneEvent::NewMessage);
   if (!Slave(st)) SendTnc(st, from + answer + "\r");
 }
 
@@ -185,7 +185,7 @@ void Acknowledge(Station& st, const std::string& sender, const std::string& n) {
     if (Left(text, kCallWidth) != from || Right(text, 1) != n || Mid(text, 14, 2) == "* ") continue;
     WriteAt(text, 10, kAcked);
     RefreshMessagesScreen(st);
-    GatedTone(st, 500, 2);
+    SoundEvent(st, ToneEvent::AckReceived);
     for (int j = i + 1; j <= l.outgoing_count; ++j) {
       OutgoingLine& next = l.outgoing[j];
       if (Left(next.text, kCallWidth) != from || IsAcked(next.text)) continue;
@@ -232,7 +232,7 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
   if (word == "ACK") {
     Acknowledge(st, call, Mid(payload, 14, 1));
   } else if (word == "REJ") {
-    for (double hz : {800.0, 1900.0, 500.0}) GatedTone(st, hz, 2);
+    SoundEvent(st, ToneEvent::Reject);
   } else {
     MessageForUs(st, line, call, payload);
   }
