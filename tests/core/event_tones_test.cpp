@@ -30,7 +30,9 @@ TEST(EventTones, SignaturesAndGating) {
       SoundEvent(st, c.event);
       const bool silent = quiet != 0 && c.gated;
       ASSERT_EQ(fake.tones.size(), silent ? 0 : c.tones) << static_cast<int>(c.event) << " " << quiet;
-      if (!silent) EXPECT_EQ(fake.tones[0], c.first);
+      if (!silent) {
+        EXPECT_EQ(fake.tones[0], c.first);
+      }
     }
   }
 }
