@@ -64,7 +64,7 @@ void DrainKiss(Station& st) {
 // The read-outs a line leaves: the ALL screen drawn again, the newest ALL row and Morse text.
 void FinishReadouts(Station& st) {
   IntakeState& in = st.intake;
-  if (in.redraw_all && st.screen_name == "ALL") AllList(st, st.screens.all_filter);
+  if (in.redraw_all && st.screen == Screen::All) AllList(st, st.screens.all_filter);
   if (in.announce_newest) AnnounceNewest(st);
   if (!in.cw_text.empty() && st.settings.cw_id != 0) SendCw(st, in.cw_text);
   in.redraw_all = in.announce_newest = false;

@@ -154,7 +154,7 @@ void ExtendedKeyCommand(Station& st) {
     // The prefixes of the DX table on the map, now and at every redraw, until asked again.
     st.dx.prefix_map = !st.dx.prefix_map;
     if (st.dx.prefix_map) {
-      if (st.screen_name != "MAP") SelectMapAndRedraw(st);
+      if (st.screen != Screen::Map) SelectMapAndRedraw(st);
       else DxPrefixMap(st);
     } else {
       SelectMapAndRedraw(st);

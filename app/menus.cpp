@@ -338,8 +338,8 @@ void CwMenu(Station& st) {
 void PlotsMenu(Station& st) {
   const std::string key = MenuPrompt(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
   if (key == "C") CapGridPlot(st);
-  else if (key == "G" && st.screen_name == "MAP") GridSqPlot(st);
-  else if (key == "R" && st.screen_name == "MAP") RangeRings(st);
+  else if (key == "G" && st.screen == Screen::Map) GridSqPlot(st);
+  else if (key == "R" && st.screen == Screen::Map) RangeRings(st);
 }
 
 void LatestHookedCommands(Station& st, int latest_row) {

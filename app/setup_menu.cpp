@@ -62,7 +62,7 @@ void SwitchDxMode(Station& st) {
     st.lists.dx_count = 0;
   }
   // The world map for the spots, or the home view again.
-  if (st.platform && st.screen_name == "MAP" && st.maps.map_count > 0) SelectMapAndRedraw(st);
+  if (st.platform && st.screen == Screen::Map && st.maps.map_count > 0) SelectMapAndRedraw(st);
 }
 
 void SwitchGridMode(Station& st) {

@@ -126,7 +126,7 @@ void CapGridPlot(Station& st) {
     }
   }
 
-  if (st.screen_name != "MAP") return;
+  if (st.screen != Screen::Map) return;
   const CapGridState& grid = st.capgrid;
   for (int i = 0; i < grid.count; ++i) {
     const CapChart& c = grid.charts[i];

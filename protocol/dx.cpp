@@ -67,7 +67,7 @@ void ShowSpotAtOnce(Station& st, const std::string& spot) {
   if (!st.platform || st.lists.all_count >= kListMaxEntries - 1) return;
   const int bottom = st.display.bottom_row;
   int row = -1;
-  if (st.screen_name == "ALL") row = st.dx.all_next_row + st.dx.spots_written++;
+  if (st.screen == Screen::All) row = st.dx.all_next_row + st.dx.spots_written++;
   if (row < 0 || row > kLastSpotRow || row < kFirstListRow) row = bottom - 2;
   Framebuffer& fb = st.platform->Screen();
   PutText(fb, row, 1, Fit(spot, kTextColumns), fb.fg, fb.bg);
@@ -167,7 +167,7 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::strin
                  kPListWidth);
     st.lists.commit_now = true;
     out.placed = true;
-    out.redraw_all = st.screen_name == "ALL";
+    out.redraw_all = st.screen == Screen::All;
     return out;
   }
   if (kind != "DX de " && kind != "To ALL" && kind != "To LOC" && kind != "WX de " &&
@@ -217,7 +217,7 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::strin
                kPListWidth);
   st.lists.commit_now = true;
   out.placed = true;
-  out.redraw_all = st.screen_name == "ALL";
+  out.redraw_all = st.screen == Screen::All;
   return out;
 }
 

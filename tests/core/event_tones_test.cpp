@@ -17,7 +17,7 @@ TEST(EventTones, SignaturesAndGating) {
     bool gated;
   } cases[] = {
       {ToneEvent::NewBulletin, 3, "200 3", true},   {ToneEvent::Alarm, 16, "2000 1", true},
-      {ToneEvent::Ping, 4, "1000 0", true},         {ToneEvent::Reject, 3, "800 2", true},
+      {ToneEvent::Ping, 4, "1000 0.5", true},         {ToneEvent::Reject, 3, "800 2", true},
       {ToneEvent::OwnDigipeated, 10, "800 3", false}, {ToneEvent::GpsError, 3, "1200 4", false},
       {ToneEvent::Connection, 9, "200 3", false},   {ToneEvent::AckReceived, 1, "500 2", true},
   };
