@@ -13,6 +13,7 @@
 #include "link/tnc.h"
 #include "map/df_plots.h"
 #include "persist/beacon_log.h"
+#include "protocol/dx.h"
 #include "platform/platform.h"
 #include "protocol/queries.h"
 #include "core/notices.h"
@@ -122,6 +123,7 @@ void Housekeeping(Station& st) {
   const double now = p.Seconds();
   hk.last_s = now;
   MakeStamps(st);
+  if (st.settings.dx_mode != 0) SortDxMail(st);
 
   NetconTurn(st, now);
 

@@ -16,10 +16,6 @@ void LinkNotice(Station& st, const std::string& text, int colour) { StatusNotice
 
 void LinkBand(Station& st, const std::string& text, int colour) { BandNotice(st, text, colour); }
 
-void LinkTone(Station& st, double frequency, double ticks) { GatedTone(st, frequency, ticks); }
-
-void LinkAlwaysTone(Station& st, double frequency, double ticks) { Tone(st, frequency, ticks); }
-
 void LinkBeep(Station& st) { Beep(st); }
 
 void LinkTrap(Station& st, int code, const std::string& name) { Trap(st, code, name); }

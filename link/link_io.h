@@ -11,9 +11,7 @@ struct Station;
 void LinkNotice(Station& st, const std::string& text, int colour);
 // A one-line notice in the foot band.
 void LinkBand(Station& st, const std::string& text, int colour);
-// A tone (Hz, ticks of 1/18.2 s) that the beeps setting silences, one that always sounds, and the bell.
-void LinkTone(Station& st, double frequency, double ticks);
-void LinkAlwaysTone(Station& st, double frequency, double ticks);
+// The console bell.
 void LinkBeep(Station& st);
 // Reports a failure through the error trap's messages (code 53 with the file name, 57 the
 // I/O glitch, 69 the buffer overflow) and goes on: nothing is retried.

@@ -59,9 +59,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
     pf.SetModemControl(kTncPort, gps ? (m & ~kModemDtr) : (m | kModemDtr | kModemRts));
   }
   if (message.rfind("*** CONN", 0) == 0) {
-    for (int i = 0; i < 3; ++i) {
-      SoundEvent(st, ToneEvent::Connection);
-    }
+    SoundEvent(st, ToneEvent::Connection);
     TerminalSetup(st, message);
   } else if (message.rfind("Entering", 0) == 0) {
     TerminalSetup(st, message);

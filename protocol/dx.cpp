@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "core/lists.h"
 #include "core/prompts.h"
@@ -237,6 +238,12 @@ bool DxMailLine(Station& st, const std::string& text) {
     l.digis[kListMaxEntries] = row;
   }
   return true;
+}
+
+void SortDxMail(Station& st) {
+  Lists& l = st.lists;
+  const int count = std::clamp(l.dx_count, 0, kListMaxEntries);
+  std::stable_sort(l.digis.begin() + 1, l.digis.begin() + 1 + count, std::greater<>());
 }
 
 std::string DxPrefixKey(const std::string& call) {

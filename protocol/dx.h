@@ -33,6 +33,10 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int separator, const st
 // line; false outside DX mode or for any other line.
 bool DxMailLine(Station& st, const std::string& text);
 
+// Puts the DIGIS rows 1..dx_count of the mail listing in descending text order (the
+// housekeeping step does it in DX mode), so the newest messages come first.
+void SortDxMail(Station& st);
+
 // The key a DX callsign is looked up under: "*" + call-area digit for Canada, "#" + digit for
 // the USA, else the callsign's first 9 characters.
 std::string DxPrefixKey(const std::string& call);

@@ -394,7 +394,7 @@ TEST_F(LinkTest, AConnectOpensTheTerminalWithBeepsAndConverse) {
   TerminalMode(st, "T", "*** CONNECTED to QX3ZZ");
   EXPECT_EQ(Written(), "\x03" "FLOW on\rBK off\rEcho ON\rK\r"
                        "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
-  ASSERT_GE(pf.tones.size(), 9u);
+  ASSERT_EQ(pf.tones.size(), 9u);  // three times 200, 700, 1500 Hz
   EXPECT_EQ(pf.tones[0].substr(0, 3), "200");
   EXPECT_EQ(pf.tones[8].substr(0, 4), "1500");
 }

@@ -275,6 +275,10 @@ TEST(DxMail, ListingLinesKeptOnceOldestDropsWhenFull) {
   }
   EXPECT_EQ(f.st.lists.dx_count, kListMaxEntries);
   EXPECT_EQ(Mid(f.st.lists.digis[kListMaxEntries], 3, 4), "0082");
+  // The housekeeping step's order: descending, the highest message number first.
+  SortDxMail(f.st);
+  EXPECT_EQ(Mid(f.st.lists.digis[1], 3, 4), "0082");
+  EXPECT_EQ(Mid(f.st.lists.digis[kListMaxEntries], 3, 4), "0005");
   EXPECT_FALSE(DxMailLine(f.st, "a line that is not a listing"));
   f.st.settings.dx_mode = 0;
   EXPECT_FALSE(DxMailLine(f.st, line));
