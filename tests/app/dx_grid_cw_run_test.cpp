@@ -34,8 +34,8 @@ TEST(DxRun, SpotsLandAtTheirSquareOrPrefixAndTheFilterHidesOtherBands) {
       "tnc W3LPL-5>QX3AB:DX de W3LPL:     14195.0  JA1XYZ       cq                             1235Z\n"
       "tnc W3LPL-5>QX3AB:DX de W3LPL:     14195.0  JA1XYZ       cq                             1235Z\n"
       "tnc W3LPL-5>QX3AB:DX de W3LPL:    144300.0  VE3ABC       tropo                          1236Z\n"
-      "wait 60\nlists lists.txt\nscreen world.png\n"
-      "key a\nwait 1\ntext all.txt\nkey Alt-F\nline h\nwait 1\ntext hf.txt\n";
+      "wait 60\nlists lists.txt\nscreen world.png\nkey Alt-A\nwait 1\ntext prefixes.txt\nscreen prefixes.png\n"
+      "key a\nwait 1\ntext all.txt\nkey Alt-F\nline h\ntext hf.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
   const std::string lists = run.Read("lists.txt");
   EXPECT_NE(lists.find("VIEW 15 0 8192"), std::string::npos) << lists;
@@ -49,6 +49,9 @@ TEST(DxRun, SpotsLandAtTheirSquareOrPrefixAndTheFilterHidesOtherBands) {
   EXPECT_TRUE(lat >= 33 && lat <= 38 && lon >= 135 && lon <= 142 && ja[42] == 'E') << ja;
   EXPECT_NE(PRow(lists, "VE3ABC"), "");
   EXPECT_EQ(lists.find("A 4|"), std::string::npos);  // the repeated spot is kept once
+  // Alt-A writes the table's prefixes over the world map.
+  const std::string prefixes = run.Read("prefixes.txt");
+  for (const char* p : {" VK", " ZS", "KH6"}) EXPECT_NE(prefixes.find(p), std::string::npos) << p << prefixes;
   const std::string all = run.Read("all.txt");
   EXPECT_NE(all.find(" ALL DX SPOTS, ANNOUNCEMENTS & WEATHER"), std::string::npos) << all;
   EXPECT_NE(all.find("VE3ABC"), std::string::npos);

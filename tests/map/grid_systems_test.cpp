@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "map/capgrid.h"
+#include "map/dx_map.h"
 #include "map/grid_plots.h"
 #include "protocol/gridsquare.h"
 #include "map/ngr.h"
+#include "protocol/dx.h"
 #include "protocol/position.h"
 #include "tests/map/map_fixture.h"
 
@@ -136,6 +138,24 @@ TEST(CapGrid, PlotNumbersTheChartUnderTheCursorAndNamesChartsFarOut) {
   CapGridPlot(*missing.st);
   EXPECT_NE(missing.st->last_error, 0);
   EXPECT_EQ(missing.st->capgrid.count, 0);
+}
+
+TEST(DxPrefixMap, PrefixesAtTheirPlacesInsideTheMapOnly) {
+  MapStation m(36, -138, 1024);  // Japan
+  m.st->dx.table_read = true;
+  // Tokyo and Seoul inside; Cape Town far outside, an unplaced entry left out.
+  ParseDxPrefixes(m.st->dx, {"JA,36,-140", "HL,37,-127", "ZS,-34,-18", "#:,0,0"});
+  DxPrefixMap(*m.st);
+  EXPECT_EQ(m.st->trace, "In DXall");
+  for (const char* shown : {"JA", "HL"}) {
+    const DxPrefix* e = FindDxPrefix(m.st->dx, shown);
+    ASSERT_NE(e, nullptr);
+    const double x = ProjectLon(*m.st, e->lon), y = ProjectLat(*m.st, e->lat);
+    ASSERT_TRUE(x > 8 && x < 616 && y > H(*m.st) && y < 349) << shown;
+    EXPECT_EQ(Mid(m.Row(static_cast<int>(y / H(*m.st)) + 1), static_cast<int>(x / 8) + 3, 2), shown);
+  }
+  const std::string grid = TextGrid(m.fb());
+  for (const char* hidden : {"#:", "ZS"}) EXPECT_EQ(grid.find(hidden), std::string::npos) << hidden;
 }
 
 }  // namespace
