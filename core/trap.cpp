@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 
@@ -55,6 +56,13 @@ void WaitForEnter(Station& st) {
 }
 
 }  // namespace
+
+int ReadStationFile(Station& st, const std::string& name, std::vector<std::string>& lines) {
+  const fs::path path = ResolveName(st.home, name);
+  const int err = path.empty() ? kErrBadFileName : ReadLines(path, lines);
+  if (err != 0) Trap(st, err, name);
+  return err;
+}
 
 TrapAction Trap(Station& st, int code, const std::string& file_name) {
   st.last_error = code;

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 #include "core/trap_state.h"
 
 namespace velk {
@@ -23,6 +24,10 @@ constexpr int kTrapRetries = 3;
 // as the code requires, and says how the caller goes on. For an unexpected code it writes
 // the final report, waits for Enter and returns GiveUp; the caller then throws ProgramEnd.
 TrapAction Trap(Station& st, int code, const std::string& file_name = "");
+
+// Reads a file of the station directory (a DOS-style name such as "SYSTEM\\X.dat") into
+// lines; a failure is reported through the trap. Returns 0 or the error code.
+int ReadStationFile(Station& st, const std::string& name, std::vector<std::string>& lines);
 
 // Runs op (0 or an error code) through the trap, retrying while the trap asks (at most
 // kTrapRetries times). Returns 0 or the code of the failure it went on after. Throws

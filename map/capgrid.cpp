@@ -8,7 +8,6 @@
 #include "core/text.h"
 #include "core/trap.h"
 #include "map/view.h"
-#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 
@@ -76,12 +75,10 @@ int ParseCapCharts(CapGridState& grid, const std::vector<std::string>& lines) {
 int LoadCapCharts(Station& st) {
   CapGridState& grid = st.capgrid;
   if (grid.loaded) return 0;
-  const fs::path path = ResolveName(st.home, kCapGridFile);
   std::vector<std::string> lines;
-  const int err = path.empty() ? kErrBadFileName : ReadLines(path, lines);
+  const int err = ReadStationFile(st, kCapGridFile, lines);
   if (err != 0) {
     grid.count = 0;
-    Trap(st, err, kCapGridFile);
     return err;
   }
   ParseCapCharts(grid, lines);

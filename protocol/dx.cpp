@@ -11,7 +11,6 @@
 #include "core/text.h"
 #include "core/trap.h"
 #include "protocol/gridsquare.h"
-#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
 #include "protocol/messages.h"
@@ -337,12 +336,10 @@ int LoadDxPrefixes(Station& st) {
   DxState& dx = st.dx;
   if (dx.table_read) return 0;
   dx.table_read = true;
-  const fs::path path = ResolveName(st.home, kDxPrefixFile);
   std::vector<std::string> lines;
-  const int err = path.empty() ? kErrBadFileName : ReadLines(path, lines);
+  const int err = ReadStationFile(st, kDxPrefixFile, lines);
   if (err != 0) {
     dx.table_count = 0;
-    Trap(st, err, kDxPrefixFile);
     return err;
   }
   ParseDxPrefixes(dx, lines);

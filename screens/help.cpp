@@ -125,13 +125,8 @@ void ViewTextFile(Station& st, const std::string& name, bool system_dir) {
   if (!st.platform) return;
   Platform& p = *st.platform;
   const std::string file = ViewerFileName(name, system_dir);
-  const fs::path path = ResolveName(st.home, file);
   std::vector<std::string> lines;
-  const int err = path.empty() ? kErrBadFileName : ReadLines(path, lines);
-  if (err != 0) {
-    Trap(st, err, file);
-    return;
-  }
+  if (ReadStationFile(st, file, lines) != 0) return;
   Framebuffer& fb = Fb(st);
   const int r = st.display.bottom_row;
   const int h = st.display.char_height;
