@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 
 #include "core/lists.h"
@@ -55,8 +56,10 @@ bool ReadWhole(const std::string& text, int& value) {
   return true;
 }
 
-// Next random number 0..n-1.
-int Random(DxState& dx, int n) {
+// Next random number 0..n-1, the generator stirred with the clock at every draw.
+int Random(Station& st, int n) {
+  DxState& dx = st.dx;
+  if (st.platform) dx.random_state ^= static_cast<unsigned>(std::fmod(std::fabs(st.platform->Seconds()) * 1000, 4e9));
   dx.random_state = dx.random_state * 1103515245u + 12345u;
   return static_cast<int>((dx.random_state >> 16) % static_cast<unsigned>(n));
 }
@@ -282,8 +285,8 @@ std::string DxPrefixLookup(Station& st, const std::string& key) {
   LoadDxPrefixes(st);
   const DxPrefix* e = FindDxPrefix(st.dx, k);
   if (!e || e->lat == 0 || e->lon == 0) return "";
-  double lat = e->lat + Random(st.dx, 2 * kLatOffset + 1) - kLatOffset;
-  double lon = e->lon + Random(st.dx, 2 * kLonOffset + 1) - kLonOffset;
+  double lat = e->lat + Random(st, 2 * kLatOffset + 1) - kLatOffset;
+  double lon = e->lon + Random(st, 2 * kLonOffset + 1) - kLonOffset;
   lat = std::clamp(lat, -89.0, 89.0);
   if (lon > 180) lon -= 360;
   if (lon <= -180) lon += 360;
