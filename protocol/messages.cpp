@@ -150,6 +150,7 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     in.dup_count += 1;
     l.status_word = "DUPE[" + IntText(in.dup_count) + "] " + Left(line, 70);
     if (in.dup_count >= 3) {  // the fourth copy: the acknowledgements are not getting through
+      SoundEvent(st, ToneEvent::AcksNotRouted);
       BandNotice(st, " Your ACKS to " + from + "may not be routed correctly.  Check your digipeater path", 12);
       SoundEvent(st, ToneEvent::AcksNotRouted);
     }

@@ -104,10 +104,13 @@ TEST_F(MessageFixture, CopiesOfAMessageAreStoredOnceAndEachAcknowledged) {
   const std::string warning = "Your ACKS to QX3AA    may not be routed correctly.";
   EXPECT_EQ(Screen().find(warning), std::string::npos);
 
+  pf.tones.clear();
   Feed(line);
   EXPECT_EQ(st.lists.incoming[1].dup_count, 3);
   EXPECT_EQ(Count(Sent(), "QX3AA    :ack5\r"), 1);
   EXPECT_NE(Screen().find(warning), std::string::npos);
+  // A beep before the warning and one after, then the message tone.
+  EXPECT_EQ(pf.tones, (std::vector<std::string>{"500 2", "500 2", "1000 3"}));
 }
 
 TEST_F(MessageFixture, MessageWithoutNumberIsAckedPlainlyAndSlaveSendsNoAnswer) {
