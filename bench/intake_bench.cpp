@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "protocol/intake.h"
 #include "app/commit.h"
+#include "tests/core/fake_platform.h"
 
 namespace velk {
 namespace {
@@ -44,7 +45,9 @@ std::vector<std::string> TrafficMix() {
 }
 
 void BM_IntakeDrain(benchmark::State& state) {
+  test::FakePlatform fake;  // the commit draws on the map
   Station st;
+  st.platform = &fake;
   AllocateLists(st.lists);
   st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
