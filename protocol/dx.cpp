@@ -30,7 +30,6 @@ constexpr int kLastSpotRow = 23;    // a spot line below this goes to the third 
 constexpr int kLatOffset = 2;       // random offsets of a prefix placing, whole degrees
 constexpr int kLonOffset = 3;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // A callsign as clusters spot them: 3 to 10 letters, digits, "/" or "-", with a letter and a digit.
