@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/event_tones.h"
 #include "core/lists.h"
 #include "core/prompts.h"
 #include "core/station.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kTopLineColumn = 17;
 constexpr int kWxFrameColour = 9;
-constexpr int kAlarmTones = 8;
-constexpr double kAlarmToneHz = 2000;
-constexpr double kAlarmPause_s = 0.1;
 constexpr int kStationLineLength = 15;
 constexpr int kRemoteTagColumn = 69;
 constexpr double kKmPerMile = 1.609344;
@@ -442,12 +440,7 @@ bool WxAlarmStep(Station& st) {
   Lists& l = st.lists;
   if (!l.alarm_sounding) return false;
   ShowWxAlarm(st);
-  if (!BeepsOff(st)) {
-    for (int i = 0; i < kAlarmTones; ++i) {
-      Tone(st, kAlarmToneHz, 1);
-      PauseSeconds(st, kAlarmPause_s);
-    }
-  }
+  SoundEvent(st, ToneEvent::Alarm);
   if (st.weather.alarm_centred) return false;
   st.weather.alarm_centred = true;
   return l.alarm >= 0 && l.alarm <= l.plist_count && l.alarm < kListRows;

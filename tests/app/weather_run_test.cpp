@@ -42,7 +42,9 @@ TEST(WeatherRun, ReportsAlarmBulletinAndTelemetryShowWhereTheyBelong) {
             0)
       << run.Read("stderr.txt");
   // The storm station's wind is over the limit: it is the alarm station and the alarm sounds.
-  EXPECT_TRUE(Has(run.Read("tones.txt"), "2000 1\n2000 1\n2000 1\n2000 1\n2000 1\n2000 1\n2000 1\n2000 1\n"));
+  std::string beats;
+  for (int i = 0; i < 8; ++i) beats += "2000 1\n20000 1.82\n";
+  EXPECT_TRUE(Has(run.Read("tones.txt"), beats)) << run.Read("tones.txt");
   EXPECT_TRUE(Has(run.Read("map.txt"), "QX3STM-4  200:104 MPH 91")) << run.Read("map.txt");
   EXPECT_TRUE(Has(run.Read("lists.txt"), "ALARM 2")) << run.Read("lists.txt");
   const std::string wx = run.Read("wx.txt");

@@ -244,14 +244,16 @@ TEST_F(WeatherTest, AlarmSoundsEightTonesAndCentresOnce) {
   EXPECT_FALSE(WxAlarmStep(st));   // not sounding
   st.lists.alarm_sounding = true;
   EXPECT_TRUE(WxAlarmStep(st));
-  EXPECT_EQ(fake.tones.size(), 8u);
+  // Eight beats of 2000 Hz for a tick, each followed by a silent 0.1 s.
+  EXPECT_EQ(fake.tones.size(), 16u);
   EXPECT_EQ(fake.tones.front(), "2000 1");
+  EXPECT_EQ(fake.tones[1], "20000 1.82");
   EXPECT_NE(Row(1).find("QX3WX-1   090: 15 MPH 125"), std::string::npos);
   EXPECT_FALSE(WxAlarmStep(st));   // centred already
-  EXPECT_EQ(fake.tones.size(), 16u);
+  EXPECT_EQ(fake.tones.size(), 32u);
   st.settings.quiet = -1;
   WxAlarmStep(st);
-  EXPECT_EQ(fake.tones.size(), 16u);
+  EXPECT_EQ(fake.tones.size(), 32u);
 }
 
 }  // namespace
