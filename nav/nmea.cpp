@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/event_tones.h"
 #include "core/clock.h"
 #include "core/lists.h"
 #include "core/notices.h"
@@ -513,9 +514,7 @@ void CheckGpsError(Station& st, std::string& record) {
   const double lon_limit = cos_lat > 1e-6 ? kPdcWarnDegrees / cos_lat : 1e9;
   if (std::fabs(nav.pdc_error_lat) > kPdcWarnDegrees || std::fabs(nav.pdc_error_lon) > lon_limit) {
     TopLine(st, 21, " WARNING!  GPS err > 100 YDS", 14);
-    Tone(st, 1200, 4);
-    Tone(st, 2200, 5);
-    Tone(st, 700, 4);
+    SoundEvent(st, ToneEvent::GpsError);
     if (std::fabs(nav.pdc_error_lat) > kPdcIgnoreDegrees) nav.pdc_error_lat = 0;
     if (std::fabs(nav.pdc_error_lon) > kPdcIgnoreDegrees) nav.pdc_error_lon = 0;
   }
