@@ -208,8 +208,10 @@ void OwnDfEntry(Station& st) {
 
 void PlotsMenu(Station& st) {
   const std::string key = MenuPrompt(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
-  if (key == "D" || key == "H" || key == "N") DfSignalPlot(st, key[0]);
+  if (key == "C") CapGridPlot(st);
+  else if (key == "D" || key == "H" || key == "N") DfSignalPlot(st, key[0]);
   else if (key == "P") CoveragePlot(st);
+  else if (key == "G" && st.screen == Screen::Map) GridSqPlot(st);
   else if (key == "F" && st.screen == Screen::Map) FadeDfPlot(st);
   else if (key == "R" && st.screen == Screen::Map) RangeRings(st);
 }
@@ -333,13 +335,6 @@ void CwMenu(Station& st) {
     CwTest(st);
   }
   DrawStatusLine(st);
-}
-
-void PlotsMenu(Station& st) {
-  const std::string key = MenuPrompt(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
-  if (key == "C") CapGridPlot(st);
-  else if (key == "G" && st.screen == Screen::Map) GridSqPlot(st);
-  else if (key == "R" && st.screen == Screen::Map) RangeRings(st);
 }
 
 void LatestHookedCommands(Station& st, int latest_row) {

@@ -12,7 +12,8 @@ struct Station;
 void XmtMenu(Station& st);
 void FileMenu(Station& st);
 void InputsMenu(Station& st);
-// The map commands' PLOTS: the DF signal plots, fade points, coverage circles and range rings.
+// The map commands' PLOTS: the CAP grid, the DF signal plots, fade points, grid squares,
+// coverage circles and range rings.
 void PlotsMenu(Station& st);
 void OperationsMenu(Station& st);
 void CommMenu(Station& st);
@@ -20,8 +21,6 @@ void WxMenu(Station& st);
 // Returns the answer, so the keyboard step can redraw what it changed.
 std::string ControlsMenu(Station& st);
 void CwMenu(Station& st);
-// The map commands' PLOTS: the CAP grid, the grid squares and the range rings.
-void PlotsMenu(Station& st);
 
 // FILE "DOS": the operating-system shell, then back to graphics.
 void FileDos(Station& st);
