@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/station.h"
+#include "core/text.h"
 #include "platform/platform.h"
 
 namespace velk {
@@ -20,6 +21,25 @@ bool TimerElapsed(double now_s, double since_s, double interval_s) {
 
 double CapInterval(const Station& st, double interval_s) {
   return std::min(interval_s, st.settings.max_period_s);
+}
+
+StampClock StampDayHour(const Station& st) {
+  StampClock c;
+  if (!st.platform) return c;
+  c.day = static_cast<int>(Val(Mid(st.platform->DateText(), 4, 2)));  // MM-DD-YYYY
+  c.hour = static_cast<int>(Val(Mid(st.platform->TimeText(), 1, 2)));  // HH:MM:SS
+  const Settings& s = st.settings;
+  if (s.pc_clock_utc == 0 && s.hf != 0) {
+    c.hour -= static_cast<int>(s.time_zone);
+    if (c.hour < 0) {
+      c.hour += 24;
+      --c.day;
+    } else if (c.hour >= 24) {
+      c.hour -= 24;
+      ++c.day;
+    }
+  }
+  return c;
 }
 
 void Toggle(double& flag) { flag = flag != 0 ? 0 : -1; }

@@ -323,7 +323,7 @@ void HourlyTick(Station& st) {
   l.heard_slots++;
   if (l.heard_slots >= kHeardSlots) l.heard_slots = kHeardSlots - 1;
   for (int i = 1; i < kHeardStations; ++i) l.heard[l.heard_slots][i] = 0;
-  l.heard[l.heard_slots][0] = static_cast<int16_t>(Val(Left(time_text, 2)));
+  l.heard[l.heard_slots][0] = static_cast<int16_t>(StampDayHour(st).hour);  // as the stamps
   if (l.heard_slots > kHeardHours) {
     for (int s = 1; s <= kHeardHours; ++s)
       for (int i = 0; i <= l.latest_count && i < kHeardStations; ++i)

@@ -67,29 +67,13 @@ void DigipeatCheck(Station& st, double now) {
 }  // namespace
 
 void MakeStamps(Station& st) {
-  Platform& p = *st.platform;
-  const std::string date = p.DateText();  // MM-DD-YYYY
-  const std::string time = p.TimeText();  // HH:MM:SS
-  int day = static_cast<int>(Val(Mid(date, 4, 2)));
-  int hour = static_cast<int>(Val(Mid(time, 1, 2)));
-  const std::string minute = Mid(time, 4, 2);
+  const StampClock c = StampDayHour(st);
+  const std::string minute = Mid(st.platform->TimeText(), 4, 2);
   const Settings& s = st.settings;
-  const bool zulu = s.pc_clock_utc != 0;
-  const bool hf = s.hf != 0;
-  if (!zulu && hf) {
-    // An HF station reports UTC; the month is not considered, so days 00 and 32 occur.
-    hour -= static_cast<int>(s.time_zone);
-    if (hour < 0) {
-      hour += 24;
-      --day;
-    } else if (hour >= 24) {
-      hour -= 24;
-      ++day;
-    }
-  }
-  st.stamps.ddhhmm = Digits2(day) + Digits2(hour) + Fit(minute, 2);
+  const bool utc = s.pc_clock_utc != 0 || s.hf != 0;
+  st.stamps.ddhhmm = Digits2(c.day) + Digits2(c.hour) + Fit(minute, 2);
   st.stamps.receive_stamp = st.stamps.ddhhmm + " ";
-  st.stamps.time_field = "@" + st.stamps.ddhhmm + (zulu || hf ? "z" : "/");
+  st.stamps.time_field = "@" + st.stamps.ddhhmm + (utc ? "z" : "/");
 }
 
 bool HousekeepingDue(Station& st) {

@@ -55,6 +55,28 @@ TEST(MakeStamps, DayZeroWhenUtcIsTheDayBefore) {
   EXPECT_EQ(st.stamps.ddhhmm, "002200");
 }
 
+// The HEARD log's hour labels follow the stamps' hour, so two minutes of steps open one slot,
+// also on an HF station whose clock runs on local time.
+TEST(HourlyRoll, OneSlotAnHourWhateverTheClock) {
+  struct Case { double hf; int label; };
+  for (const Case c : {Case{-1, 0}, Case{0, 19}}) {
+    Station st;
+    auto p = PlatformAt("2026-03-20 19:30:00");
+    st.platform = p.get();
+    AllocateLists(st.lists);
+    st.settings.hf = c.hf;
+    st.settings.pc_clock_utc = 0;
+    st.settings.time_zone = -5;
+    for (int step = 0; step < 24; ++step) {
+      Housekeeping(st);
+      p->Wait(5.1);
+    }
+    EXPECT_EQ(st.lists.heard_slots, 1) << c.hf;
+    EXPECT_EQ(st.lists.heard[1][0], c.label) << c.hf;
+    EXPECT_EQ(st.lists.mail_index, 1) << c.hf;  // one time tick in the MAIL ring
+  }
+}
+
 TEST(ScreenSaver, BlanksAfterFiveMinutesWithoutAKey) {
   struct Case { double idle_s; bool saved; };
   for (const Case c : {Case{299, false}, Case{305, true}}) {
