@@ -318,6 +318,8 @@ Header ParseHeader(Station& st, const std::string& line) {
   }
   if (set.packet_display == 0) h.wanted = true;
   if (At(line, sep + 1) == 28 && (len - sep == 7 || At(line, sep + 8) == '*')) h.compressed = true;
+  // A compressed report's destination carries its latitude, never a wanted destination.
+  if (h.compressed && set.ignore_mode == 0) h.wanted = true;
   if (h.wanted) lists.status_word = "Ok>";
   return h;
 }

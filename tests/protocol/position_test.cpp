@@ -152,13 +152,25 @@ TEST(Compressed, DecodedIntoItsRewrittenLine) {
   DecodeCompressed(f.st, line, 14, 8);
   EXPECT_EQ(line, "N0CALL>15PS6U:/******/3859.11S/07629.15E.123/050/CVELKtail");
 
-  // Through the intake (other destinations shown), with the station's SSID symbol.
-  f.st.settings.packet_display = 0;
+  // Through the intake, with the station's SSID symbol.
   f.Feed("N0CALL-3>VELK:>hello");
   f.Feed("N0CALL-3>VELK:!0000.00N/00000.00W ");
   EXPECT_TRUE(f.Feed("N0CALL-3>Q5PS6U:\x1c`KOHWm"));
   EXPECT_EQ(RTrim(f.PRecord("N0CALL-3")),
             "N0CALL-3  151200 @151200/3859.11N/07629.15Wf123/045/CVELK");
+}
+
+// The destination is never a wanted one: the report is decoded with either packet display,
+// and in IGNORE mode left alone like any other.
+TEST(Compressed, DecodedWithEitherPacketDisplay) {
+  struct Case { double display, ignore; bool stored; };
+  for (const Case c : {Case{-1, 0, true}, Case{0, 0, true}, Case{-1, -1, false}}) {
+    IntakeFixture f;
+    f.st.settings.packet_display = c.display;
+    f.st.settings.ignore_mode = c.ignore;
+    EXPECT_EQ(f.Feed("N0CALL>Q5PS6U:\x1c`KOHWm"), c.stored) << c.display << " " << c.ignore;
+    EXPECT_EQ(Mid(f.PRecord("N0CALL"), 26, 18), c.stored ? "3859.11N/07629.15W" : "");
+  }
 }
 
 TEST(Compressed, ShortOrOddInputsStayInRange) {
@@ -199,7 +211,6 @@ TEST(DemoTraffic, EachFormGivesAPosition) {
   std::ifstream in(std::string(VELK_SOURCE_DIR) + "/data/demo/positions-forms.ply");
   ASSERT_TRUE(in.good());
   IntakeFixture f;
-  f.st.settings.packet_display = 0;  // the compressed line's destination needs "Othr"
   std::string text;
   int lines = 0;
   while (std::getline(in, text)) {
