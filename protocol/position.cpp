@@ -234,21 +234,30 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
 
 namespace {
 
-// Decode report; the bare form is looked for only when allow_bare is set.
+// The position tests of a report whose data-type character stands at base + 1.
+bool PositionAt(const std::string& line, int base) {
+  const char at8 = At(line, base + 8), at17 = At(line, base + 17);
+  const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
+  return (at8 == '/' || at8 == 'z' || at8 == '!') && (at17 == '/' || at17 == '\\') &&
+         (at26 == 'W' || at26 == 'E');
+}
+
+bool TimedType(const std::string& type) {
+  return type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" || type == "/";
+}
+
+// Decode report; the bare form is looked for only when allow_bare is set. A time-stamped
+// report is never taken for a bare one: a "!" in its comment is text.
 bool Decode(Station& st, std::string& line, int sep, const std::string& source_key, bool allow_bare) {
   IntakeState& in = st.intake;
-  const int bang = allow_bare ? Instr(line, "!", 7) : 0;
+  const bool timed = TimedType(Mid(line, sep + 1, 1)) && PositionAt(line, sep);
+  const int bang = allow_bare && !timed ? Instr(line, "!", 7) : 0;
   const bool bare = bang > 0 && At(line, bang + 5) == '.';
   const int base = bare ? bang - 8 : sep;
   const std::string type = bare ? "!******/" : Mid(line, sep + 1, 1);
+  const bool position = bare ? PositionAt(line, base) : timed;
 
-  const char at8 = At(line, base + 8), at17 = At(line, base + 17);
-  const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
-  const bool position = (at8 == '/' || at8 == 'z' || at8 == '!') && (at17 == '/' || at17 == '\\') &&
-                        (at26 == 'W' || at26 == 'E');
-
-  if (position && (type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" ||
-                   type == "/" || type == "!******/")) {
+  if (position) {
     int s = sep, offset = 28;
     std::string time_text;
     in.record = source_key;
@@ -263,7 +272,8 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
       in.record.append(line, std::min(line.size(), static_cast<size_t>(sep + 1)));
     }
     in.record = Fit(in.record, kPListWidth);
-    if (At(line, s + 31) == '/') offset = 36;
+    // Course and speed: the comment follows the speed, or the "/" after it when there is one.
+    if (At(line, s + 31) == '/') offset = At(line, s + 35) == '/' ? 36 : 35;
     // A weather station's report is tested against the alarm limits as it will be stored.
     const int wx_answer = Mid(in.record, 44, 1) == "_" ? CheckWxAlarm(st, in.record) : 0;
     StorePosition(st, time_text, Mid(line, s + offset), wx_answer);

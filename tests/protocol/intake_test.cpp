@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"N0CALL>VELK,WIDE*:!3859.11N/07629.15W>", "BCN:", true, ""},
         LineCase{"N0CALL>VELK:@092345z3859.11N/07629.15W>123/045/comment", "New:", true,
                  "@092345/comment"},
+        LineCase{"N0CALL>VELK:@092345z3859.11N/07629.15W>123/045comment", "New:", true,
+                 "@092345/comment"},  // no "/" after the speed: the comment follows it
         LineCase{"N0CALLXXXX>VELK:>status", "No>:", false, ""},
         LineCase{"AB>VELK:>status", "To?", false, ""},  // the ">" is looked for from position 4
         LineCase{"no header at all", "No>:", false, ""},

@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "N0CALL    151200 /092345/3859.11N\\07629.15Ek"},
         FormCase{"N0CALL>VELK:z092345z3330.00S/15115.00E-",
                  "N0CALL    151200 z092345z3330.00S/15115.00E-"},
+        // A "!" in the comment of a time-stamped report is text, whatever follows it.
+        FormCase{"N0CALL>VELK:@071230z3901.50N/07631.25W>on air!abcd.e",
+                 "N0CALL    151200 @071230z3901.50N/07631.25W>on air!abcd.e"},
         FormCase{"N0CALL>VELK:Hello !3859.11N/07629.15W#",
                  "N0CALL    151200 !******/3859.11N/07629.15W#"},
         FormCase{"N0CALL>VELK:!3859.11N/07629.15W>088/010/mobile",
