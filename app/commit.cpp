@@ -2,12 +2,14 @@
 #include "app/commit.h"
 
 #include "core/lists.h"
+#include "core/notices.h"
 #include "core/station.h"
 #include "map/mapdraw_lines.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "nav/devices.h"
 #include "persist/track_history.h"
+#include "screens/list_screens.h"
 
 namespace velk {
 
@@ -27,6 +29,10 @@ void CommitPosition(Station& st, bool placed) {
   }
   // The map's track memory figure follows the memory, as the POSITS screen's does.
   if (st.screen == Screen::Map && st.lists.track_count / 2 != fill_before) DrawTrackMemoryFill(st);
+  // The POSITS list shows the stored row at once: in place, or in the foot band when the row
+  // is off the page.
+  if (st.screen == Screen::Posits || st.display.second_page != 0)
+    PacketDisplay(st, PositsRow(st, row), " Pos", st.lists.posits_first);
   if (st.settings.streets_mode != 0) WriteStreets(st);
 }
 

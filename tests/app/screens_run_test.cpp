@@ -54,6 +54,22 @@ TEST(ScreensRun, EveryListScreenShowsItsTitleCaptionsAndRows) {
   EXPECT_NE(run.Read("tab.txt").find("| VIA RELAY"), std::string::npos);
 }
 
+// A position heard while the POSITS screen is shown rewrites its row at once; a station off
+// the page is shown in the foot band.
+TEST(ScreensRun, PositsScreenTakesANewPositionWhileShown) {
+  testing::ScriptRun run;
+  const std::string script = NewStationHearing30() +
+                             "key p\nwait 1\n"
+                             "tnc XY20ZZ>VELK:@151213z3858.00N/07601.00W>123/045moved\nwait 1\n"
+                             "tnc XY35ZZ>VELK:@151213z3859.00N/07602.00W>123/045moved too\nwait 1\n"
+                             "text posits.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  const std::string posits = run.Read("posits.txt");
+  EXPECT_NE(posits.find("\nXY20ZZ    151200 @151213z3858.00N/07601.00W>123/045moved\n"), std::string::npos)
+      << posits;
+  EXPECT_NE(posits.find("\n Pos:XY35ZZ    151200 @151213z3859.00N/07602.00W"), std::string::npos) << posits;
+}
+
 TEST(ScreensRun, HookOnTheLatestListShowsThatStationsPackets) {
   testing::ScriptRun run;
   const std::string script = NewStationHearing30() +

@@ -299,7 +299,7 @@ TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndIsDrawnOnlyOnTheMap) {
   st.map.A = 1.371429 * std::cos(39 / 57.296);
   auto lit = [&] { return std::count_if(fake.fb.pixels.begin(), fake.fb.pixels.end(), [](uint8_t p) { return p != 0; }); };
 
-  st.screen = Screen::Posits;
+  st.screen = Screen::All;
   st.commit_record = Record("K1ABC", "3900.12", "");
   CommitPosition(st);
   EXPECT_TRUE(st.lists.alarm_sounding);
