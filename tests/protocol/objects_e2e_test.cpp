@@ -101,6 +101,16 @@ TEST(QueriesEndToEnd, GeneralQueryIsAnsweredWithinTheSpreadAndTheOthersOnlyWhere
   EXPECT_EQ(again.Read("d.txt"), run.Read("d.txt"));
 }
 
+// A new station's first run queues the general query; the housekeeping steps send it twice.
+TEST(QueriesEndToEnd, FirstRunSendsTheGeneralQueryTwice) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run("line qx3ab-9\nline 1\nline 1200\nline\nline tapr\nline l\nline -5\nline\nline n\n"
+                    "wait 60\ntncout out.txt\n"),
+            0)
+      << run.Read("stderr.txt");
+  EXPECT_EQ(Count(run.Read("out.txt"), "?VELK?\r"), 2) << run.Read("out.txt");
+}
+
 TEST(QueriesEndToEnd, AWeatherStationAnswersTheWeatherQuery) {
   testing::ScriptRun run;
   WriteTncConfig(run.home(), '_');
