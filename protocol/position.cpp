@@ -7,6 +7,7 @@
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "protocol/ambiguity.h"
 #include "protocol/gridsquare.h"
 #include "protocol/intake.h"
 #include "protocol/weather.h"
@@ -238,7 +239,8 @@ namespace {
 bool PositionAt(const std::string& line, int base) {
   const char at8 = At(line, base + 8), at17 = At(line, base + 17);
   const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
-  return (at8 == '/' || at8 == 'z' || at8 == '!') && (at17 == '/' || at17 == '\\') &&
+  // The table character may also be an overlay (a digit or a capital letter).
+  return (at8 == '/' || at8 == 'z' || at8 == '!') && TableChar(at17) &&
          (at26 == 'W' || at26 == 'E');
 }
 

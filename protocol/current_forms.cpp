@@ -1,0 +1,146 @@
+// Today's forms of reports: the rewrite of a received one into the station's own forms, and the forms sent when asked.
+#include "protocol/current_forms.h"
+
+#include "protocol/ambiguity.h"
+#include "protocol/compressed.h"
+#include "protocol/dest_encoded.h"
+#include "protocol/report_parts.h"
+#include "protocol/time_fields.h"
+
+namespace velk {
+
+namespace {
+
+constexpr size_t kPositionText = 18;
+
+bool Digits(std::string_view s) {
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !s.empty();
+}
+
+// Minutes text "MM.mm" from the five characters the station writes ("30   ", "05.5 ").
+std::string FullMinutes(std::string_view m) {
+  std::string out(m);
+  if (out.size() != 5 || !Digits(out.substr(0, 2))) return out;
+  if (out[2] == ' ' && out.substr(3) == "  ") return out.substr(0, 2) + ".00";
+  if (out[2] != '.') return out;
+  for (size_t i = 3; i < 5; ++i) {
+    if (out[i] == ' ') out[i] = '0';
+  }
+  return out;
+}
+
+// The uncompressed position at `at` of the payload, with the symbol code after it, ambiguity
+// resolved; false when it has not the form.
+bool Uncompressed(std::string_view payload, size_t at, std::string& position) {
+  if (payload.size() < at + kPositionText + 1) return false;
+  position.assign(payload.substr(at, kPositionText));
+  const unsigned char symbol = static_cast<unsigned char>(payload[at + kPositionText]);
+  if (symbol < 33 || symbol > 126) return false;
+  return PositionTextForm(position) && ResolveAmbiguity(position);
+}
+
+// Replaces the payload after the separator.
+void SetPayload(std::string& line, int separator, const std::string& payload) {
+  line.resize(static_cast<size_t>(separator));
+  line += payload;
+}
+
+}  // namespace
+
+std::string DestinationCall(std::string_view path) {
+  const size_t end = path.find_first_of("-,");
+  return std::string(path.substr(0, end));
+}
+
+CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string_view destination,
+                                   std::string_view utc) {
+  CurrentReport result;
+  if (separator < 1 || static_cast<size_t>(separator) >= line.size()) return result;
+  const std::string payload = line.substr(static_cast<size_t>(separator));
+  const char type = payload[0];
+  ReportParts parts;
+  std::string position;
+
+  if (type == '!' || type == '=') {
+    parts.type = '!';
+    if (payload.size() > 1 && CompressedTable(payload[1])) {
+      if (!DecodeBase91Position(std::string_view(payload).substr(1), parts)) return result;
+      SetPayload(line, separator, PartReport(parts));
+    } else if (Uncompressed(payload, 1, position)) {
+      if (type == '!' && position == payload.substr(1, kPositionText)) return result;
+      SetPayload(line, separator, "!" + position + payload.substr(1 + kPositionText));
+    } else {
+      return result;
+    }
+    result.rewritten = true;
+    return result;
+  }
+
+  if (type == '/' || type == '@') {
+    if (payload.size() < 9) return result;
+    std::string time;
+    const bool timed = ReadTimeField(std::string_view(payload).substr(1, 7), utc, time);
+    if (timed && CompressedTable(payload[8])) {
+      parts.type = type;
+      parts.time_field = time;
+      if (!DecodeBase91Position(std::string_view(payload).substr(8), parts)) return result;
+      SetPayload(line, separator, PartReport(parts));
+    } else if (Uncompressed(payload, 8, position)) {
+      // A time the report decoder takes as it is stays; only an "h" time is rewritten.
+      const std::string field = timed ? time : payload.substr(1, 7);
+      if (field == payload.substr(1, 7) && position == payload.substr(8, kPositionText)) return result;
+      SetPayload(line, separator, std::string(1, type) + field + position + payload.substr(8 + kPositionText));
+    } else {
+      return result;
+    }
+    result.rewritten = true;
+    return result;
+  }
+
+  if (DestEncodedType(type)) {
+    int bits = 0;
+    if (!DecodeDestEncoded(destination, std::string_view(payload).substr(1), parts, bits)) return result;
+    parts.type = '!';
+    SetPayload(line, separator, PartReport(parts));
+    result.rewritten = true;
+    result.emergency = bits == 0;
+  }
+  return result;
+}
+
+std::string FullPositionText(std::string_view p) {
+  std::string out(p);
+  if (out.size() != kPositionText) return out;
+  out.replace(2, 5, FullMinutes(out.substr(2, 5)));
+  out.replace(12, 5, FullMinutes(out.substr(12, 5)));
+  return out;
+}
+
+std::string CurrentPositionReport(std::string_view report) {
+  if (report.size() < 8 + kPositionText) return std::string(report);
+  const std::string position = FullPositionText(report.substr(8, kPositionText));
+  if (!PositionTextForm(position)) return std::string(report);
+  const std::string_view time = report.substr(1, 7);
+  const std::string rest(report.substr(8 + kPositionText));
+  if (Digits(time.substr(0, 6)) && (time[6] == 'z' || time[6] == '/')) {
+    return "@" + std::string(time) + position + rest;
+  }
+  return "=" + position + rest;
+}
+
+std::string CurrentMessageLine(std::string_view line) { return ":" + std::string(line); }
+
+std::string CurrentObjectLine(std::string_view line, std::string_view now_time7) {
+  constexpr size_t kName = 10;  // name(9) and the live or killed mark
+  if (line.size() < kName + 7 + kPositionText) return ";" + std::string(line);
+  std::string time(line.substr(kName, 7));
+  if (!Digits(time.substr(0, 6))) time.assign(now_time7);
+  return ";" + std::string(line.substr(0, kName)) + time +
+         FullPositionText(line.substr(kName + 7, kPositionText)) +
+         std::string(line.substr(kName + 7 + kPositionText));
+}
+
+}  // namespace velk

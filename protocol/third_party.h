@@ -1,0 +1,18 @@
+// Third-party packets: "}" and a whole monitor line that another station passes on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+// The inner monitor line of a third-party payload ("}" followed by a line with a ">" in its
+// header and a ":" after it); false when the payload is not one.
+bool ThirdPartyLine(std::string_view payload, std::string& inner);
+
+// The header the DIGIS list keeps for an inner line: its header up to the ":" with the
+// sender added as the last digipeater, marked heard ("*"), so the list shows whom it came
+// through and never takes the station as heard direct.
+std::string ThirdPartyHeader(std::string_view inner_header, std::string_view sender);
+
+}  // namespace velk

@@ -1,0 +1,146 @@
+// Today's forms: received reports rewritten into the station's own forms, third-party lines, message ids, sent forms.
+#include "protocol/current_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "protocol/message_ids.h"
+#include "protocol/third_party.h"
+
+namespace velk {
+namespace {
+
+// Compressed ":hu(;/x2" is 38 deg 58.79' N, 76 deg 28.80' W; "7E" course 88, speed 15 (worked
+// in compressed_test.cpp). Destination "SX5X7Y" with "h8ln<O>/" is the same place, course 251,
+// speed 23, En Route (dest_encoded_test.cpp).
+struct Case {
+  const char* dest;
+  const char* payload;
+  const char* report;    // the payload afterwards; nullptr: unchanged
+  bool emergency;
+};
+
+TEST(CurrentForms, ReportsRewrittenIntoTheStationsOwnForms) {
+  const Case cases[] = {
+      // "=" is "!" with messaging.
+      {"APRS", "=3858.79N/07628.80W>hi", "!3858.79N/07628.80W>hi", false},
+      {"APRS", "=3858.79N107628.80W>hi", "!3858.79N107628.80W>hi", false},  // overlay 1
+      // Compressed after "!", "=" and the times.
+      {"APRS", "!/:hu(;/x2>7EGcomment", "!3858.79N/07628.80W>088/015 comment", false},
+      {"APRS", "=b:hu(;/x2>7EG", "!3858.79N107628.80W>088/015", false},
+      {"APRS", "@092345z/:hu(;/x2>7EGhi", "@092345z3858.79N/07628.80W>088/015 hi", false},
+      {"APRS", "/092345//:hu(;/x2>M!Q", "/092345/3858.79N/07628.80W>/A=002981", false},
+      {"APRS", "@123456h/:hu(;/x2>{5G", "@151234z3858.79N/07628.80W>RNG0009", false},
+      // An "h" time before an uncompressed position.
+      {"APRS", "@123456h3858.79N/07628.80W>x", "@151234z3858.79N/07628.80W>x", false},
+      // Ambiguity in each form.
+      {"APRS", "!3858.  N/07628.80W>", "!3858.50N/07628.50W>", false},
+      {"APRS", "=38  .  N/076  .  W>", "!3830.00N/07630.00W>", false},
+      {"APRS", "@092345z385 .  N/0762 .  W>", "@092345z3855.00N/07625.00W>", false},
+      // Destination-encoded, with its status; all digits in places 1-3: Emergency.
+      {"SX5X7Y", "`h8ln<O>/\"4T}hello", "!3858.79N/07628.80W>251/023 /A=000200 En Route hello", false},
+      {"385X7Y", "'h8ln<O>/", "!3858.79N/07628.80W>251/023 Emergency", true},
+      // The station's own forms and whatever does not decode stay as they are.
+      {"APRS", "!3858.79N/07628.80W>hi", nullptr, false},
+      {"APRS", "!3858.7 N/07628.80W>hi", nullptr, false},
+      {"APRS", "@092345z3858.79N/07628.80W>", nullptr, false},
+      {"APRS", "Hello !3858.  N/07628.80W#", nullptr, false},
+      {"APRS", "=3858.79N|07628.80W>", nullptr, false},
+      {"APRS", "=3858.79N/07628.80W", nullptr, false},  // no symbol code
+      {"APRS", "!/:hu(;/x2>7E", nullptr, false},        // compressed cut short
+      {"APRS", "@092345z/:h|(;/x2>7EG", nullptr, false},
+      {"APRS", "@FM18lv]grid", nullptr, false},
+      {"APRS", "@246000h/:hu(;/x2>7EG", nullptr, false},
+      {"SX5X7", "`h8ln<O>/", nullptr, false},
+      {"APRS", "`h8ln<O>/", nullptr, false},
+      {"SX5X7Y", "`h8ln<O>", nullptr, false},
+      {"APRS", ">092345zstatus", nullptr, false},
+      {"APRS", ":N3OWN    :hi{1", nullptr, false},
+  };
+  const std::string header = "QX3AB>APRS:";
+  for (const Case& c : cases) {
+    std::string line = header + c.payload;
+    const CurrentReport r = RewriteCurrentReport(line, static_cast<int>(header.size()), c.dest, "151200");
+    EXPECT_EQ(r.rewritten, c.report != nullptr) << c.payload;
+    EXPECT_EQ(line, header + (c.report ? c.report : c.payload)) << c.payload;
+    EXPECT_EQ(r.emergency, c.emergency) << c.payload;
+  }
+}
+
+TEST(CurrentForms, EveryFormCutShortIsLeftAlone) {
+  // Each prefix shorter than the form is either rewritten into a report of the station's own
+  // forms or left as it was; never anything else.
+  for (const char* payload : {"=3858.79N/07628.80W>", "!/:hu(;/x2>7EG", "@092345z/:hu(;/x2>7EG",
+                              "@123456h3858.79N/07628.80W>", "`h8ln<O>/\"4T}"}) {
+    const std::string full = payload;
+    for (size_t n = 1; n < full.size(); ++n) {
+      std::string line = "QX3AB>SX5X7Y:" + full.substr(0, n);
+      const std::string before = line;
+      const CurrentReport r = RewriteCurrentReport(line, 13, "SX5X7Y", "151200");
+      if (!r.rewritten) { EXPECT_EQ(line, before); }
+      if (r.rewritten) { EXPECT_TRUE(line[13] == '!' || line[13] == '@') << line; }
+    }
+  }
+  std::string line = "QX3AB>APRS:";
+  EXPECT_FALSE(RewriteCurrentReport(line, 11, "APRS", "151200").rewritten);
+  EXPECT_FALSE(RewriteCurrentReport(line, 40, "APRS", "151200").rewritten);
+}
+
+TEST(CurrentForms, DestinationCall) {
+  EXPECT_EQ(DestinationCall("SX5X7Y-1,WIDE1-1"), "SX5X7Y");
+  EXPECT_EQ(DestinationCall("SX5X7Y,WIDE*"), "SX5X7Y");
+  EXPECT_EQ(DestinationCall("APRS"), "APRS");
+}
+
+TEST(ThirdParty, InnerLineAndTheHeaderItIsKeptUnder) {
+  std::string inner;
+  EXPECT_TRUE(ThirdPartyLine("}QX3AB>APRS,TCPIP:!3858.79N/07628.80W-", inner));
+  EXPECT_EQ(inner, "QX3AB>APRS,TCPIP:!3858.79N/07628.80W-");
+  for (const char* bad : {"}", "}no header", "}>APRS:x", "}QX3AB>APRS no payload", "QX3AB>APRS:x"})
+    EXPECT_FALSE(ThirdPartyLine(bad, inner)) << bad;
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
+}
+
+TEST(MessageIds, LineNumbersAndTodaysIds) {
+  struct Case { const char* payload; const char* id; const char* without; };
+  const Case cases[] = {
+      {"N3OWN    :hello{1", "1", "N3OWN    :hello"},
+      {"N3OWN    :hello{AB12C", "AB12C", "N3OWN    :hello"},
+      {"N3OWN    :hello{AB}", "AB", "N3OWN    :hello"},
+      {"N3OWN    :hello{AB}CD", "AB", "N3OWN    :hello"},
+      {"N3OWN    :hello{ABCDEF", "", "N3OWN    :hello{ABCDEF"},  // six: no id
+      {"N3OWN    :a {b} c", "", "N3OWN    :a {b} c"},
+      {"N3OWN    :hello{A-B", "", "N3OWN    :hello{A-B"},
+      {"N3OWN    :hello", "", "N3OWN    :hello"},
+      {"N3OWN    :hello{", "", "N3OWN    :hello{"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageId(c.payload), c.id) << c.payload;
+    EXPECT_EQ(WithoutMessageId(c.payload), c.without) << c.payload;
+  }
+  EXPECT_EQ(AckId("N3OWN    :ack1"), "1");
+  EXPECT_EQ(AckId("N3OWN    :ackAB12C"), "AB12C");
+  EXPECT_EQ(AckId("N3OWN    :rej12345 \r"), "12345");
+  EXPECT_EQ(AckId("N3OWN    :ack123456"), "");
+  EXPECT_EQ(AckId("N3OWN    :ack"), "");
+  EXPECT_TRUE(CurrentMessage(":N3OWN    :hi"));
+  EXPECT_FALSE(CurrentMessage("N3OWN    :hi"));
+  EXPECT_FALSE(CurrentMessage(":N3OWN:hi"));
+}
+
+TEST(CurrentForms, FormsSentWhenAsked) {
+  // The own report: "@" with its time, "=" without; cut minutes written in full.
+  EXPECT_EQ(CurrentPositionReport("@151200/3830   N/07629.1 W-own"), "@151200/3830.00N/07629.10W-own");
+  EXPECT_EQ(CurrentPositionReport("@151200z3858.20N/07629.00W-own"), "@151200z3858.20N/07629.00W-own");
+  EXPECT_EQ(CurrentPositionReport("!******/3858.20N/07629.00W-own"), "=3858.20N/07629.00W-own");
+  EXPECT_EQ(CurrentPositionReport("[FM18lv]grid"), "[FM18lv]grid");
+  EXPECT_EQ(CurrentMessageLine("QX3AB    :hi{3"), ":QX3AB    :hi{3");
+  EXPECT_EQ(CurrentObjectLine("LEO      *151200/3830   N/07629.00W>x", "151205z"),
+            ";LEO      *151200/3830.00N/07629.00W>x");
+  EXPECT_EQ(CurrentObjectLine("LEO      _******/3858.20N/07629.00W>", "151205z"),
+            ";LEO      _151205z3858.20N/07629.00W>");
+}
+
+}  // namespace
+}  // namespace velk
