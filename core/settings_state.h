@@ -57,6 +57,7 @@ struct Settings {
   double survey_lat = 0, survey_lon = 0;      // [27]
   std::array<std::string, kDigiPaths> digi_paths;  // [28-39] rows 1..12
   // [40-43] saved views 3, 5, 7, 9: the map view's saved_lat, saved_lon, saved_range
+  double current_forms = 0;                   // [44] "Packet forms": 0 as written, -1 current
 
   // The own callsign: columns 1-9 of P-List row 0.
   std::string own_call = "NOCALL   ";

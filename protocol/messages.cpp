@@ -13,6 +13,8 @@
 #include "link/tnc.h"
 #include "platform/platform.h"
 #include "protocol/intake.h"
+#include "protocol/current_forms.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages_screen.h"
 #include "protocol/queries.h"
 #include "core/notices.h"
@@ -34,6 +36,8 @@ constexpr char kRejected[] = "*REJ* ";
 
 bool Forced(const Station& st) { return st.pending_command == "X"; }
 bool Slave(const Station& st) { return st.settings.role == 2; }
+// Messages, acknowledgements and bulletins go out with today's leading ":" when so set.
+bool CurrentForms(const Station& st) { return st.settings.current_forms != 0; }
 bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
 
 std::string OwnCall(const Station& st) { return Upper(RTrim(Left(st.lists.plist[0], kCallWidth))); }
@@ -123,20 +127,17 @@ void FinishLine(Station& st, int i, const std::string& addressee, std::string te
 namespace {
 
 // The answer to a message for the own station: stored (or refused) and acknowledged.
+// current: the message came in today's form, so its answer goes out in it whatever the setting.
 void MessageForUs(Station& st, const std::string& line, const std::string& sender,
-                  const std::string& payload) {
+                  const std::string& payload, bool current) {
   Lists& l = st.lists;
 
   const std::string from = Fit(sender, kCallWidth);
   const std::string incoming = from + Left(Mid(payload, 10), kIncomingText);
-  const int plen = static_cast<int>(payload.size());
-  const std::string number = Mid(payload, plen - 1, 1) == "{" && plen >= 2 ? Right(payload, 1) : "";
+  // A line number, or one of today's ids of up to 5 letters or digits: the answer repeats it whole.
+  const std::string number = MessageId(payload);
   // A directed query ("?VE...") is answered without the random spread, and stored as well.
-  if (Upper(Mid(payload, 11, 3)) == "?VE") {
-    std::string query = Mid(payload, 11);
-    if (!number.empty()) query = Left(query, static_cast<int>(query.size()) - 2);
-    AnswerQuery(st, query, false);
-  }
+  if (Upper(Mid(payload, 11, 3)) == "?VE") AnswerQuery(st, Mid(WithoutMessageId(payload), 11), false);
 
   int same = 0;
   for (int i = 1; i <= l.incoming_count; ++i)
@@ -161,9 +162,7 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     RefreshMessagesScreen(st);
     if (!DxMode(st)) {
       // The ALL row shows the text without its line number.
-      std::string text = Mid(incoming, 10);
-      const int tlen = static_cast<int>(text.size());
-      if (!number.empty() && tlen >= 2 && Mid(text, tlen - 1, 1) == "{") text = Left(text, tlen - 2);
+      const std::string text = Mid(WithoutMessageId(incoming), 10);
       AppendAll(st, Fit(from + " " + text, kLatestWidth));
       st.intake.announce_newest = true;
     }
@@ -172,18 +171,18 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     answer = ":rej" + number;
   }
   SoundEvent(st, ToneEvent::NewMessage);
-  if (!Slave(st)) SendTnc(st, from + answer + "\r");
+  if (!Slave(st)) SendTnc(st, (current || CurrentForms(st) ? ":" : "") + from + answer + "\r");
 }
 
-// An acknowledgement of line number n from sender: the first unacknowledged line to the sender
-// ending in n is marked, and the next line to the same station is hurried out.
+// An acknowledgement of line number (or id) n from sender: the first unacknowledged line to the
+// sender with that id is marked, and the next line to the same station is hurried out.
 void Acknowledge(Station& st, const std::string& sender, const std::string& n) {
   Lists& l = st.lists;
   if (n.empty()) return;
   const std::string from = Fit(sender, kCallWidth);
   for (int i = 1; i <= l.outgoing_count; ++i) {
     std::string& text = l.outgoing[i].text;
-    if (Left(text, kCallWidth) != from || Right(text, 1) != n || Mid(text, 14, 2) == "* ") continue;
+    if (Left(text, kCallWidth) != from || MessageId(text) != n || Mid(text, 14, 2) == "* ") continue;
     WriteAt(text, 10, kAcked);
     RefreshMessagesScreen(st);
     SoundEvent(st, ToneEvent::AckReceived);
@@ -215,7 +214,10 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
   Lists& l = st.lists;
   ClampCounts(l);
   l.status_word = "Msg:";
-  const std::string payload = Mid(line, separator + 1);
+  std::string payload = Mid(line, separator + 1);
+  // Today's form has a ":" before the addressee; without it, it is the station's own form.
+  const bool current = CurrentMessage(payload);
+  if (current) payload.erase(0, 1);
   const std::string addressee = MessageAddressee(payload);
   const std::string call = RTrim(sender);
 
@@ -231,11 +233,11 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
 
   const std::string word = Upper(Mid(payload, 11, 3));
   if (word == "ACK") {
-    Acknowledge(st, call, Mid(payload, 14, 1));
+    Acknowledge(st, call, AckId(payload));
   } else if (word == "REJ") {
     SoundEvent(st, ToneEvent::Reject);
   } else {
-    MessageForUs(st, line, call, payload);
+    MessageForUs(st, line, call, payload, current);
   }
 }
 
@@ -306,7 +308,7 @@ void SendMessages(Station& st, const std::string& key) {
     const bool bulletin = Left(out.text, 3) == "BLN";
     const bool wanted = !(key == "M" && bulletin) && !(key == "U" && !bulletin);
     if (wanted && (now >= out.next_send_s || Forced(st))) {
-      SendTnc(st, out.text + "\r");
+      SendTnc(st, (CurrentForms(st) ? CurrentMessageLine(out.text) : out.text) + "\r");
       TxNotice(st);
       if (!Forced(st)) {
         out.interval_s = CapInterval(st, 1.5 * out.interval_s + 2);

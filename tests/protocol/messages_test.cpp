@@ -506,5 +506,41 @@ TEST_F(MessageFixture, OddPacketsAndCountsAreHarmless) {
   EXPECT_EQ(st.lists.incoming_count, 0);
 }
 
+// Today's form: a ":" before the addressee and an id of up to 5 letters or digits.
+TEST_F(MessageFixture, TodaysMessagesAreAnsweredInTheirFormWithTheWholeId) {
+  const std::string line = "QX3AA>APRS::N3OWN    :Meet at the club?{AB12C";
+  HandleMessage(st, line, Instr(line, ":"), "QX3AA");
+  ASSERT_EQ(st.lists.incoming_count, 1);
+  EXPECT_EQ(st.lists.incoming[1].text, "QX3AA    :Meet at the club?{AB12C");
+  EXPECT_EQ(RTrim(st.lists.all[1]), "QX3AA     :Meet at the club?");
+  EXPECT_EQ(Sent(), ":QX3AA    :ackAB12C\r");
+  // "{id}" with a free acknowledgement part is an id as well; the station's own form is
+  // answered in its own form while the setting is "as written", in today's when "current".
+  Feed("QX3BB>VELK:N3OWN    :two{7}");
+  EXPECT_EQ(Sent(), "QX3BB    :ack7\r");
+  st.settings.current_forms = -1;
+  Feed("QX3CC>VELK:N3OWN    :three{4");
+  EXPECT_EQ(Sent(), ":QX3CC    :ack4\r");
+  // Bulletins and mail in today's form are stored as the station's own.
+  const std::string bln = "QX3DD>APRS::BLN1     :Net tonight{1";
+  HandleMessage(st, bln, Instr(bln, ":"), "QX3DD");
+  EXPECT_EQ(RTrim(st.lists.bulletins[1]), "QX3DD> BLN1 :Net tonight");
+}
+
+TEST_F(MessageFixture, AcknowledgementsMatchTheWholeIdAndGoOutInTheSetForm) {
+  ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "first line"));
+  EXPECT_EQ(Sent(), "QX3AA    :first line{1\r");
+  // "ack12" is not the acknowledgement of line 1.
+  const std::string wrong = "QX3AA>APRS::N3OWN    :ack12";
+  HandleMessage(st, wrong, Instr(wrong, ":"), "QX3AA");
+  EXPECT_FALSE(OutgoingLineDone(Out(1).text));
+  const std::string right = "QX3AA>APRS::N3OWN    :ack1";
+  HandleMessage(st, right, Instr(right, ":"), "QX3AA");
+  EXPECT_TRUE(OutgoingLineDone(Out(1).text));
+  st.settings.current_forms = -1;
+  ASSERT_TRUE(QueueOutgoing(st, "QX3BB", "second line"));
+  EXPECT_EQ(Sent(), ":QX3BB    :second line{2\r");
+}
+
 }  // namespace
 }  // namespace velk
