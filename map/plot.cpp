@@ -186,6 +186,8 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
 
   if (symbol != ' ' && !ps.df_filled_running) {
     PaintSymbol(st, symbol, a, b, Round(x), Round(y), paint_colour);
+    // A digit or capital letter as the table character is an overlay on the symbol.
+    PaintOverlay(st, rec[33], Round(x), Round(y), mode == 2 ? paint_colour : 0);
   }
 
   ps.x = x;

@@ -40,6 +40,23 @@ const std::array<std::string, kGlyphs> kGlyphStrokes = {
     "c0bm-1,0u3rl2rd5rl2r",           // I
     "c0bm+1,-3l2r2ld5l3hu",           // J
     "ne4nf4ng4nh4",                   // diagonal cross
+    // Letters K-Z, for the overlays of a report's table character, in the box of A-J.
+    "c0bm-3,-3d5bm+4,-5g3m+3,2",      // K
+    "c0bm-3,-3d5r4",                  // L
+    "c0bm-3,+2u5f2e2d5",              // M
+    "c0bm-3,+2u5m+4,5u5",             // N
+    "c0bm-2,-3r2fd3gl2hu3e",          // O
+    "c0bm-3,+2u5r3fdgl3",             // P
+    "c0bm-2,-3r2fd3gl2hu3ebm+2,+3f2", // Q
+    "c0bm-3,+2u5r3fdgl3bm+2,0f2",     // R
+    "c0bm+1,-3l3gdfr2fgl3",           // S
+    "c0bm-3,-3r4bm-2,0d5",            // T
+    "c0bm-3,-3d4fr2eu4",              // U
+    "c0bm-3,-3d3m+2,2m+2,-2u3",       // V
+    "c0bm-3,-3d5e2f2u5",              // W
+    "c0bm-3,-3m+4,5bm-4,0m+4,-5",     // X
+    "c0bm-3,-3f2e2bm-2,+2d3",         // Y
+    "c0bm-3,-3r4m-4,5r4",             // Z
 };
 
 // Flood fill from (x, y) up to pixels of the border colour, kept inside the square of
@@ -436,6 +453,27 @@ void PaintSymbol(Station& st, char code, double a, double b, int x, int y, int c
   p.Pix(x, y, c);
   Catalogue(p, code, a, x, y, c);
   WeatherAdditions(p, code, x, y, c);
+}
+
+int OverlayGlyph(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'J') return c - 54;
+  if (c >= 'K' && c <= 'Z') return 22 + (c - 'K');
+  return -1;
+}
+
+void PaintOverlay(Station& st, char overlay, int x, int y, int colour) {
+  const int n = OverlayGlyph(overlay);
+  if (n < 0 || x < -400 || x > 1040 || y < -400 || y > 750) return;
+  Framebuffer& fb = MapScreen(st);
+  // Every overlay glyph names colour 0 first; that is replaced by the colour asked for.
+  const std::string strokes = "c" + IntText(colour & 15) + kGlyphStrokes[n].substr(2);
+  // Bold, as the digit and letter symbols draw theirs: once from (x + 1, y), once from (x, y).
+  for (int dx : {1, 0}) {
+    fb.pen_x = x + dx;
+    fb.pen_y = y;
+    DrawStrokes(fb, st.map.pen, strokes);
+  }
 }
 
 void ShowSymbolChart(Station& st) {

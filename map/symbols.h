@@ -7,9 +7,15 @@ namespace velk {
 
 struct Station;
 
-// Glyph strokes 0..21 of the overlays: digits 0-9, a plus cross (10), letters A-J (11-20),
-// a diagonal cross (21).
+// Glyph strokes 0..37 of the overlays: digits 0-9, a plus cross (10), letters A-J (11-20),
+// a diagonal cross (21), letters K-Z (22-37).
 const std::string& Glyph(int n);
+// The glyph of an overlay character (a digit or a capital letter), -1 for any other.
+int OverlayGlyph(char c);
+// Draws the overlay of a report's table character (a digit or a capital letter) over the
+// symbol painted at (x, y): its glyph, bold, in the colour (black, or the colour that paints
+// an old symbol over). Any other character draws nothing.
+void PaintOverlay(Station& st, char overlay, int x, int y, int colour = 0);
 
 // The stroke prefix that turns the rotating aircraft to a course: "TA" + number text of
 // -course, or "TA 0" when -course is outside -360..0.

@@ -103,6 +103,17 @@ TEST(Plot, KilledEntryDrawsNothing) {
   EXPECT_EQ(s.Row(14).find("W3XYZ"), std::string::npos);
 }
 
+TEST(Plot, OverlayTableCharacterIsDrawnOverTheSymbol) {
+  std::string rec = Record("W3XYZ", "3858.20N", "07628.80W", '#');
+  MapStation plain(38.97, 76.48, 16), overlaid(38.97, 76.48, 16);
+  plain.st->map.features.calls = overlaid.st->map.features.calls = false;
+  DrwUnit(*plain.st, 0, rec, 0, "", 0, 0);
+  WriteAt(rec, 34, "S");
+  DrwUnit(*overlaid.st, 0, rec, 0, "", 0, 0);
+  EXPECT_NE(plain.fb().pixels, overlaid.fb().pixels);
+  EXPECT_EQ(plain.NonZero() - overlaid.NonZero() > 0, true);  // black strokes over the filled digipeater
+}
+
 TEST(Plot, VisibilityFollowsShowAllMarksAndFilters) {
   const std::string rec = Record("W3XYZ", "3858.20N", "07628.80W", '>');
   MapStation s(38.97, 76.48, 16);

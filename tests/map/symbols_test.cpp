@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "map/strokes.h"
 #include "tests/map/map_fixture.h"
 
@@ -67,6 +69,40 @@ TEST(Symbols, DigitIsABoldBlackNumberOnAFilledBox) {
   PSet(ref, 200, 100, 15);
   DrawStrokes(ref, pen, Glyph(5));
   EXPECT_EQ(fb.pixels, ref.pixels);
+}
+
+// Overlays of a report's table character: every digit and capital has its own glyph, drawn
+// bold within a few pixels of the reference point.
+TEST(Symbols, OverlayGlyphsOfEveryDigitAndCapital) {
+  std::vector<std::vector<uint8_t>> seen;
+  for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    MapStation s;
+    Framebuffer& fb = s.fb();
+    FilledBox(fb, 0, 0, 639, 349, 3);
+    PaintOverlay(*s.st, c, 200, 100);
+    int inside = 0, outside = 0;
+    for (int y = 90; y <= 110; ++y)
+      for (int x = 190; x <= 210; ++x) {
+        if (Point(fb, x, y) == 3) continue;
+        const bool in = x >= 196 && x <= 204 && y >= 96 && y <= 104;
+        (in ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, 5) << c;
+    EXPECT_EQ(outside, 0) << c;
+    EXPECT_EQ(Point(fb, 200, 100) == 0 || Point(fb, 200, 100) == 3, true) << c;
+    for (const auto& other : seen) EXPECT_NE(fb.pixels, other) << c;
+    seen.push_back(fb.pixels);
+  }
+  for (char c : {'/', '\\', 'a', ' ', '\0'}) {
+    EXPECT_EQ(OverlayGlyph(c), -1);
+    MapStation s;
+    PaintOverlay(*s.st, c, 200, 100);
+    EXPECT_EQ(s.NonZero(), 0);
+  }
+  // The colour asked for replaces the glyph's black (an old symbol painted over).
+  MapStation s;
+  PaintOverlay(*s.st, 'S', 200, 100, 1);
+  EXPECT_GT(s.Count(1), 5);
 }
 
 TEST(Symbols, LettersAToJAreDiscsAndKIsASchool) {
