@@ -4,7 +4,8 @@
 Every callsign is fictional (the Q prefixes are never issued). The stations sit around the
 Chesapeake Bay near Annapolis: homes, digipeaters and weather stations that stay put, cars
 on the highways and boats on the Bay that move out and back within one round, so the loop
-closes without a jump. Run it again after changing it and commit what it writes:
+closes without a jump. A few of the moving stations send today's forms (the compressed and
+the destination-encoded positions). Run it again after changing it and commit what it writes:
 
     tools/make_demo_traffic.py > data/demo/traffic.ply
 """
@@ -68,6 +69,66 @@ MOVING = [
     ("QX3HEL-1", "X", "WIDE*", "Helicopter over the Bay", BAY_N, 90),
     ("QX3PED-7", "[", "", "Walking the Naval Academy", [(38.9820, 76.4850), (38.9860, 76.4800)], 3),
 ]
+
+
+# Moving stations that send today's forms: call, form ("dest" for the destination-encoded
+# form, "compressed" for the base-91 one after "="), symbol, path, route, speed, comment.
+TODAY_MOVING = [
+    ("QX3RUN-9", "dest", ">", "WIDE1-1", ROUTE97, 50, "Commuter, destination-encoded"),
+    ("QX3FIR-9", "dest", "f", "WIDE1-1", ROUTE2S, 30, "Engine 7 back to the station"),
+    ("QX3TUG-8", "compressed", "s", "WIDE1-1", BAY_N, 9, "Tug on the Bay, compressed position"),
+    ("QX3TAX-9", "compressed", ">", "WIDE1-1,WIDE2-1", ROUTE50, 45, "Taxi, compressed position"),
+]
+
+
+def base91(n, digits):
+    out = ""
+    for _ in range(digits):
+        out = chr(n % 91 + 33) + out
+        n //= 91
+    return out
+
+
+def compressed(lat, lon, table, symbol, course, speed):
+    """The base-91 compressed position (13 characters) with course and speed."""
+    y = int(round((90 - lat) * 380926))
+    x = int(round((180 - lon) * 190463))  # lon is west positive; the form counts from 180 west
+    c = chr(int(round(course / 4.0)) % 90 + 33)
+    s = chr(int(round(math.log(speed + 1) / math.log(1.08))) + 33)
+    return table + base91(y, 4) + base91(x, 4) + symbol + c + s + "G"
+
+
+def dest_encoded(lat, lon, course, speed, symbol, table, bits=6, altitude_m=None):
+    """Destination and payload (after the data type) of the destination-encoded form.
+    bits are the three message bits (6 = 110, En Route)."""
+    d = int(lat)
+    m = (lat - d) * 60
+    digits = "%02d%02d%02d" % (d, int(m), int(round((m - int(m)) * 100)) % 100)
+    lon_d = int(lon)
+    lon_m = (lon - lon_d) * 60
+    mm, hh = int(lon_m), int(round((lon_m - int(lon_m)) * 100)) % 100
+    dest = ""
+    for i, ch in enumerate(digits):
+        high = (i < 3 and bits >> (2 - i) & 1) or i == 3 or (i == 4 and lon_d >= 100) or i == 5
+        dest += chr(ord("P") + int(ch)) if high else ch
+    if lon_d < 10:
+        b1 = lon_d + 90 + 28
+    elif lon_d < 100:
+        b1 = lon_d + 28
+    elif lon_d < 110:
+        b1 = lon_d - 20 + 28
+    else:
+        b1 = lon_d - 100 + 28
+    b2 = mm + 28 if mm >= 10 else mm + 60 + 28
+    b3 = hh + 28
+    sp, dc, se = speed // 10, (speed % 10) * 10 + course // 100, course % 100
+    b4 = sp + 28 if sp >= 4 else sp + 80 + 28   # 800 added to the speed, taken off again
+    b5 = dc + 28 if dc >= 4 else dc + 4 + 28    # 400 added to the course, taken off again
+    b6 = max(se, 4) + 28                        # the course moves up to 4 degrees
+    body = "".join(chr(b) for b in (b1, b2, b3, b4, b5, b6)) + symbol + table
+    if altitude_m is not None:
+        body += base91(altitude_m + 10000, 3) + "}"
+    return dest, body
 
 
 def lat_text(lat):
@@ -140,6 +201,19 @@ def main():
             events.append((t, header(call, path) + ":!" + lat_text(lat) + "/" + lon_text(lon) +
                            sym + "%03d/%03d" % (course, speed) + " " + status))
         events.append((start + rng.uniform(30, 400), header(call, path) + ":>" + status))
+    for call, form, sym, path, route, speed, comment in TODAY_MOVING:
+        start = rng.uniform(0, 60)
+        step = rng.choice([60, 75, 90])
+        n = int((ROUND_S - start) // step)
+        for k in range(n):
+            t = start + k * step
+            lat, lon, course = along(route, t / ROUND_S)
+            if form == "dest":
+                dest, body = dest_encoded(lat, lon, course % 360, speed, sym, "/", altitude_m=20)
+                events.append((t, call + ">" + dest + "," + path + ":`" + body + comment))
+            else:
+                events.append((t, call + ">APRS," + path + ":=" +
+                               compressed(lat, lon, "/", sym, course, speed) + comment))
     print_play("Synthetic traffic of the demo station", "make_demo_traffic.py", events)
 
 
