@@ -1,6 +1,8 @@
 // Third-party packets: "}" and a whole monitor line that another station passes on.
 #include "protocol/third_party.h"
 
+#include <algorithm>
+
 namespace velk {
 
 bool ThirdPartyLine(std::string_view payload, std::string& inner) {
@@ -16,6 +18,20 @@ bool ThirdPartyLine(std::string_view payload, std::string& inner) {
 std::string ThirdPartyHeader(std::string_view inner_header, std::string_view sender) {
   std::string h(inner_header);
   if (!h.empty() && h.back() == ':') h.pop_back();
+  // The sender may be named in the path already (a gateway adds itself): then it is marked.
+  const size_t gt = h.find('>');
+  size_t at = gt == std::string::npos ? h.size() : h.find(',', gt);
+  while (at != std::string::npos && at < h.size()) {
+    const size_t end = std::min(h.find(',', at + 1), h.size());
+    std::string_view field = std::string_view(h).substr(at + 1, end - at - 1);
+    const bool marked = !field.empty() && field.back() == '*';
+    if (marked) field.remove_suffix(1);
+    if (field == sender) {
+      if (!marked) h.insert(end, "*");
+      return h + ":";
+    }
+    at = end;
+  }
   h += ',';
   h += sender;
   h += "*:";

@@ -11,8 +11,8 @@ namespace velk {
 bool ThirdPartyLine(std::string_view payload, std::string& inner);
 
 // The header the DIGIS list keeps for an inner line: its header up to the ":" with the
-// sender added as the last digipeater, marked heard ("*"), so the list shows whom it came
-// through and never takes the station as heard direct.
+// sender as a digipeater marked heard ("*"), added at the end unless the path names it
+// already, so the list shows whom it came through and never takes the station as heard direct.
 std::string ThirdPartyHeader(std::string_view inner_header, std::string_view sender);
 
 }  // namespace velk

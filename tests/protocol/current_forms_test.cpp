@@ -100,6 +100,9 @@ TEST(ThirdParty, InnerLineAndTheHeaderItIsKeptUnder) {
   for (const char* bad : {"}", "}no header", "}>APRS:x", "}QX3AB>APRS no payload", "QX3AB>APRS:x"})
     EXPECT_FALSE(ThirdPartyLine(bad, inner)) << bad;
   EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP,QX3GW*:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,QX3GW,TCPIP:", "QX3GW"), "QX3AB>APRS,QX3GW*,TCPIP:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS:", "QX3GW"), "QX3AB>APRS,QX3GW*:");
 }
 
 TEST(MessageIds, LineNumbersAndTodaysIds) {
