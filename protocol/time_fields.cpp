@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/lists.h"
-#include "core/settings.h"
+#include "core/lists_state.h"
+#include "core/settings_state.h"
 #include "core/text.h"
 
 namespace velk {

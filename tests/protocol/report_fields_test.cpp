@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/lists.h"
-#include "core/settings.h"
+#include "core/lists_state.h"
+#include "core/settings_state.h"
 #include "protocol/ambiguity.h"
 #include "protocol/time_fields.h"
 
