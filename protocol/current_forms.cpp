@@ -65,6 +65,8 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
   std::string position;
 
   if (type == '!' || type == '=') {
+    // "!VELK1<" carries the station's symbol-by-SSID table, not a position.
+    if (payload.compare(0, 7, "!VELK1<") == 0) return result;
     parts.type = '!';
     if (payload.size() > 1 && CompressedTable(payload[1])) {
       if (!DecodeBase91Position(std::string_view(payload).substr(1), parts)) return result;

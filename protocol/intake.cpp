@@ -12,12 +12,17 @@
 #include "core/tones.h"
 #include "link/tnc.h"
 #include "platform/platform.h"
+#include "protocol/current_forms.h"
+#include "protocol/dest_encoded.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages.h"
 #include "protocol/objects.h"
 #include "protocol/dx.h"
 #include "protocol/position.h"
 #include "protocol/queries.h"
 #include "protocol/weather.h"
+#include "protocol/third_party.h"
+#include "protocol/time_fields.h"
 #include "core/notices.h"
 
 namespace velk {
@@ -118,6 +123,41 @@ void OwnPacketHeard(Station& st) {
   s.next_position_s = now + st.settings.max_period_s;
 }
 
+// The station of a line is heard: its LATEST row (added when new), its DIGIS row with the
+// header (heard direct when no digipeater has repeated it) and its HEARD count.
+void KeepHeard(Station& st, const Header& h, const std::string& header) {
+  Lists& lists = st.lists;
+  if (lists.current_latest == -1) {
+    AddLatest(st, h.source_key);
+    lists.status_word = "Add:";
+  }
+  const int row = lists.current_latest;
+  if (st.settings.dx_mode == 0 && row >= 0 && row < kListRows) {
+    std::string& digi = lists.digis[row];
+    WriteField(digi, kDigisWidth, 2, header + Spaces(30));
+    const int star = Instr(header, "*");
+    if (star == 0 || star < h.source_end) WriteAt(digi, 1, "*");
+  }
+  CountHeard(st);
+}
+
+void DecodeLine(Station& st, std::string& line);
+
+// A third-party packet: the sender is heard, and the line it passes on is decoded as if heard,
+// under its own source, its DIGIS row naming the sender. A line passed on inside one is not
+// opened again. False when the payload is not one (or is nested).
+bool ThirdParty(Station& st, const Header& h, const std::string& line) {
+  IntakeState& in = st.intake;
+  std::string inner;
+  if (!in.third_party_sender.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
+  FindLatest(st, h.source_key);
+  KeepHeard(st, h, Left(line, h.separator));
+  in.third_party_sender = RTrim(h.source_key);
+  DecodeLine(st, inner);
+  in.third_party_sender.clear();
+  return true;
+}
+
 // Steps after the header parse. Returns when the line is done; the status word tells why.
 void DecodeLine(Station& st, std::string& line) {
   IntakeState& in = st.intake;
@@ -162,6 +202,9 @@ void DecodeLine(Station& st, std::string& line) {
     return;
   }
   if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
+  // Today's forms of position reports become reports of the station's own forms.
+  const CurrentReport today =
+      RewriteCurrentReport(line, sep, DestinationCall(h.path), UtcDdhhmm(st.stamps, st.settings));
 
   const int plen = static_cast<int>(line.size()) - sep;
   if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
@@ -186,24 +229,17 @@ void DecodeLine(Station& st, std::string& line) {
   }
   in.path = h.path;
   if (StartsWith(line, "SATFAC")) in.last_satfac_s = Now(st);
+  if (type == '}' && ThirdParty(st, h, line)) return;
 
-  const bool killed = At(line, sep + 10) == '_';
+  // Today's messages have the ":" at payload character 11: character 10 is the addressee's.
+  const bool current_message = CurrentMessage(Mid(line, sep + 1, 11));
+  const bool killed = !current_message && At(line, sep + 10) == '_';
   if (killed) line[sep + 10 - 1] = '-';
 
   FindLatest(st, key);
   if (!(killed && lists.current_latest == -1)) {
-    if (lists.current_latest == -1) {
-      AddLatest(st, key);
-      lists.status_word = "Add:";
-    }
-    const int row = lists.current_latest;
-    if (set.dx_mode == 0 && row >= 0 && row < kListRows) {
-      std::string& digi = lists.digis[row];
-      WriteField(digi, kDigisWidth, 2, Left(line, sep) + Spaces(30));
-      const int star = Instr(Left(line, sep), "*");
-      if (star == 0 || star < h.source_end) WriteAt(digi, 1, "*");
-    }
-    CountHeard(st);
+    const std::string& via = in.third_party_sender;
+    KeepHeard(st, h, via.empty() ? Left(line, sep) : ThirdPartyHeader(Left(line, sep), via));
   }
 
   if (h.destination == "ID") {
@@ -215,12 +251,12 @@ void DecodeLine(Station& st, std::string& line) {
     }
   }
   const char tenth = At(line, sep + 10);
-  if (tenth == ':') {
+  if (tenth == ':' || current_message) {
     lists.status_word = "Msg:";
     HandleMessageLine(st, line, sep);
     return;
   }
-  if (tenth == '*' || killed) {
+  if (!current_message && (tenth == '*' || killed)) {
     // An object: its position is kept under its name, its text under the sender's.
     std::string payload = Mid(line, sep + 1);
     if (killed) payload[9] = '_';
@@ -250,6 +286,11 @@ void DecodeLine(Station& st, std::string& line) {
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
   DecodeReport(st, line, sep, key);
+  if (today.emergency && lists.commit_now && lists.current > 0 && lists.current < kListRows) {
+    // An emergency raises the station alarm when it is new; later ones follow its moves.
+    if (lists.alarm != lists.current) lists.alarm_sounding = true;
+    lists.alarm = lists.current;
+  }
   if (set.dx_mode != 0) {
     const DxOutcome dx = DoDxLine(st, line, sep, in.path, in.record);
     if (dx.handled) {
@@ -313,8 +354,11 @@ Header ParseHeader(Station& st, const std::string& line) {
   for (const char* d : kWanted) {
     if (h.destination == d) h.wanted = true;
   }
+  // Today's stations send to destinations beginning "AP", or carry their latitude in it.
+  if (h.destination == "AP" || DestEncodedType(At(line, sep + 1))) h.wanted = true;
   if (set.ignore_mode != 0) {
-    h.wanted = StartsWith(h.path, "SPCL") || Upper(Mid(line, sep + 10, 4)) == ":ACK";
+    h.wanted = StartsWith(h.path, "SPCL") || Upper(Mid(line, sep + 10, 4)) == ":ACK" ||
+               Upper(Mid(line, sep + 11, 4)) == ":ACK";
   }
   if (set.packet_display == 0) h.wanted = true;
   if (At(line, sep + 1) == 28 && (len - sep == 7 || At(line, sep + 8) == '*')) h.compressed = true;
@@ -388,6 +432,7 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   in.cw_text.clear();
   in.announce_newest = false;
   in.redraw_all = false;
+  in.third_party_sender.clear();
   follow_up.clear();
 
   std::string& line = in.line;

@@ -44,6 +44,7 @@ struct IntakeState {
   std::string cw_text;                // text to send in Morse (CW on), or empty
   bool announce_newest = false;       // the newest ALL row is to be read out (CW on)
   bool redraw_all = false;            // the ALL screen shows and its rows are to be drawn again
+  std::string third_party_sender;     // while a passed-on line is decoded: who passed it on
 };
 
 // One decoded header.

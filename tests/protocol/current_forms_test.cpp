@@ -57,6 +57,7 @@ TEST(CurrentForms, ReportsRewrittenIntoTheStationsOwnForms) {
       {"SX5X7Y", "`h8ln<O>", nullptr, false},
       {"APRS", ">092345zstatus", nullptr, false},
       {"APRS", ":N3OWN    :hi{1", nullptr, false},
+      {"APRS", "!VELK1<abcdefghijklmnopq", nullptr, false},  // the symbol-by-SSID table
   };
   const std::string header = "QX3AB>APRS:";
   for (const Case& c : cases) {
