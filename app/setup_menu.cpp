@@ -1,4 +1,4 @@
-// The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
+// The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS and packet forms menus under it.
 #include "app/setup_menu.h"
 #include "persist/nmea_log.h"
 
@@ -142,9 +142,11 @@ std::string GridLocator6(double lat, double lon) {
 
 SetupAfter SetupMenu(Station& st) {
   SetupAfter after = SetupAfter::Nothing;
-  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC");
+  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Other..., Forms..., POSrate, SAVE, TNC");
   if (key == "G") {
     GpsOptionsMenu(st);
+  } else if (key == "F") {
+    PacketFormsMenu(st);
   } else if (key == "M") {
     if (ModesMenu(st)) after = SetupAfter::ShowPosits;
   } else if (key == "O") {
@@ -235,6 +237,12 @@ bool ModesMenu(Station& st) {
   }
   ClearRow(st, 2, 54, 25);
   return show_posits;
+}
+
+void PacketFormsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "Packet forms: as written / current");
+  if (key == "A") st.settings.current_forms = 0;
+  if (key == "C") st.settings.current_forms = -1;
 }
 
 void OtherSettingsMenu(Station& st) {

@@ -1,4 +1,4 @@
-// The SETUP menu and the GPS OPTIONS, MODES and OTHER SETTINGS menus under it.
+// The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS and packet forms menus under it.
 #pragma once
 
 #include <string>
@@ -27,6 +27,10 @@ void SetupOnlyKeyStep(Station& st);
 // Returns true when the POSITS screen is to be shown next (the grid-square switch).
 bool ModesMenu(Station& st);
 void OtherSettingsMenu(Station& st);
+// "Packet forms: as written / current": "A" sends the station's own forms, "C" today's forms
+// (the own position with "=" or "@", messages and objects with their leading ":" and ";").
+// Any other answer leaves the setting.
+void PacketFormsMenu(Station& st);
 
 // The 6-character grid locator of a position (longitude positive west).
 std::string GridLocator6(double lat, double lon);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "map/plot.h"
+#include "protocol/current_forms.h"
 #include "protocol/messages.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -85,7 +86,9 @@ void SendPositionReport(Station& st) {
     if (s.amtor != 0 && !KissMode(st)) {  // a KISS TNC sends AX.25 frames only
       SendTnc(st, AmtorPositionLine(st));
     } else {
-      SendTnc(st, report + "\r");
+      // Today's form when so set ("=" or "@"); a grid-square report has no position text.
+      const bool today = s.current_forms != 0 && s.grid_mode == 0;
+      SendTnc(st, (today ? CurrentPositionReport(report) : report) + "\r");
     }
   }
   if (ReportChanged(report, sc.last_report)) {
@@ -118,7 +121,9 @@ void SendObject(Station& st, char marker, int row) {
   TxNotice(st);
   Pause(st, 0.4 * st.schedule.band_factor);
   const std::string& rec = l.plist[row];
-  SendTnc(st, Mid(rec, 1, 9) + (marker == '+' ? "*" : "_") + RTrim(Mid(rec, 19)) + "\r");
+  const std::string line = Mid(rec, 1, 9) + (marker == '+' ? "*" : "_") + RTrim(Mid(rec, 19));
+  const bool today = st.settings.current_forms != 0;
+  SendTnc(st, (today ? CurrentObjectLine(line, Mid(st.stamps.time_field, 2, 7)) : line) + "\r");
   if (!Forced(st)) {
     l.object_interval_s[row] = CapInterval(st, 1.5 * l.object_interval_s[row] + 2);
     l.object_next_s[row] = now + l.object_interval_s[row];

@@ -1,4 +1,4 @@
-// The configuration file: its name, the defaults, and reading and saving its 43 lines.
+// The configuration file: its name, the defaults, and reading and saving its 43 lines (and a 44th for the packet forms).
 #include "persist/config.h"
 
 #include <array>
@@ -25,6 +25,7 @@ constexpr std::array<int, 6> kZoneColumns = {1, 15, 29, 43, 57, 71};
 // Lines 40-43 hold the saved views of these numbers.
 constexpr std::array<int, kSavedViews> kSavedViewNumbers = {3, 5, 7, 9};
 constexpr const char* kMaxPeriodComment = ", Maximum time period between packets";
+constexpr const char* kPacketFormsComment = ", Packet forms: current";
 
 // The fields of a comma-separated line, blanks around each removed.
 std::vector<std::string> CommaFields(std::string_view line) {
@@ -253,6 +254,8 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
     ReadNumber(f, 1, st.map.saved_lon[n]);
     ReadNumber(f, 2, st.map.saved_range[n]);
   }
+  f = fields(44);
+  ReadNumber(f, 0, s.current_forms);
 }
 
 bool ReadConfig(Station& st) {
@@ -265,7 +268,7 @@ bool ReadConfig(Station& st) {
     return false;
   }
   if (code != 0) lines.clear();  // unreadable: defaults for everything, as for an empty file
-  if (lines.size() > static_cast<size_t>(kConfigLines)) lines.resize(kConfigLines);
+  if (lines.size() > static_cast<size_t>(kConfigLinesMost)) lines.resize(kConfigLinesMost);
   ApplyConfigLines(st, lines);
   if (lines.size() < static_cast<size_t>(kConfigLines)) Trap(st, kErrPastEnd, st.settings.config_name);
   return true;
@@ -301,6 +304,7 @@ std::string ConfigText(const Station& st) {
   }
   for (int i = 1; i < kDigiPaths; ++i) out.push_back(RTrim(s.digi_paths[i]));
   for (int n : kSavedViewNumbers) out.push_back(N(st.map.saved_lat[n]) + N(st.map.saved_lon[n]) + N(st.map.saved_range[n]));
+  if (s.current_forms != 0) out.push_back(N(-1) + kPacketFormsComment);
 
   std::string text;
   for (const std::string& l : out) text += l + "\r\n";

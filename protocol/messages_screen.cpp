@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "protocol/message_ids.h"
 #include "protocol/intake.h"
 #include "core/notices.h"
 
@@ -42,10 +43,8 @@ void TitleBand(Station& st, int colour) {
 }  // namespace
 
 std::string MessageScreenLine(const std::string& prefix, const std::string& line) {
-  std::string shown = line;
-  const int len = static_cast<int>(shown.size());
-  if (len >= 2 && Mid(shown, len - 1, 1) == "{") shown = Left(shown, len - 2);
-  return prefix + Left(shown, kLineChars);
+  // Without its line number, or the id of today's forms.
+  return prefix + Left(WithoutMessageId(line), kLineChars);
 }
 
 void ShowMessagesScreen(Station& st) {

@@ -202,5 +202,17 @@ TEST(SetupMenu, OtherSettings) {
   EXPECT_EQ(s.time_zone, -8);
 }
 
+TEST(SetupMenu, PacketForms) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  EXPECT_EQ(s.current_forms, 0);  // as written unless chosen
+  m.Choose({"f", "c"});
+  EXPECT_EQ(s.current_forms, -1);
+  m.Choose({"f", "x"});
+  EXPECT_EQ(s.current_forms, -1);
+  m.Choose({"f", "a"});
+  EXPECT_EQ(s.current_forms, 0);
+}
+
 }  // namespace
 }  // namespace velk

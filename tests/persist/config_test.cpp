@@ -166,6 +166,39 @@ TEST(ConfigFile, KissTypeIsAThirdNumberOnLineFiveThatOlderFilesLack) {
   }
 }
 
+// The packet forms "current" add a line 44; "as written" (the default) keeps the 43 lines, so
+// older files read as before and stations that read 43 lines read the longer file too.
+TEST(ConfigFile, PacketFormsCurrentIsALine44) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  EXPECT_EQ(Lines(ConfigText(a.st)).size(), 43u);
+  a.st.settings.current_forms = -1;
+  const std::vector<std::string> lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 44u);
+  EXPECT_EQ(lines[43], "-1 , Packet forms: current");
+  ASSERT_EQ(WriteConfig(a.st), 0);
+
+  TestStation b;
+  b.st.home = home.dir;
+  ApplyDefaults(b.st);
+  ASSERT_TRUE(ReadConfig(b.st));
+  EXPECT_EQ(b.st.last_error, 0);
+  EXPECT_EQ(b.st.settings.current_forms, -1);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+  // The first 43 lines alone, as an older file: as written, and no complaint.
+  std::string older;
+  for (size_t i = 0; i < 43; ++i) older += lines[i] + "\r\n";
+  home.Write("CFIG68.VLK", older);
+  TestStation c;
+  c.st.home = home.dir;
+  ApplyDefaults(c.st);
+  ASSERT_TRUE(ReadConfig(c.st));
+  EXPECT_EQ(c.st.last_error, 0);
+  EXPECT_EQ(c.st.settings.current_forms, 0);
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);

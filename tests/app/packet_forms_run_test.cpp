@@ -1,0 +1,66 @@
+// End to end: what goes to the TNC with the packet forms "as written" and "current", and the setting saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
+
+namespace velk {
+namespace {
+
+using testing::Count;
+
+// The station with its own position in whole minutes and one decimal, as it writes them.
+void WriteStation(const std::filesystem::path& home) {
+  auto st = testing::TncStation(home);
+  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3830   N/07629.5 W-Home", 80);
+  ASSERT_EQ(WriteConfig(*st), 0);
+}
+
+// The own position forced out with XMT, a message typed with S, and the answers to two
+// received; "current" chosen from SETUP. The virtual clock starts on the 15th at 12:00 local time.
+std::string Script(bool current) {
+  std::string s = "wait 3\n";
+  if (current) s += "key Alt-S\nkey F\nkey C\n";
+  s += "key X\nkey P\nwait 1\n"
+       "key S\nline qx3bb\nline hello there\nwait 1\n"
+       "tnc QX3BB>APRS:QX3AB-9  :Got it, thanks{7\nwait 1\n"
+       "tnc QX3CC>APRS::QX3AB-9  :Today's form{AB12C\nwait 1\n"
+       "tncout tnc.txt\n";
+  return s;
+}
+
+TEST(PacketFormsEndToEnd, AsWrittenSendsTheStationsOwnForms) {
+  testing::ScriptRun run;
+  WriteStation(run.home());
+  ASSERT_EQ(run.Run(Script(false)), 0) << run.Read("stderr.txt");
+  const std::string tnc = run.Read("tnc.txt");
+  EXPECT_EQ(Count(tnc, "@151200/3830   N/07629.5 W-Home\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, "\rQX3BB    :hello there{1\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, "\rQX3BB    :ack7\r"), 1) << tnc;
+  // A message in today's form is answered in it whatever the setting.
+  EXPECT_EQ(Count(tnc, ":QX3CC    :ackAB12C\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, "=3830"), 0);
+}
+
+TEST(PacketFormsEndToEnd, CurrentSendsTodaysFormsAndIsSavedOnALine44) {
+  testing::ScriptRun run;
+  WriteStation(run.home());
+  ASSERT_EQ(run.Run(Script(true) + "key Alt-S\nkey S\nkey Enter\nwait 1\n"), 0) << run.Read("stderr.txt");
+  const std::string tnc = run.Read("tnc.txt");
+  EXPECT_EQ(Count(tnc, "@151200/3830.00N/07629.50W-Home\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, ":QX3BB    :hello there{1\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, ":QX3BB    :ack7\r"), 1) << tnc;
+  EXPECT_EQ(Count(tnc, ":QX3CC    :ackAB12C\r"), 1) << tnc;
+  const std::string config = run.Read("home/CFIG68.VLK");
+  EXPECT_NE(config.find("\r\n-1 , Packet forms: current\r\n"), std::string::npos) << config;
+
+  // The saved setting holds at the next start: the own report goes out in today's form at once.
+  ASSERT_EQ(run.Run("wait 12\ntncout tnc2.txt\n"), 0) << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("tnc2.txt").find("3830.00N/07629.50W-Home\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
