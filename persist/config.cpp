@@ -254,8 +254,8 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
     ReadNumber(f, 1, st.map.saved_lon[n]);
     ReadNumber(f, 2, st.map.saved_range[n]);
   }
-  f = fields(44);
-  ReadNumber(f, 0, s.current_forms);
+  // Line 44, written only for the packet forms "current".
+  ReadNumber(fields(44), 0, s.current_forms);
 }
 
 bool ReadConfig(Station& st) {
