@@ -14,8 +14,16 @@
 namespace velk {
 namespace {
 
-// A mix of the traffic a busy channel carries: every position form, status texts, messages,
-// objects, unwanted and bad lines, from 60 stations.
+// Four base-91 digits of n.
+std::string Base91(long n) {
+  std::string out(4, '!');
+  for (int i = 3; i >= 0; --i, n /= 91) out[i] = static_cast<char>('!' + n % 91);
+  return out;
+}
+
+// A mix of the traffic a busy channel carries: every position form, today's forms among them,
+// status texts, messages, objects, unwanted and bad lines, from 60 stations (the lists keep
+// 78, so none is pushed out).
 std::vector<std::string> TrafficMix() {
   std::vector<std::string> lines;
   for (int i = 0; i < 60; ++i) {
@@ -40,6 +48,20 @@ std::vector<std::string> TrafficMix() {
                                       ".00N/07629.15W/object");
     if (i % 30 == 3) lines.push_back(call + ">VELK:?VELK?");
     if (i % 30 == 4) lines.push_back(call + ">VELK:?VELK? 38.98,-76.491, 64");
+    // Today's forms: "=" with an overlay, compressed, destination-encoded, an "h" time,
+    // ambiguity, third-party, messages with ids.
+    lines.push_back(call + ">APRS,WIDE2-1:=38" + mm + "." + ss + "NS076" + mm + "." + ss + "W#digi");
+    lines.push_back(call + ">APRS:!/" + Base91(19434877 + i * 997) + Base91(19716714 + i * 991) +
+                    ">7EGcompressed " + std::to_string(i));
+    lines.push_back(call + ">SX5X" + std::to_string(i % 10) + "Y,WIDE1-1:`h8ln<O>/\"4T}mobile");
+    if (i % 3 == 0) lines.push_back(call + ">APRS:@1234" + ss + "h38" + mm + "." + ss + "N/076" + mm + "." + ss + "W-");
+    if (i % 3 == 1) lines.push_back(call + ">APRS:!38" + mm + ".  N/076" + mm + ".  W-near");
+    if (i % 3 == 2) {  // passed on by this station for another of the 60
+      const std::string other = "K" + std::to_string(10 + (i + 30) % 60) + "AB";
+      lines.push_back(call + ">APRS:}" + other + ">APRS,TCPIP," + call + "*:=38" + mm +
+                      ".00N/07629.15W-gated");
+    }
+    if (i % 6 == 0) lines.push_back(call + ">APRS::N3OWN    :today " + std::to_string(i) + "{AB" + ss);
   }
   return lines;
 }

@@ -59,8 +59,10 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
                                    std::string_view utc) {
   CurrentReport result;
   if (separator < 1 || static_cast<size_t>(separator) >= line.size()) return result;
-  const std::string payload = line.substr(static_cast<size_t>(separator));
+  // A view of the line: every new payload is built whole before the line is changed.
+  const std::string_view payload = std::string_view(line).substr(static_cast<size_t>(separator));
   const char type = payload[0];
+  if (!MayBeCurrentReport(type)) return result;
   ReportParts parts;
   std::string position;
 
@@ -69,11 +71,11 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
     if (payload.compare(0, 7, "!VELK1<") == 0) return result;
     parts.type = '!';
     if (payload.size() > 1 && CompressedTable(payload[1])) {
-      if (!DecodeBase91Position(std::string_view(payload).substr(1), parts)) return result;
+      if (!DecodeBase91Position(payload.substr(1), parts)) return result;
       SetPayload(line, separator, PartReport(parts));
     } else if (Uncompressed(payload, 1, position)) {
       if (type == '!' && position == payload.substr(1, kPositionText)) return result;
-      SetPayload(line, separator, "!" + position + payload.substr(1 + kPositionText));
+      SetPayload(line, separator, "!" + position + std::string(payload.substr(1 + kPositionText)));
     } else {
       return result;
     }
@@ -84,17 +86,17 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
   if (type == '/' || type == '@') {
     if (payload.size() < 9) return result;
     std::string time;
-    const bool timed = ReadTimeField(std::string_view(payload).substr(1, 7), utc, time);
+    const bool timed = ReadTimeField(payload.substr(1, 7), utc, time);
     if (timed && CompressedTable(payload[8])) {
       parts.type = type;
       parts.time_field = time;
-      if (!DecodeBase91Position(std::string_view(payload).substr(8), parts)) return result;
+      if (!DecodeBase91Position(payload.substr(8), parts)) return result;
       SetPayload(line, separator, PartReport(parts));
     } else if (Uncompressed(payload, 8, position)) {
       // A time the report decoder takes as it is stays; only an "h" time is rewritten.
-      const std::string field = timed ? time : payload.substr(1, 7);
+      const std::string field = timed ? time : std::string(payload.substr(1, 7));
       if (field == payload.substr(1, 7) && position == payload.substr(8, kPositionText)) return result;
-      SetPayload(line, separator, std::string(1, type) + field + position + payload.substr(8 + kPositionText));
+      SetPayload(line, separator, std::string(1, type) + field + position + std::string(payload.substr(8 + kPositionText)));
     } else {
       return result;
     }
@@ -104,7 +106,7 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
 
   if (DestEncodedType(type)) {
     int bits = 0;
-    if (!DecodeDestEncoded(destination, std::string_view(payload).substr(1), parts, bits)) return result;
+    if (!DecodeDestEncoded(destination, payload.substr(1), parts, bits)) return result;
     parts.type = '!';
     SetPayload(line, separator, PartReport(parts));
     result.rewritten = true;

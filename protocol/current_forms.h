@@ -10,6 +10,11 @@ namespace velk {
 // the first "-" (SSID) or ",".
 std::string DestinationCall(std::string_view path);
 
+// Whether a payload's data type can begin a report of today's forms ("!", "=", "/", "@", "`", "'").
+inline bool MayBeCurrentReport(char type) {
+  return type == '!' || type == '=' || type == '/' || type == '@' || type == '`' || type == '\'';
+}
+
 // What the rewrite of a received report did.
 struct CurrentReport {
   bool rewritten = false;   // the payload now holds a report of the station's own forms

@@ -204,7 +204,9 @@ void DecodeLine(Station& st, std::string& line) {
   if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
   // Today's forms of position reports become reports of the station's own forms.
   const CurrentReport today =
-      RewriteCurrentReport(line, sep, DestinationCall(h.path), UtcDdhhmm(st.stamps, st.settings));
+      MayBeCurrentReport(At(line, sep + 1))
+          ? RewriteCurrentReport(line, sep, DestinationCall(h.path), UtcDdhhmm(st.stamps, st.settings))
+          : CurrentReport{};
 
   const int plen = static_cast<int>(line.size()) - sep;
   if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
