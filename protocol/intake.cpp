@@ -143,15 +143,24 @@ void KeepHeard(Station& st, const Header& h, const std::string& header) {
 
 void DecodeLine(Station& st, std::string& line);
 
-// A third-party packet: the sender is heard, and the line it passes on is decoded as if heard,
-// under its own source, its DIGIS row naming the sender. A line passed on inside one is not
-// opened again. False when the payload is not one (or is nested).
+// A third-party packet: the sender is heard (a sender heard first so gets the packet as its
+// text), and the line it passes on is decoded as if heard, under its own source, its DIGIS row
+// naming the sender. A line passed on inside one is not opened again. False when the payload
+// is not one (or is nested).
 bool ThirdParty(Station& st, const Header& h, const std::string& line) {
   IntakeState& in = st.intake;
   std::string inner;
   if (!in.third_party_sender.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
   FindLatest(st, h.source_key);
   KeepHeard(st, h, Left(line, h.separator));
+  // The sender's first text is what it passed on; later ones leave its own texts alone.
+  const int row = st.lists.current_latest;
+  if (row > 0 && row < kListRows && RTrim(Mid(st.lists.latest[row], 18)) == "NEW") {
+    in.latest_update = true;
+    in.latest_text = Mid(line, h.separator + 1);
+    UpdateLatest(st, h.source_key);
+    in.latest_update = false;
+  }
   in.third_party_sender = RTrim(h.source_key);
   DecodeLine(st, inner);
   in.third_party_sender.clear();

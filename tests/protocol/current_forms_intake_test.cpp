@@ -79,7 +79,8 @@ TEST(TodaysForms, ThirdPartyLineIsDecodedUnderItsOwnSourceThroughTheSender) {
   EXPECT_EQ(f.PRecord("QX3FAR"), "QX3FAR    151200 !******/3912.30N/07641.80W-far");
   EXPECT_EQ(f.PRow("QX3GW"), -1);
   EXPECT_EQ(f.LatestText("QX3FAR"), "far");
-  EXPECT_EQ(f.LatestText("QX3GW"), "NEW");  // heard, and its text is its own packets'
+  // Heard; its first text is what it passed on, later ones leave its texts alone.
+  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
   const Lists& l = f.st.lists;
   EXPECT_EQ(RTrim(l.digis[f.LRow("QX3FAR")]), " QX3FAR>APRS,TCPIP,QX3GW*:");  // not heard direct
   EXPECT_EQ(RTrim(l.digis[f.LRow("QX3GW")]), "*QX3GW>APRS:");
@@ -89,6 +90,7 @@ TEST(TodaysForms, ThirdPartyLineIsDecodedUnderItsOwnSourceThroughTheSender) {
   f.Feed("QX3GW>APRS:}QX3OTH>APRS:>status from afar");
   EXPECT_EQ(RTrim(l.digis[f.LRow("QX3OTH")]), " QX3OTH>APRS,QX3GW*:");
   EXPECT_EQ(f.LatestText("QX3OTH"), ">status from afar");
+  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
 }
 
 TEST(TodaysForms, ThirdPartyNestedOrBrokenIsNotOpenedAgain) {
