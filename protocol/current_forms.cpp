@@ -48,6 +48,69 @@ void SetPayload(std::string& line, int separator, const std::string& payload) {
   line += payload;
 }
 
+bool Printable(std::string_view s) {
+  for (char c : s) {
+    if (c < 32 || c > 126) return false;
+  }
+  return true;
+}
+
+// Whether a payload already has the station's own object form: the name (9), "*" or "_",
+// and a time of six digits and "z" or "/".
+bool OwnObjectForm(std::string_view payload) {
+  if (payload.size() < 17 || (payload[9] != '*' && payload[9] != '_')) return false;
+  return Digits(payload.substr(10, 6)) && (payload[16] == 'z' || payload[16] == '/');
+}
+
+// The position after an object's or item's time at `at` of the payload, uncompressed (with
+// ambiguity resolved) or compressed, as the report text after the data type and time: position
+// text, symbol code and the rest. False when it is neither.
+bool ObjectPosition(std::string_view payload, size_t at, std::string& out) {
+  if (at >= payload.size()) return false;
+  std::string position;
+  if (CompressedTable(payload[at])) {
+    ReportParts parts;
+    parts.type = '/';
+    if (!DecodeBase91Position(payload.substr(at), parts)) return false;
+    out = PartReport(parts).substr(1);
+    return true;
+  }
+  if (!Uncompressed(payload, at, position)) return false;
+  out = position + std::string(payload.substr(at + kPositionText));
+  return true;
+}
+
+// An object of today (";" name(9) "*" or "_" time(7) position) or an item (")" name of 3 to 9
+// characters, "!" live or "_" killed, position without time) as the station's own object
+// payload: name(9), "*" or "_", time(7), position text, symbol code and the rest. An item
+// takes the time it is heard (utc "DDHHMM" and "z"). False when the payload is neither.
+bool ObjectOrItem(std::string_view payload, std::string_view utc, std::string& out) {
+  std::string name, time, position;
+  char mark = 0;
+  size_t at = 0;
+  if (payload[0] == ';') {
+    if (payload.size() < 18) return false;
+    name.assign(payload.substr(1, 9));
+    mark = payload[10];
+    if (mark != '*' && mark != '_') return false;
+    if (!ReadTimeField(payload.substr(11, 7), utc, time)) return false;
+    at = 18;
+  } else {
+    const size_t end = payload.find_first_of("!_", 1);
+    if (end == std::string_view::npos || end < 4 || end > 10) return false;
+    name.assign(payload.substr(1, end - 1));
+    mark = payload[end] == '!' ? '*' : '_';
+    if (utc.size() != 6 || !Digits(utc)) return false;
+    time = std::string(utc) + "z";
+    at = end + 1;
+  }
+  if (!Printable(name) || name.find_first_not_of(' ') == std::string::npos) return false;
+  if (!ObjectPosition(payload, at, position)) return false;
+  name.resize(9, ' ');
+  out = name + mark + time + position;
+  return true;
+}
+
 }  // namespace
 
 std::string DestinationCall(std::string_view path) {
@@ -100,6 +163,15 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
     } else {
       return result;
     }
+    result.rewritten = true;
+    return result;
+  }
+
+  if (type == ';' || type == ')') {
+    // The station's own object form may begin with either character: it stays as it is.
+    std::string object;
+    if (OwnObjectForm(payload) || !ObjectOrItem(payload, utc, object)) return result;
+    SetPayload(line, separator, object);
     result.rewritten = true;
     return result;
   }

@@ -10,9 +10,11 @@ namespace velk {
 // the first "-" (SSID) or ",".
 std::string DestinationCall(std::string_view path);
 
-// Whether a payload's data type can begin a report of today's forms ("!", "=", "/", "@", "`", "'").
+// Whether a payload's data type can begin a report, object or item of today's forms
+// ("!", "=", "/", "@", "`", "'", ";", ")").
 inline bool MayBeCurrentReport(char type) {
-  return type == '!' || type == '=' || type == '/' || type == '@' || type == '`' || type == '\'';
+  return type == '!' || type == '=' || type == '/' || type == '@' || type == '`' || type == '\'' ||
+         type == ';' || type == ')';
 }
 
 // What the rewrite of a received report did.
@@ -28,7 +30,10 @@ struct CurrentReport {
 // and speed, altitude or range; an "HHMMSSh" time becomes "DDHHMMz" of today (utc_ddhhmm is
 // the current UTC day, hour and minute); blanks of ambiguity are put in the middle of their
 // box; a destination-encoded report ("`" or "'", latitude in destination) becomes a report
-// without time with course and speed, its status text before the comment. Anything else,
+// without time with course and speed, its status text before the comment; an object with
+// its leading ";" or an item (")") becomes the station's own object payload (name(9), "*" or
+// "_", time(7), position text, symbol code, the rest), an item taking the time it is heard,
+// a killed item "_". Anything else,
 // and any report cut short or out of range, is left as it is.
 CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string_view destination,
                                    std::string_view utc_ddhhmm);

@@ -41,6 +41,27 @@ TEST(CurrentForms, ReportsRewrittenIntoTheStationsOwnForms) {
       // Destination-encoded, with its status; all digits in places 1-3: Emergency.
       {"SX5X7Y", "`h8ln<O>/\"4T}hello", "!3858.79N/07628.80W>251/023 /A=000200 En Route hello", false},
       {"385X7Y", "'h8ln<O>/", "!3858.79N/07628.80W>251/023 Emergency", true},
+      // Objects with the leading ";" and items (")", no time: the time heard, 15 17:00 UTC)
+      // become the station's own object payload.
+      {"APRS", ";LEADER   *092345z3858.79N/07628.80W>hi", "LEADER   *092345z3858.79N/07628.80W>hi", false},
+      {"APRS", ";LEADER   _092345z/:hu(;/x2>7EGgone", "LEADER   _092345z3858.79N/07628.80W>088/015 gone", false},
+      {"APRS", ";LEADER   *123456h3858.  N/07628.  W>", "LEADER   *151234z3858.50N/07628.50W>", false},
+      {"APRS", ";LEADER   *092345/3858.79NA07628.80W#", "LEADER   *092345/3858.79NA07628.80W#", false},
+      {"APRS", ")AID #2!3858.79N/07628.80WAfirst aid", "AID #2   *151200z3858.79N/07628.80WAfirst aid", false},
+      {"APRS", ")MOB_/:hu(;/x2>7EG", "MOB      _151200z3858.79N/07628.80W>088/015", false},
+      {"APRS", ")ABCDEFGHI!3858.79N/07628.80W>", "ABCDEFGHI*151200z3858.79N/07628.80W>", false},
+      // Not objects or items: names of 1, 2 and 11 characters, no mark, a bad time or
+      // position, a blank name, the station's own object form with a leading ";".
+      {"APRS", ")A!3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ")AB!3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ")ABCDEFGHIJK!3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ")ABCDEF3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ")   !3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ";LEADER   x092345z3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ";LEADER   *092399z3858.79N/07628.80W>", nullptr, false},
+      {"APRS", ";LEADER   *092345z3858.79N|07628.80W>", nullptr, false},
+      {"APRS", ";LEADER   *092345z/:h|(;/x2>7EG", nullptr, false},
+      {"APRS", ";FOO     *092345z3858.79N/07628.80W>", nullptr, false},
       // The station's own forms and whatever does not decode stay as they are.
       {"APRS", "!3858.79N/07628.80W>hi", nullptr, false},
       {"APRS", "!3858.7 N/07628.80W>hi", nullptr, false},
@@ -73,14 +94,18 @@ TEST(CurrentForms, EveryFormCutShortIsLeftAlone) {
   // Each prefix shorter than the form is either rewritten into a report of the station's own
   // forms or left as it was; never anything else.
   for (const char* payload : {"=3858.79N/07628.80W>", "!/:hu(;/x2>7EG", "@092345z/:hu(;/x2>7EG",
-                              "@123456h3858.79N/07628.80W>", "`h8ln<O>/\"4T}"}) {
+                              "@123456h3858.79N/07628.80W>", "`h8ln<O>/\"4T}",
+                              ";LEADER   *092345z/:hu(;/x2>7EG", ")AID #2!3858.79N/07628.80WA"}) {
     const std::string full = payload;
     for (size_t n = 1; n < full.size(); ++n) {
       std::string line = "QX3AB>SX5X7Y:" + full.substr(0, n);
       const std::string before = line;
       const CurrentReport r = RewriteCurrentReport(line, 13, "SX5X7Y", "151200");
       if (!r.rewritten) { EXPECT_EQ(line, before); }
-      if (r.rewritten) { EXPECT_TRUE(line[13] == '!' || line[13] == '@') << line; }
+      if (r.rewritten) {
+        const bool object = line.size() > 22 && (line[22] == '*' || line[22] == '_');
+        EXPECT_TRUE(line[13] == '!' || line[13] == '@' || object) << line;
+      }
     }
   }
   std::string line = "QX3AB>APRS:";
