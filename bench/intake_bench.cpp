@@ -49,7 +49,7 @@ std::vector<std::string> TrafficMix() {
     if (i % 30 == 3) lines.push_back(call + ">VELK:?VELK?");
     if (i % 30 == 4) lines.push_back(call + ">VELK:?VELK? 38.98,-76.491, 64");
     // Today's forms: "=" with an overlay, compressed, destination-encoded, an "h" time,
-    // ambiguity, third-party, messages with ids.
+    // ambiguity, third-party, messages with ids, objects and items.
     lines.push_back(call + ">APRS,WIDE2-1:=38" + mm + "." + ss + "NS076" + mm + "." + ss + "W#digi");
     lines.push_back(call + ">APRS:!/" + Base91(19434877 + i * 997) + Base91(19716714 + i * 991) +
                     ">7EGcompressed " + std::to_string(i));
@@ -62,6 +62,11 @@ std::vector<std::string> TrafficMix() {
                       ".00N/07629.15W-gated");
     }
     if (i % 6 == 0) lines.push_back(call + ">APRS::N3OWN    :today " + std::to_string(i) + "{AB" + ss);
+    // An object and an item of today's forms, placed by this station.
+    if (i % 4 == 0) lines.push_back(call + ">APRS:;EVENT" + std::to_string(10 + i) + "  *1512" + mm + "z38" + mm +
+                                    "." + ss + "N/076" + mm + "." + ss + "W/event");
+    if (i % 4 == 2) lines.push_back(call + ">APRS:)AID" + std::to_string(10 + i) + "!38" + mm + "." + ss +
+                                    "N\\076" + mm + "." + ss + "W+first aid");
   }
   return lines;
 }
