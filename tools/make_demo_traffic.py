@@ -181,6 +181,13 @@ def print_play(title, script, events):
         print("%.1f %s" % (t, line))
 
 
+def round_times(rng):
+    """A moving station's random start in the round and the times of its positions."""
+    start = rng.uniform(0, 60)
+    step = rng.choice([60, 75, 90])
+    return start, [start + k * step for k in range(int((ROUND_S - start) // step))]
+
+
 def main():
     rng = random.Random(3897)
     events = []
@@ -192,21 +199,14 @@ def main():
                            sym + comment))
         events.append((start + rng.uniform(20, 250), header(call, path) + ":>" + status))
     for call, sym, path, status, route, speed in MOVING:
-        start = rng.uniform(0, 60)
-        step = rng.choice([60, 75, 90])
-        n = int((ROUND_S - start) // step)
-        for k in range(n):
-            t = start + k * step
+        start, times = round_times(rng)
+        for t in times:
             lat, lon, course = along(route, t / ROUND_S)
             events.append((t, header(call, path) + ":!" + lat_text(lat) + "/" + lon_text(lon) +
                            sym + "%03d/%03d" % (course, speed) + " " + status))
         events.append((start + rng.uniform(30, 400), header(call, path) + ":>" + status))
     for call, form, sym, path, route, speed, comment in TODAY_MOVING:
-        start = rng.uniform(0, 60)
-        step = rng.choice([60, 75, 90])
-        n = int((ROUND_S - start) // step)
-        for k in range(n):
-            t = start + k * step
+        for t in round_times(rng)[1]:
             lat, lon, course = along(route, t / ROUND_S)
             if form == "dest":
                 dest, body = dest_encoded(lat, lon, course % 360, speed, sym, "/", altitude_m=20)

@@ -38,6 +38,14 @@ struct TempHome {
   }
 };
 
+// Reads home's configuration file into t as a start does: the defaults, then the file.
+void ReadBack(TestStation& t, const TempHome& home) {
+  t.st.home = home.dir;
+  ApplyDefaults(t.st);
+  ASSERT_TRUE(ReadConfig(t.st));
+  EXPECT_EQ(t.st.last_error, 0);
+}
+
 std::string GoldenPath(const std::string& name) {
   const char* data = std::getenv("VELK_TEST_DATA");
   return std::string(data ? data : VELK_SOURCE_DIR "/tests") + "/persist/golden/" + name;
@@ -110,10 +118,7 @@ TEST(ConfigFile, ReadsBackToTheSameSettings) {
   ASSERT_EQ(WriteConfig(a.st), 0);
 
   TestStation b;
-  b.st.home = home.dir;
-  ApplyDefaults(b.st);
-  ASSERT_TRUE(ReadConfig(b.st));
-  EXPECT_EQ(b.st.last_error, 0);
+  ReadBack(b, home);
   EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
   const Settings& s = b.st.settings;
   EXPECT_EQ(s.own_call, "AB1CD    ");
@@ -181,10 +186,7 @@ TEST(ConfigFile, PacketFormsCurrentIsALine44) {
   ASSERT_EQ(WriteConfig(a.st), 0);
 
   TestStation b;
-  b.st.home = home.dir;
-  ApplyDefaults(b.st);
-  ASSERT_TRUE(ReadConfig(b.st));
-  EXPECT_EQ(b.st.last_error, 0);
+  ReadBack(b, home);
   EXPECT_EQ(b.st.settings.current_forms, -1);
   EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
   // The first 43 lines alone, as an older file: as written, and no complaint.
@@ -192,10 +194,7 @@ TEST(ConfigFile, PacketFormsCurrentIsALine44) {
   for (size_t i = 0; i < 43; ++i) older += lines[i] + "\r\n";
   home.Write("CFIG68.VLK", older);
   TestStation c;
-  c.st.home = home.dir;
-  ApplyDefaults(c.st);
-  ASSERT_TRUE(ReadConfig(c.st));
-  EXPECT_EQ(c.st.last_error, 0);
+  ReadBack(c, home);
   EXPECT_EQ(c.st.settings.current_forms, 0);
 }
 
