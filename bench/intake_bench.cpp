@@ -1,4 +1,5 @@
-// Monitor lines per second through the intake and the commit, as the drain handles them.
+// Monitor lines per second through the intake and the commit, as the drain handles them
+// (target: at least 300,000 a second on one core, today's forms in the mix).
 #include <benchmark/benchmark.h>
 
 #include <string>
