@@ -9,8 +9,8 @@ bool IdChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Letters and digits from the start of s, 1 to kMessageIdMax of them, with nothing else
-// before `end`; npos when s is not such an id.
+// The number of letters and digits at the start of s when it is 1 to kMessageIdMax; npos
+// for none or more.
 size_t IdLength(std::string_view s) {
   size_t n = 0;
   while (n < s.size() && IdChar(s[n])) ++n;
