@@ -112,6 +112,20 @@ TEST(TodaysForms, ThirdPartyNestedOrBrokenIsNotOpenedAgain) {
   EXPECT_EQ(f.PRow("N3OWN"), 0);
 }
 
+// Objects and items go on to the objects code in the station's own object form (the rewrite's
+// cases are in current_forms_test.cpp); the sender is heard, never placed at the object.
+TEST(TodaysForms, ObjectsAndItemsGoOnInTheStationsOwnObjectForm) {
+  IntakeFixture f;
+  f.Feed("QX3NEW>APRS:;FIELDDAY *151200z3857.80N/07631.50W;Field day site");
+  EXPECT_EQ(f.st.intake.line, "QX3NEW>APRS:FIELDDAY *151200z3857.80N/07631.50W;Field day site");
+  f.Feed("QX3AMB>APRS,WIDE2-1:)AID-2!3859.90N\\07628.40W+First aid tent");
+  EXPECT_EQ(f.st.intake.line, "QX3AMB>APRS,WIDE2-1:AID-2    *151700z3859.90N\\07628.40W+First aid tent");
+  for (const char* sender : {"QX3NEW", "QX3AMB"}) {
+    EXPECT_EQ(f.PRow(sender), -1) << sender;
+    EXPECT_NE(f.LRow(sender), -1) << sender;
+  }
+}
+
 TEST(TodaysForms, EmergencyRaisesTheStationAlarmOnce) {
   IntakeFixture f;
   // Digits in places 1-3 of the destination: the bits 000, Emergency.
@@ -156,6 +170,12 @@ TEST(DemoTraffic, TodaysFormsGiveAPosition) {
     if (text.empty() || text[0] == '#') continue;
     const std::string line = text.substr(text.find(' ') + 1);
     const bool status_or_message = line.find(":>") != std::string::npos || line.find("::") != std::string::npos;
+    // Objects and items are the objects code's to store.
+    const bool object = line.find(":;") != std::string::npos || line.find(":)") != std::string::npos;
+    if (object) {
+      f.Feed(line);
+      continue;
+    }
     EXPECT_EQ(f.Feed(line), !status_or_message) << line;
     if (status_or_message) continue;
     const RecordPosition p = TextToPosition(f.st.lists.plist[f.st.lists.current]);
