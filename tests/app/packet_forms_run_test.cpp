@@ -62,5 +62,27 @@ TEST(PacketFormsEndToEnd, CurrentSendsTodaysFormsAndIsSavedOnALine44) {
   EXPECT_NE(run.Read("tnc2.txt").find("3830.00N/07629.50W-Home\r"), std::string::npos);
 }
 
+// A heard station hooked on the map and placed with Insert becomes an own object, sent at the
+// next pass: with its leading ";" when "current" is set.
+TEST(PacketFormsEndToEnd, OwnObjectInEachForm) {
+  for (const bool current : {false, true}) {
+    testing::ScriptRun run;
+    testing::WriteTncConfig(run.home());
+    std::string script = "wait 3\n";
+    if (current) script += "key Alt-S\nkey F\nkey C\n";
+    script += "tnc XY10ZZ>VELK:@151210z3858.20N/07628.80W>123/045test station\nwait 1\n"
+              "key Esc\nkey Enter\nwait 0.5\nkey Insert\nkey Enter\nline\nline\nline moved\nline\nkey y\n"
+              "wait 12\ntncout tnc.txt\n";
+    ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+    const std::string tnc = run.Read("tnc.txt");
+    // The record's cut minutes go out as they stand, or written in full with the ";".
+    const std::string own = "\rXY10ZZ   *151200/3858.2 N/07628.8 W>123/045tmoved\r";
+    const std::string today = "\r;XY10ZZ   *151200/3858.20N/07628.80W>123/045tmoved\r";
+    EXPECT_GE(Count(tnc, current ? today : own), 1) << tnc;
+    EXPECT_EQ(Count(tnc, current ? own : today), 0) << tnc;
+    EXPECT_EQ(Count(tnc, "XY10ZZ   *"), Count(tnc, current ? today : own)) << tnc;
+  }
+}
+
 }  // namespace
 }  // namespace velk
