@@ -172,7 +172,7 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
     std::string object;
     if (OwnObjectForm(payload) || !ObjectOrItem(payload, utc, object)) return result;
     SetPayload(line, separator, object);
-    result.rewritten = true;
+    result.rewritten = result.object = true;
     return result;
   }
 

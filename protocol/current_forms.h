@@ -21,6 +21,7 @@ inline bool MayBeCurrentReport(char type) {
 struct CurrentReport {
   bool rewritten = false;   // the payload now holds a report of the station's own forms
   bool emergency = false;   // a destination-encoded report with the status "Emergency"
+  bool object = false;      // an object or item, now in the station's own object payload
 };
 
 // When the payload of line (the text after the ":" at separator) is a position report of

@@ -272,7 +272,7 @@ void DecodeLine(Station& st, std::string& line) {
     std::string payload = Mid(line, sep + 1);
     if (killed) payload[9] = '_';
     ParsedObject object;
-    const ObjectForm form = ParseObjectPayload(payload, object);
+    const ObjectForm form = ParseObjectPayload(payload, object, today.object);
     if (form != ObjectForm::kNone) {
       lists.status_word = "VLK:";
       in.latest_update = true;

@@ -9,6 +9,7 @@
 #include "core/tones.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "protocol/ambiguity.h"
 #include "protocol/position.h"
 #include "core/notices.h"
 
@@ -64,7 +65,7 @@ bool PositionTextReads(std::string_view t) {
   if (!AngleReads(t.substr(9, 8), 3, lon_d, lon_m)) return false;
   const char ns = t[7], table = t[8], ew = t[17];
   if (ns != 'N' && ns != 'S' && ns != 'n' && ns != 's') return false;
-  if (table != '/' && table != '\\') return false;
+  if (!TableChar(table)) return false;
   if (ew != 'W' && ew != 'E' && ew != 'w' && ew != 'e') return false;
   return lat_d + lat_m / 60 <= 90 && lon_d + lon_m / 60 <= 180;
 }
@@ -84,11 +85,11 @@ bool ObjectReads(const ParsedObject& o) {
   return o.symbol > 32 && o.symbol <= 126;
 }
 
-ObjectForm ParseObjectPayload(std::string_view payload, ParsedObject& out) {
+ObjectForm ParseObjectPayload(std::string_view payload, ParsedObject& out, bool any_table) {
   const char mark = At(payload, 10);
   if (mark != '*' && mark != '_') return ObjectForm::kNone;
   const char table = At(payload, 26);
-  if (table != 0 && table != '/') return ObjectForm::kNone;
+  if (!any_table && table != 0 && table != '/') return ObjectForm::kNone;
   if (payload.size() < 36) return ObjectForm::kBad;  // truncated before its symbol code
   out.name = RTrim(Mid(payload, 1, kNameLength));
   out.live = mark == '*';

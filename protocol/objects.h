@@ -37,11 +37,14 @@ enum class ObjectForm {
 
 // Reads this station's object payload: name (1-9), "*" or "_" (10), DDHHMM and "z" or "/"
 // (11-17), position text (18-35, table character "/" only), symbol code (36), the rest.
-ObjectForm ParseObjectPayload(std::string_view payload, ParsedObject& out);
+// any_table: the payload is known to be an object (one of today's objects or items, which may
+// carry "\" or an overlay as table character).
+ObjectForm ParseObjectPayload(std::string_view payload, ParsedObject& out, bool any_table = false);
 
 // Whether an 18-character position text reads: two and three digits of degrees, minutes of
-// two digits, a point or blank and two digits or blanks, N or S, "/" or "\", W or E, inside
-// the globe. Blanks after the minutes are the whole-minute form of LatitudeText.
+// two digits, a point or blank and two digits or blanks, N or S, "/", "\" or an overlay (a
+// digit or a capital), W or E, inside the globe. Blanks after the minutes are the
+// whole-minute form of LatitudeText.
 bool PositionTextReads(std::string_view text);
 // Whether an object can be stored: a name that is not blank, printable, a time field of six
 // digits and "z" or "/", a position text that reads and a printable symbol code.

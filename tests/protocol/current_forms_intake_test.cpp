@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"QX3AB>APRS:!/:hu(;/x_>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.79W>088/015"},
         FormCase{"QX3EN>SX5X7Y,WIDE1-1:`h8ln<O>/\"4T}hello", "QX3EN",
                  "QX3EN     151200 !******/3858.79N/07628.80W>251/023 /A=000200 En Route hello"},
+        // Objects and items, listed under their names with the sender's tag, whatever their
+        // table character; an item takes the UTC time it is heard.
+        FormCase{"QX3NEW>APRS:;LEADER   *092345z3858.79N\\07628.80W>lead", "LEADER",
+                 "LEADER    151200 *092345z3858.79N\\07628.80W>lead                           <NEW>"},
+        FormCase{"QX3NEW>APRS:)AID #2!3858.79N707628.80Wa", "AID #2",
+                 "AID #2    151200 *151700z3858.79N707628.80Wa                               <NEW>"},
+        FormCase{"QX3NEW>APRS:;LEADER   *092345z/:hu(;/x2>7EG", "LEADER",
+                 "LEADER    151200 *092345z3858.79N/07628.80W>088/015                        <NEW>"},
         // Not wanted: a destination outside the list that carries no latitude.
         FormCase{"QX3AB>ZZ:=3858.79N/07628.80W>hi", "QX3AB", nullptr},
         // Cut short or out of range: no record anywhere.
