@@ -114,7 +114,7 @@ void TncDrain(Station& st) {
     st.nav.course_speed_patched = false;
     lk.dx_line = false;
     st.lists.status_word = "Hrd:";
-    ReadTncLine(st);
+    if (!TakeHeldLine(st)) ReadTncLine(st);
     HandleLine(st, st.input);
     if (lk.tnc_down) break;
   }

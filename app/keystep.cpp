@@ -90,11 +90,17 @@ void KeyStep(Station& st) {
   if (!st.platform) return;
   Platform& p = *st.platform;
   KeyState& k = st.keys;
-  if (st.input.empty()) st.input = p.PollKey();
   if (k.queued_key.empty()) std::swap(k.queued_key, st.maps.queued_key);
   if (!k.queued_key.empty()) {
+    // The key typed meanwhile is kept for the next step.
+    if (!st.input.empty()) k.typed_ahead.push_front(st.input);
     st.input = k.queued_key;
     k.queued_key.clear();
+  } else if (st.input.empty() && !k.typed_ahead.empty()) {
+    st.input = k.typed_ahead.front();
+    k.typed_ahead.pop_front();
+  } else if (st.input.empty()) {
+    st.input = p.PollKey();
   }
   ReadoutTick(st);
   if (st.input.empty()) return;
@@ -114,6 +120,10 @@ void KeyStep(Station& st) {
   // Hooking a station ends a sounding weather alarm.
   if (st.lists.hooked >= 0 && st.lists.hooked != hooked_before) ClearWxAlarm(st);
   KeyTail(st, key);
+}
+
+bool KeyWaiting(const Station& st) {
+  return !st.keys.queued_key.empty() || !st.maps.queued_key.empty() || !st.keys.typed_ahead.empty();
 }
 
 void ExtendedKeyCommand(Station& st) {

@@ -11,8 +11,11 @@ struct Station;
 // Seconds the XMT menu must rest between two uses.
 constexpr double kXmtRest_s = 9;
 
-// One keyboard step: the typed (or queued) key, at most one command, then the tail.
+// One keyboard step: the queued key, else a key typed ahead, else the typed key; at most one
+// command, then the tail.
 void KeyStep(Station& st);
+// Whether a key already taken from the keyboard waits for a keyboard step.
+bool KeyWaiting(const Station& st);
 // The extended-key table (input text of two characters) and the plain-key table.
 void ExtendedKeyCommand(Station& st);
 void PlainKeyCommand(Station& st);

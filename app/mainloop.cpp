@@ -114,10 +114,11 @@ bool LoopPass(Station& st) {
   if (AutoSave(st)) LogStep(st, "autosave");
   // A pending GPS fix older than 2.3 seconds is committed.
   CommitPendingFix(st, p.Seconds());
-  // The TNC stream, once more than 9 characters wait (a device that failed is reopened).
+  // The TNC stream, once more than 9 characters wait or a whole line is buffered (a device
+  // that failed is reopened).
   KeepPortsOpen(st);
   if (st.settings.tnc_port != "NONE" && st.settings.tnc_device == "TNC" &&
-      p.PortWaiting(kTncPort) > kDrainThreshold) {
+      (p.PortWaiting(kTncPort) > kDrainThreshold || TncLineBuffered(st))) {
     LogStep(st, "drain");
     TncDrain(st);
     busy = true;
@@ -131,8 +132,8 @@ bool LoopPass(Station& st) {
   }
   PollWindowMouse(st);
   // One keyboard step; the keyboard is polled here, so the pass knows whether a key came.
-  if (st.input.empty()) st.input = p.PollKey();
-  if (!st.input.empty()) busy = true;
+  if (st.input.empty() && !KeyWaiting(st)) st.input = p.PollKey();
+  if (!st.input.empty() || KeyWaiting(st)) busy = true;
   LogStep(st, "key:" + st.input);
   KeyStep(st);
   // One device step.

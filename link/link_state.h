@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 
 #include "core/limits.h"
@@ -15,6 +16,10 @@ struct LinkState {
   std::array<std::string, kRawLineRing> raw_lines;  // slots 0..12 used, written in rotation
   int raw_index = 0;                                // the slot written next
   long received_lines = 0;                          // restarted by the channel-load figure
+  std::deque<std::string> held_lines;  // monitor lines read while a command waited for its
+                                       // answer, for the drain
+  bool tnc_silent = false;             // the TNC answered neither Ctrl-C nor a return at the
+                                       // last beacon; cleared by its next answer
 
   // Per-line results of the intake, taken by the drain (set by the decoders).
   bool dx_line = false;                  // the DX intake took this line

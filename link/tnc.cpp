@@ -284,7 +284,10 @@ void FlushTnc(Station& st) {
   ReadWaiting(st, discard);
 }
 
-void ReadTncLine(Station& st) {
+namespace {
+
+// ReadTncLine with a time-out of limit seconds.
+void ReadTncLineWithin(Station& st, double limit) {
   LinkState& lk = st.link;
   if (KissMode(st)) {
     st.input.clear();  // a KISS TNC answers no command: its frames stay for the drain
@@ -293,7 +296,7 @@ void ReadTncLine(Station& st) {
   double start = Plat(st).Seconds();
   for (;;) {
     double now = Plat(st).Seconds();
-    if (std::fabs(now - start) >= 1) {
+    if (std::fabs(now - start) >= limit) {
       st.input.swap(lk.partial);
       lk.partial.clear();
       break;
@@ -308,18 +311,67 @@ void ReadTncLine(Station& st) {
       ReadWaiting(st, lk.partial);
       continue;
     }
-    Plat(st).Wait(std::max(0.0, 1 - std::fabs(now - start)));
+    Plat(st).Wait(std::max(0.0, limit - std::fabs(now - start)));
   }
   size_t skip = 0;
   while (skip < st.input.size() && static_cast<unsigned char>(st.input[skip]) < 32) ++skip;
   st.input.erase(0, skip);
 }
 
+constexpr double kSilentAnswerWait_s = 0.1;
+
+bool StartsWithPrompt(const std::string& line) {
+  return line.compare(0, 4, "cmd:") == 0 || line.compare(0, 4, "pms:") == 0;
+}
+
+}  // namespace
+
+void ReadTncLine(Station& st) { ReadTncLineWithin(st, 1); }
+
+bool IsMonitorLine(const std::string& line) {
+  const size_t from = StartsWithPrompt(line) ? 4 : 0;
+  const size_t gt = line.find('>', from);
+  return gt != std::string::npos && gt >= from + 1 && gt <= from + 9 &&
+         line.find(':', gt) != std::string::npos;
+}
+
+void ReadTncAnswer(Station& st) {
+  LinkState& lk = st.link;
+  const double limit = lk.tnc_silent ? kSilentAnswerWait_s : 1;
+  const double start = Plat(st).Seconds();
+  for (;;) {
+    const double left = limit - std::fabs(Plat(st).Seconds() - start);
+    if (left <= 0) {
+      st.input.clear();
+      break;
+    }
+    ReadTncLineWithin(st, left);
+    if (!IsMonitorLine(st.input)) break;
+    lk.held_lines.push_back(st.input);
+    if (StartsWithPrompt(st.input)) {
+      st.input = st.input.substr(0, 4);
+      break;
+    }
+  }
+  if (!st.input.empty()) lk.tnc_silent = false;
+}
+
+bool TakeHeldLine(Station& st) {
+  LinkState& lk = st.link;
+  if (lk.held_lines.empty()) return false;
+  st.input = std::move(lk.held_lines.front());
+  lk.held_lines.pop_front();
+  return true;
+}
+
 bool TncLineWaiting(Station& st) {
-  if (KissMode(st)) return !st.kiss.items.empty() || (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0);
+  return (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) || TncLineBuffered(st);
+}
+
+bool TncLineBuffered(const Station& st) {
+  if (KissMode(st)) return !st.kiss.items.empty();
   // A complete line already read stays in the partial line until it is handled.
-  return (!st.link.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) ||
-         st.link.partial.find('\r') != std::string::npos;
+  return !st.link.held_lines.empty() || st.link.partial.find('\r') != std::string::npos;
 }
 
 double TncWait(Station& st, double p) {

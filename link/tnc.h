@@ -33,9 +33,19 @@ void FlushTnc(Station& st);
 // leading control characters removed. Never waits more than about 1 second. A KISS TNC
 // gives no lines: st.input is empty and its frames stay for TakeKissItem.
 void ReadTncLine(Station& st);
+// The answer to a command into st.input, waiting at most 1 second (a tenth while the TNC is
+// known to be silent); "" when none came. Monitor lines read meanwhile are held for the drain
+// (a prompt in front of one counts as the answer "cmd:").
+void ReadTncAnswer(Station& st);
+// Whether a line is a heard packet (a header "CALL>...:"), after a leading prompt.
+bool IsMonitorLine(const std::string& line);
+// Takes the oldest held monitor line into st.input; false when none is held.
+bool TakeHeldLine(Station& st);
 // Whether a monitor line (a KISS TNC: a frame), or the start of one, waits on the TNC port,
-// in the partial line or among the decoded frames.
+// in the partial line, among the held lines or among the decoded frames.
 bool TncLineWaiting(Station& st);
+// Whether a whole line waits: held, or ended in the partial line (a KISS TNC: a decoded frame).
+bool TncLineBuffered(const Station& st);
 // Waits p seconds; below 0.1 s p is scaled by the TNC baud rate (x2 at 4800, x4 at 2400,
 // x8 at 1200 or lower). Returns the seconds waited for. A wait across midnight starts again.
 double TncWait(Station& st, double p);

@@ -85,22 +85,29 @@ void SendBeaconText(Station& st) {
     SendTnc(st, std::string(1, kCtrlC));
     TncWait(st, 0.02);
     TxNotice(st);
-    ReadTncLine(st);
+    ReadTncAnswer(st);
     if (st.input.empty()) {
       SendTnc(st, "\r");
       TncWait(st, 0.02);
-      ReadTncLine(st);
+      ReadTncAnswer(st);
     }
+    // A TNC that answered neither is not waited for again: its commands are only paced.
+    const bool silent = st.input.empty();
+    st.link.tnc_silent = silent;
+    auto answer = [&st, silent] {
+      if (silent) TncWait(st, 0.02);
+      else ReadTncAnswer(st);
+    };
     if (Right(st.input, 4) != "cmd:") PrintText(st.platform->Screen(), " *TNC not respondng*");
     SendTnc(st, "MYCALL " + OwnCall(st) + "\r");
-    ReadTncLine(st);
+    answer();
     SendTnc(st, "D\r");
     TncWait(st, 0.02);
-    ReadTncLine(st);
+    answer();
     if (!sc.pending_tnc_command.empty()) {
       SendTnc(st, sc.pending_tnc_command + "\r");
       sc.pending_tnc_command.clear();
-      ReadTncLine(st);
+      answer();
     }
     SendTnc(st, "conv\r");
     TncWait(st, 0.1);
@@ -116,7 +123,7 @@ void ReadUnprotoPath(Station& st) {
   if (KissMode(st)) return;  // the path is the setting: a KISS TNC keeps none
   FlushTnc(st);
   SendTnc(st, "UN \r");
-  ReadTncLine(st);
+  ReadTncAnswer(st);
   // The reply reads "UNPROTO VELK VIA path"; a reply without "VELK" leaves the path as it was.
   int at = Instr(Upper(st.input), "VELK", 4);
   if (at > 0) st.settings.unproto_path = Mid(st.input, at + 9);

@@ -130,7 +130,13 @@ void SelectMapAndRedraw(Station& st) {
   v.cursor_lon = v.centre_lon;
   PlotCur(st);
   RunDfSignalPlot(st);
-  if (st.maps.queued_key.empty()) StationPass(st);
+  // A key waiting skips the station pass: the key's own redraw follows. A key typed during the
+  // redraw is kept for the keyboard step.
+  auto key_waiting = [&st] {
+    return !st.maps.queued_key.empty() || !st.keys.queued_key.empty() || !st.keys.typed_ahead.empty();
+  };
+  if (!key_waiting()) st.maps.queued_key = st.platform->PollKey();
+  if (!key_waiting()) StationPass(st);
   if (st.lists.hooked >= 0) PickStation(st);
   DrawFirstRunHint(st);
   if (st.settings.show_all == 0) FilterNotice(st);

@@ -23,13 +23,17 @@ class KeyStepTest : public test::ScreenTest {
   }
 };
 
-TEST_F(KeyStepTest, QueuedKeyReplacesTheTypedOne) {
+TEST_F(KeyStepTest, QueuedKeyGoesFirstAndTheTypedOneNext) {
   st.keys.queued_key = "P";
   Press("L");
   EXPECT_EQ(st.screen, Screen::Posits);
   EXPECT_TRUE(st.keys.queued_key.empty());
   EXPECT_TRUE(st.input.empty());
   EXPECT_TRUE(st.pending_command.empty());
+  EXPECT_TRUE(KeyWaiting(st));
+  Press("");
+  EXPECT_EQ(st.screen, Screen::Latest);
+  EXPECT_FALSE(KeyWaiting(st));
 }
 
 TEST_F(KeyStepTest, LowerCaseActsLikeCapitals) {

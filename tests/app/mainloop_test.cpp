@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
 #include "core/lists.h"
+#include "link/tnc.h"
 
 namespace velk {
 namespace {
@@ -48,6 +49,19 @@ TEST_F(MainLoopTest, TheTncIsDrainedOnceMoreThanNineCharactersWait) {
     EXPECT_EQ(LoopPass(st), c.drained) << c.waiting << c.port << c.device;
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "drain"), c.drained ? 1 : 0);
     fake.ports[kTncPort].incoming.clear();
+  }
+}
+
+TEST_F(MainLoopTest, AWholeLineAlreadyBufferedIsDrainedWithoutNewTraffic) {
+  for (const char* held : {"", "QX3CB>VELK:>held during a command"}) {
+    std::vector<std::string> steps;
+    st.loop.step_log = &steps;
+    st.link.partial = *held ? "" : "QX3CA>VELK:>in the partial line\r\nQX3";
+    if (*held) st.link.held_lines.push_back(held);
+    EXPECT_TRUE(LoopPass(st)) << held;
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "drain"), 1) << held;
+    EXPECT_EQ(st.link.received_lines, *held ? 2 : 1);
+    EXPECT_FALSE(TncLineBuffered(st));
   }
 }
 

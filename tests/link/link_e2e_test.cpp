@@ -126,5 +126,23 @@ TEST(LinkEndToEnd, TheDemoStationHearsItsTrafficThroughTheSimulatedTnc) {
   EXPECT_GT(st->lists.latest_count, 20);
 }
 
+// The first beacon's command exchange runs from about 5 s to 7 s on a TNC that never answers.
+TEST(LinkEndToEnd, PacketsHeardDuringTheBeaconExchangeAreAllDecoded) {
+  testing::ScriptRun run;
+  std::string message;
+  ASSERT_TRUE(PrepareStationDir(run.home(), DistributedDataDir(), message));
+  WriteTncConfig(run.home());
+  std::string script = "wait 3\ntnc QX3BB>VELK:QX3AB-9  :hello{5\nwait 4\n";
+  for (int i = 1; i <= 6; ++i)
+    script += "tnc QX3C" + std::to_string(i) + ">VELK:!3859.1" + std::to_string(i) + "N/07629.15W>car\n";
+  script += "tnc QX3BB>VELK:QX3AB-9  :hello{5\nwait 10\nlists l.txt\ntncout o.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  const std::string lists = run.Read("l.txt");
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_NE(lists.find("|QX3C" + std::to_string(i) + "     "), std::string::npos) << i << lists;
+  // Both copies of the message are acknowledged.
+  EXPECT_EQ(testing::Count(run.Read("o.txt"), "QX3BB    :ack5\r"), 2);
+}
+
 }  // namespace
 }  // namespace velk

@@ -233,6 +233,55 @@ TEST_F(LinkTest, ABeaconToASilentTncSaysSoAndStillGoesOut) {
   EXPECT_EQ(Right(Written(), 30), "conv\r>Demo station on the bay\r");
 }
 
+TEST_F(LinkTest, MonitorLinesHeardDuringTheBeaconExchangeAreHeldForTheDrain) {
+  AttachSim();
+  st.schedule.next_beacon_s = 0;
+  // Two packets arrive while the TNC is asked for its prompt.
+  pf.Arrive(kTncPort, 0, "QX3CA>VELK:!3859.11N/07629.15W>one\r\n");
+  pf.Arrive(kTncPort, 0.1, "QX3CB>VELK:>two\r\n");
+  SendBeaconText(st);
+  // The second came right after the prompt: the prompt answers, the line is kept.
+  ASSERT_EQ(st.link.held_lines.size(), 2u);
+  EXPECT_EQ(st.link.held_lines[0], "QX3CA>VELK:!3859.11N/07629.15W>one");
+  EXPECT_EQ(st.link.held_lines[1], "cmd:QX3CB>VELK:>two");
+  EXPECT_EQ(tnc.sent().size(), 1u);
+  EXPECT_EQ(TextGrid(pf.fb).find("respondng"), std::string::npos);
+  EXPECT_TRUE(TncLineBuffered(st));
+  TncDrain(st);
+  EXPECT_TRUE(st.link.held_lines.empty());
+  EXPECT_EQ(st.link.raw_lines[0], "QX3CA>VELK:!3859.11N/07629.15W>one");
+  EXPECT_EQ(st.link.raw_lines[1], "cmd:QX3CB>VELK:>two");
+  EXPECT_EQ(RTrim(Left(st.lists.plist[1], 10)), "QX3CA");
+}
+
+TEST_F(LinkTest, ASilentTncIsWaitedForOnceThenOnlyBriefly) {
+  st.schedule.next_beacon_s = 0;
+  double start = pf.now;
+  SendBeaconText(st);
+  EXPECT_LT(Elapsed(start), 2.5);  // Ctrl-C and a return, 1 second each
+  EXPECT_TRUE(st.link.tnc_silent);
+  st.pending_command = "X";
+  start = pf.now;
+  SendBeaconText(st);
+  EXPECT_LT(Elapsed(start), 1);
+  // A TNC that answers again is waited for as before.
+  AttachSim();
+  SendBeaconText(st);
+  EXPECT_FALSE(st.link.tnc_silent);
+}
+
+TEST_F(LinkTest, OnlyPacketHeadersCountAsMonitorLines) {
+  struct Case {
+    const char* line;
+    bool monitor;
+  };
+  const Case cases[] = {{"QX3CA>VELK:>hi", true},       {"cmd:QX3CA>VELK,RELAY*:>hi", true},
+                        {"cmd:", false},                {"MYCALL was QX3AB-9", false},
+                        {"UNPROTO VELK VIA RELAY", false}, {"QX3CA>VELK no payload", false},
+                        {">VELK:x", false},             {"A very long text>VELK:x", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsMonitorLine(c.line), c.monitor) << c.line;
+}
+
 TEST_F(LinkTest, ABeaconWhenTheTncIsAlreadyInCommandModeGetsItsPrompt) {
   AttachSim();
   tnc.Receive("\x03", pf.now);

@@ -1,0 +1,107 @@
+// Monitor lines per second through the whole headless program with the map shown: 50,000
+// mixed lines from 3,000 stations arrive through the script's tnc command, 50 at a time.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "persist/config.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+
+namespace velk {
+namespace {
+
+constexpr int kStations = 3000;
+constexpr int kLines = 50000;
+constexpr int kBatch = 50;
+
+// Line n of the feed: position forms, status texts, messages, objects and unwanted lines.
+std::string FeedLine(int n) {
+  const int i = n % kStations;
+  const std::string call = "Q" + std::to_string(i / 100) + "X" + std::string(1, 'A' + i % 26) +
+                           std::string(1, 'A' + (i / 26) % 26) + "-" + std::to_string(i % 10);
+  const std::string mm = Digits2(i % 60);
+  const std::string ss = Digits2((n * 7) % 100);
+  switch (n % 8) {
+    case 0:
+      return call + ">VELK,RELAY*,WIDE:@1512" + mm + "z38" + mm + "." + ss + "N/076" + mm + "." +
+             ss + "W>123/045/mobile " + std::to_string(n);
+    case 1: return call + ">VELK:!38" + mm + "." + ss + "N/076" + mm + "." + ss + "W#digi";
+    case 2: return call + ">VELK:>status text of station " + std::to_string(i);
+    case 3: return call + ">BEACON:Hello there !38" + mm + ".00N/07629.15W-home";
+    case 4: return call + ">VELK:[FM18LV]grid station";
+    case 5: return call + ">VELK:QX9ZZ-1  :message " + std::to_string(n);
+    case 6:
+      return call + ">VELK:OBJ" + mm + "     *1512" + mm + "z38" + mm + "." + ss + "N/076" + mm +
+             "." + ss + "W/object " + std::to_string(i);
+    default: return call + ">ZZ:>not wanted";
+  }
+}
+
+std::vector<ScriptCommand> FeedScript() {
+  std::vector<ScriptCommand> script;
+  script.push_back({ScriptCommand::Wait, "", 5, 1});  // start-up and the first beacons
+  for (int n = 0; n < kLines; ++n) {
+    script.push_back({ScriptCommand::Tnc, FeedLine(n) + "\r\n", 0, 2});
+    if (n % kBatch == kBatch - 1) script.push_back({ScriptCommand::Wait, "", 0.05, 3});
+  }
+  script.push_back({ScriptCommand::Quit, "", 0, 4});
+  return script;
+}
+
+// A station directory with the distributed files and a configuration with a TNC on COM1:.
+std::filesystem::path MakeHome() {
+  char tmpl[] = "/tmp/velk-bench-XXXXXX";
+  std::filesystem::path home = std::filesystem::path(mkdtemp(tmpl)) / "home";
+  std::string message;
+  PrepareStationDir(home, DistributedDataDir(), message);
+  auto st = std::make_unique<Station>();
+  st->home = home;
+  ApplyDefaults(*st);
+  st->settings.own_call = Fit("QX3AB-9", 9);
+  st->settings.tnc_port = "COM1:";
+  st->settings.tnc_in_use = -1;
+  st->map.centre_lat = 38.97;
+  st->map.centre_lon = 76.48;
+  st->map.range = 16;
+  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
+  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  WriteConfig(*st);
+  return home;
+}
+
+void BM_HeadlessFeed(benchmark::State& state) {
+  const std::filesystem::path home = MakeHome();
+  const std::vector<ScriptCommand> script = FeedScript();
+  for (auto _ : state) {
+    auto st = std::make_unique<Station>();
+    st->home = home;
+    HeadlessPlatform platform(script, 20468, 12 * 3600.0);
+    st->platform = &platform;
+    RunOptions options;
+    options.headless = true;
+    try {
+      RunProgram(*st, options);
+    } catch (const HeadlessRunEnd&) {
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(home.parent_path(), ec);
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HeadlessFeed)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace velk
