@@ -37,7 +37,12 @@ std::string DeviceWord(const Station& st) {
 
 std::string StatusLineText(const Station& st) {
   const Settings& s = st.settings;
-  std::string t = DeviceWord(st);
+  // A port whose device is away says so until it is back.
+  std::string t;
+  if (st.link.tnc_down) t += "| TNC DOWN ";
+  if (st.link.second_down) t += "| PORT2 DOWN ";
+  const std::string word = DeviceWord(st);
+  if (!(st.link.tnc_down && word == "| TNC ")) t += word;
   t += On(s.screen_saver) ? "| SCRNSVR " : "| ScrnSvr ";
   t += "|" + NumField(s.cw_wpm);
   t += "| P-rate" + NumField(s.device_refresh_s) + "/" + NumField(s.device_transmit_s);

@@ -51,9 +51,15 @@ bool OpenOne(Station& st, int port, const std::string& name, const std::string& 
   return true;
 }
 
+// The status line shows which ports are down; the list screens draw it themselves.
+void ShowPortsState(Station& st) {
+  if (st.screen == Screen::Map) LinkModeLine(st);
+}
+
 // The port failed: report it once and close it until the device comes back.
 void MarkDown(Station& st, int port) {
   bool& down = port == kTncPort ? st.link.tnc_down : st.link.second_down;
+  const bool was_down = down;
   if (!down) {
     LinkTrap(st, kErrDeviceIo);
     if (port == kTncPort) {
@@ -63,6 +69,7 @@ void MarkDown(Station& st, int port) {
   down = true;
   Plat(st).ClosePort(port);
   st.link.reopen_tried_s = Plat(st).Seconds();
+  if (!was_down) ShowPortsState(st);
 }
 
 // Writes bytes to the TNC port as they are.
@@ -153,10 +160,12 @@ void KeepPortsOpen(Station& st) {
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
     LinkNotice(st, " TNC reconnected", 10);
     LinkBand(st, " TNC is back (" + Trim(st.settings.tnc_port) + ")", 10);
+    ShowPortsState(st);
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {
     lk.second_down = false;
+    ShowPortsState(st);
   }
 }
 
@@ -177,6 +186,7 @@ void ReopenTnc(Station& st) {
     st.link.tnc_down = true;  // set up when the device appears (KeepPortsOpen)
     st.link.reopen_tried_s = Plat(st).Seconds();
   }
+  ShowPortsState(st);
 }
 
 void OpenPorts(Station& st) {

@@ -38,6 +38,16 @@ TEST_F(StatusLineTest, StatusFieldsFollowEachOther) {
             "| TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA WIDE       | VLK| beeps ");
 }
 
+TEST_F(StatusLineTest, PortsThatAreDownLeadTheLine) {
+  st.link.tnc_down = true;
+  EXPECT_EQ(StatusLineText(st).substr(0, 20), "| TNC DOWN | ScrnSvr");
+  st.settings.gps_mode = -1;
+  st.link.second_down = true;
+  EXPECT_EQ(StatusLineText(st).substr(0, 32), "| TNC DOWN | PORT2 DOWN | GPS | ");
+  st.link.tnc_down = false;
+  EXPECT_EQ(StatusLineText(st).substr(0, 21), "| PORT2 DOWN | GPS | ");
+}
+
 TEST_F(StatusLineTest, ControlsLineShowsFreqInPlaceOfCwAndXmtOffWithoutTnc) {
   st.settings.cw_freq = -1;
   st.settings.unproto_path = "WIDE2-2";

@@ -356,18 +356,27 @@ TEST_F(LinkTest, AnUnpluggedDeviceIsReportedAndOpenedAgainWhenItComesBack) {
   EXPECT_TRUE(st.link.tnc_down);
   EXPECT_EQ(st.last_error, kErrDeviceIo);
   EXPECT_EQ(st.error_count, 1);
+  // The status line says so for as long as it lasts.
+  auto status_line = [this] {
+    const std::string grid = TextGrid(pf.fb);
+    const size_t at = grid.find("| ScrnSvr");
+    return at == std::string::npos ? std::string() : grid.substr(grid.rfind('\n', at) + 1, at - grid.rfind('\n', at) - 1);
+  };
+  EXPECT_EQ(status_line(), "| TNC DOWN ");
   SendTnc(st, "x");  // while down: dropped, not an error again
   TncDrain(st);
   EXPECT_EQ(st.error_count, 1);
   pf.now += 5;
   KeepPortsOpen(st);
   EXPECT_TRUE(st.link.tnc_down);  // still away
+  EXPECT_EQ(status_line(), "| TNC DOWN ");
   pf.Plug(kTncPort);
   KeepPortsOpen(st);               // tried again too soon
   EXPECT_TRUE(st.link.tnc_down);
   pf.now += 2.5;
   KeepPortsOpen(st);
   EXPECT_FALSE(st.link.tnc_down);
+  EXPECT_EQ(status_line(), "| TNC ");
   EXPECT_EQ(Right(Written(), 5), "conv\r");  // set up again
   EXPECT_EQ(pf.ports[kTncPort].opens, 2);
   EXPECT_EQ(pf.ports[kTncPort].name, "/dev/ttyUSB0");
