@@ -60,16 +60,15 @@ void ShowPortsState(Station& st) {
 void MarkDown(Station& st, int port) {
   bool& down = port == kTncPort ? st.link.tnc_down : st.link.second_down;
   const bool was_down = down;
-  if (!down) {
-    LinkTrap(st, kErrDeviceIo);
-    if (port == kTncPort) {
-      LinkBand(st, " TNC went away: trying again every 2 seconds (" + Trim(st.settings.tnc_port) + ")", 12);
-    }
-  }
   down = true;
   Plat(st).ClosePort(port);
   st.link.reopen_tried_s = Plat(st).Seconds();
-  if (!was_down) ShowPortsState(st);
+  if (was_down) return;
+  ShowPortsState(st);
+  LinkTrap(st, kErrDeviceIo);
+  if (port == kTncPort) {
+    LinkBand(st, " TNC went away: trying again every 2 seconds (" + Trim(st.settings.tnc_port) + ")", 12);
+  }
 }
 
 // Writes bytes to the TNC port as they are.
@@ -158,9 +157,9 @@ void KeepPortsOpen(Station& st) {
     lk.partial.clear();
     st.kiss.decoder = KissDecoder{};  // a new stream: in step again at its first FEND
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
+    ShowPortsState(st);
     LinkNotice(st, " TNC reconnected", 10);
     LinkBand(st, " TNC is back (" + Trim(st.settings.tnc_port) + ")", 10);
-    ShowPortsState(st);
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
                                           BaudOf(SecondBaud(st))) == 0) {
