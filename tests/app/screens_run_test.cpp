@@ -154,11 +154,21 @@ std::string LastRow(const std::string& text) {
 // POSITS screen says.
 TEST(ScreensRun, TrackMemoryFigureIsTheSameOnTheMapAndOnPosits) {
   testing::ScriptRun run;
-  std::string script = NewStationHearing30() + "text map.txt\nkey P\nwait 1\ntext posits.txt\n";
+  // Two more stations: one of them moves the figure, which the map then shows on its last row
+  // (the monitor lines share that row).
+  std::string script = NewStationHearing30();
+  for (int i = 40; i < 42; ++i)
+    script += "tnc XY" + std::to_string(i) + "ZZ>VELK:!3940.11N/07640.15W>new " + std::to_string(i) +
+              "\nwait 0.3\ntext map" + std::to_string(i) + ".txt\n";
+  script += "key P\nwait 1\ntext posits.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
-  const std::string map_row = LastRow(run.Read("map.txt")), posits_row = LastRow(run.Read("posits.txt"));
-  EXPECT_NE(map_row.find("Track Memory is 11% full."), std::string::npos) << map_row;
-  EXPECT_NE(posits_row.find("Track Memory is 11% full."), std::string::npos) << posits_row;
+  const std::string posits_row = LastRow(run.Read("posits.txt"));
+  const size_t at = posits_row.find("Track Memory is");
+  ASSERT_NE(at, std::string::npos) << posits_row;
+  const std::string figure = posits_row.substr(at);
+  EXPECT_EQ(figure, "Track Memory is 13% full.");
+  const std::string map_rows = LastRow(run.Read("map40.txt")) + "\n" + LastRow(run.Read("map41.txt"));
+  EXPECT_NE(map_rows.find(figure), std::string::npos) << map_rows;
 }
 
 // On a list screen neither the map cursor's readout nor the hooked station's ring is drawn:
