@@ -80,6 +80,30 @@ TEST(GridRun, FindBySquareCentresThereAndThePlotsDraw) {
   EXPECT_NE(run.Read("bad.txt").find("ZZ99 IS NOT A GRID SQUARE!"), std::string::npos) << run.Read("bad.txt");
 }
 
+// Find with a six-character square centres inside its subsquare; a four-character square
+// lands where the key "ABCD" puts it (38.21875 N, 76.28125 W for FM18, shown as 38 13' N, 76 16' W).
+TEST(GridRun, FindBySixCharacterSquareAndTheFindKey) {
+  testing::ScriptRun run;
+  const std::string script = std::string(kFirstRun) +
+      "key O\nkey F\nline [FM18LV\nwait 1\nlists six.txt\n"
+      "key O\nkey F\nline [FM18\nwait 1\nlists four.txt\n";
+  ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
+  auto view = [&](const std::string& file, double& lat, double& lon) {
+    const std::string lists = run.Read(file);
+    std::istringstream in(lists.substr(lists.find("VIEW ")));
+    std::string word;
+    in >> word >> lat >> lon;
+  };
+  double lat = 0, lon = 0;
+  view("six.txt", lat, lon);
+  // FM18LV: 38 52.5' to 38 55' N, 77 05' to 77 00' W.
+  EXPECT_TRUE(lat >= 38.875 && lat < 38.9167 && lon > 77.0 && lon <= 77.0834) << lat << " " << lon;
+  view("four.txt", lat, lon);
+  // Whole minutes only: a four-character square carries no decimals.
+  EXPECT_NEAR(lat, 38 + 13 / 60.0, 1e-3);
+  EXPECT_NEAR(lon, 76 + 16 / 60.0, 1e-3);
+}
+
 TEST(CwRun, NewStationReadOutInMorseAtTheConfiguredSpeed) {
   testing::ScriptRun run;
   const std::string script = std::string(kFirstRun) +
