@@ -2,6 +2,7 @@
 // each screen is recognised by the colour of its title band in a screenshot of the window.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,6 +46,41 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   args.push_back(nullptr);
   execvp(args[0], args.data());
   _exit(127);
+}
+
+// Starts Xvfb on a display number it picks itself (so parallel runs and a stale socket of an
+// earlier run cannot collide); display gets ":N" once the server is ready, empty on failure.
+pid_t StartXvfb(const fs::path& log, std::string& display) {
+  display.clear();
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    FILE* out = std::fopen(log.c_str(), "w");
+    if (out) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  pollfd p{ready[0], POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1) break;  // the server ended without a display
+    if (c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (!number.empty()) display = ":" + number;
+  return pid;
 }
 
 void Stop(pid_t pid) {
@@ -107,11 +143,8 @@ class DesktopRun : public ::testing::Test {
       GTEST_SKIP() << "Xvfb, xdotool, xwd or xwininfo is not installed";
     char tmpl[] = "/tmp/velk-desktop-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    display_ = ":" + std::to_string(120 + getpid() % 500);
-    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir_ / "xvfb.log");
-    const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) Sleep(0.05);
-    if (!fs::exists(socket)) GTEST_SKIP() << "no X server could be started";
+    xvfb_ = StartXvfb(dir_ / "xvfb.log", display_);
+    if (display_.empty()) GTEST_SKIP() << "no X server could be started";
     env_ = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
     velk_ = Spawn({VELK_BINARY, "--home", (dir_ / "home").string()}, env_, dir_ / "velk.log");
     bool shown = false;
