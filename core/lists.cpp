@@ -111,9 +111,12 @@ int AddLatest(Station& st, const std::string& call10, bool dx_line) {
   l.latest_count++;
   if (l.latest_count >= kListMaxEntries + 1) {
     l.latest_count = kListMaxEntries;
+    // Rows move up; the last one is written anew below.
     for (int i = 1; i <= kListMaxEntries; ++i) {
-      l.latest[i] = l.latest[i + 1];
-      if (digis) l.digis[i] = l.digis[i + 1];
+      if (i < kListMaxEntries) {
+        l.latest[i] = std::move(l.latest[i + 1]);
+        if (digis) l.digis[i] = std::move(l.digis[i + 1]);
+      }
       MoveHeard(l, i, i + 1, l.heard_slots);
     }
   }
@@ -137,15 +140,15 @@ void AppendAll(Station& st, const std::string& text) {
     // Due when rows never logged are about to go: the marker is near the top, or, while
     // logging is on, gone already (it left while logging was off, so nothing after it
     // was logged either).
-    const std::string m = RTrim(l.beacon_log_marker);
-    bool due = m.empty() || m == RTrim(l.all[1]) || m == RTrim(l.all[2]);
+    const std::string& m = l.beacon_log_marker;
+    bool due = RTrim(m).empty() || SameRTrimmed(m, l.all[1]) || SameRTrimmed(m, l.all[2]);
     if (!due && st.settings.logging != 0) {
       due = true;
-      for (int i = 3; i <= kListMaxEntries && due; ++i) due = m != RTrim(l.all[i]);
+      for (int i = 3; i <= kListMaxEntries && due; ++i) due = !SameRTrimmed(m, l.all[i]);
     }
     if (due) l.log_due = true;
     l.all_count = kListMaxEntries;
-    for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = l.all[i + 1];
+    for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = std::move(l.all[i + 1]);
   }
   l.all[l.all_count] = Fit(text, kLatestWidth);
 }

@@ -34,8 +34,7 @@ void BandNotice(Station& st, std::string_view text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   const int row = st.display.bottom_row - 1;
-  PutText(fb, row, 1, Spaces(kBandWidth), fb.fg, fb.bg);
-  PutText(fb, row, 1, Left(text, kBandWidth), fb.fg, fb.bg);
+  PutText(fb, row, 1, Fit(text, kBandWidth), fb.fg, fb.bg);
   Box(fb, 0, st.layout.r2, kScreenWidth - 1, st.layout.r1_less1, colour);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace velk {
 
@@ -71,6 +72,14 @@ std::string Fit(std::string_view s, int width) {
 std::string RTrim(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+bool SameRTrimmed(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.compare(0, b.size(), b) != 0) return false;
+  for (size_t i = b.size(); i < a.size(); ++i)
+    if (a[i] != ' ') return false;
+  return true;
 }
 
 std::string LTrim(std::string_view s) {

@@ -29,6 +29,8 @@ std::string Fit(std::string_view s, int width);
 std::string RTrim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string Trim(std::string_view s);
+// Whether RTrim(a) == RTrim(b), without making either.
+bool SameRTrimmed(std::string_view a, std::string_view b);
 // Upper-cases ASCII letters.
 std::string Upper(std::string_view s);
 // n copies of c (STRING$); n < 0 gives empty.

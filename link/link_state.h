@@ -13,6 +13,7 @@ namespace velk {
 struct LinkState {
   // Line assembly.
   std::string partial;                              // read from the TNC, not yet ended by CR
+  size_t partial_from = 0;                          // partial's text before this was handed on
   std::array<std::string, kRawLineRing> raw_lines;  // slots 0..12 used, written in rotation
   int raw_index = 0;                                // the slot written next
   long received_lines = 0;                          // restarted by the channel-load figure

@@ -65,7 +65,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
     TerminalSetup(st, message);
   }
   TncWait(st, 0.01);
-  st.link.partial.clear();
+  ClearPartialLine(st);
   if (!st.link.tnc_down && pf.PortWaiting(kTncPort) > 0) {
     std::string discard;
     pf.PortRead(kTncPort, discard, pf.PortWaiting(kTncPort));

@@ -154,7 +154,7 @@ void KeepPortsOpen(Station& st) {
   if (lk.tnc_down && Plat(st).OpenPort(kTncPort, Trim(st.settings.tnc_port),
                                        BaudOf(st.settings.tnc_baud)) == 0) {
     lk.tnc_down = false;
-    lk.partial.clear();
+    ClearPartialLine(st);
     st.kiss.decoder = KissDecoder{};  // a new stream: in step again at its first FEND
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
     ShowPortsState(st);
@@ -170,7 +170,7 @@ void KeepPortsOpen(Station& st) {
 
 void ReopenTnc(Station& st) {
   Plat(st).ClosePort(kTncPort);
-  st.link.partial.clear();
+  ClearPartialLine(st);
   st.kiss.decoder = KissDecoder{};
   KissResetConverse(st.kiss);
   st.link.tnc_down = false;
@@ -288,7 +288,7 @@ void InitTnc(Station& st) {
 void FlushTnc(Station& st) {
   if (!TncConfigured(st) || KissMode(st)) return;  // frames from a KISS TNC are never thrown away
   TncWait(st, 0.02);
-  st.link.partial.clear();
+  ClearPartialLine(st);
   std::string discard;
   ReadWaiting(st, discard);
 }
@@ -306,17 +306,22 @@ void ReadTncLineWithin(Station& st, double limit) {
   for (;;) {
     double now = Plat(st).Seconds();
     if (std::fabs(now - start) >= limit) {
-      st.input.swap(lk.partial);
-      lk.partial.clear();
+      st.input.assign(PartialLine(st));
+      ClearPartialLine(st);
       break;
     }
-    size_t cr = lk.partial.find('\r');
+    // Lines are handed on by moving an offset; the text before it is dropped only when more
+    // is read, so a long queue costs no copying per line.
+    size_t cr = lk.partial.find('\r', lk.partial_from);
     if (cr != std::string::npos) {
-      st.input = lk.partial.substr(0, cr);
-      lk.partial.erase(0, cr + 1);
+      st.input.assign(lk.partial, lk.partial_from, cr - lk.partial_from);
+      lk.partial_from = cr + 1;
+      if (lk.partial_from == lk.partial.size()) ClearPartialLine(st);
       break;
     }
     if (!lk.tnc_down && Plat(st).PortWaiting(kTncPort) > 0) {
+      lk.partial.erase(0, lk.partial_from);
+      lk.partial_from = 0;
       ReadWaiting(st, lk.partial);
       continue;
     }
@@ -380,7 +385,23 @@ bool TncLineWaiting(Station& st) {
 bool TncLineBuffered(const Station& st) {
   if (KissMode(st)) return !st.kiss.items.empty();
   // A complete line already read stays in the partial line until it is handled.
-  return !st.link.held_lines.empty() || st.link.partial.find('\r') != std::string::npos;
+  return !st.link.held_lines.empty() ||
+         st.link.partial.find('\r', st.link.partial_from) != std::string::npos;
+}
+
+std::string_view PartialLine(const Station& st) {
+  const LinkState& lk = st.link;
+  return std::string_view(lk.partial).substr(std::min(lk.partial_from, lk.partial.size()));
+}
+
+void ClearPartialLine(Station& st) {
+  st.link.partial.clear();
+  st.link.partial_from = 0;
+}
+
+void PutBackTncLine(Station& st, const std::string& line) {
+  LinkState& lk = st.link;
+  lk.partial.insert(lk.partial_from, line + "\r");
 }
 
 double TncWait(Station& st, double p) {

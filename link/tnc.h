@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/limits.h"
 #include "link/kiss_state.h"
@@ -44,6 +45,12 @@ bool TakeHeldLine(Station& st);
 // Whether a monitor line (a KISS TNC: a frame), or the start of one, waits on the TNC port,
 // in the partial line, among the held lines or among the decoded frames.
 bool TncLineWaiting(Station& st);
+// The text read from the TNC and not yet handed on as a line.
+std::string_view PartialLine(const Station& st);
+// Forgets it.
+void ClearPartialLine(Station& st);
+// Puts a line back in front of it: the drain takes it next.
+void PutBackTncLine(Station& st, const std::string& line);
 // Whether a whole line waits: held, or ended in the partial line (a KISS TNC: a decoded frame).
 bool TncLineBuffered(const Station& st);
 // Waits p seconds; below 0.1 s p is scaled by the TNC baud rate (x2 at 4800, x4 at 2400,

@@ -73,6 +73,7 @@ void FillWithin(Framebuffer& fb, int bx0, int by0, int bx1, int by1, int x, int 
   const int x0 = std::max(0, bx0), x1 = std::min(fb.width - 1, bx1);
   const int y0 = std::max(0, by0), y1 = std::min(fb.height - 1, by1);
   if (x < x0 || x > x1 || y < y0 || y > y1) return;
+  PixelsChanged(fb, x0, y0, x1, y1);
   const uint8_t ink = static_cast<uint8_t>(colour & 15);
   const uint8_t edge = static_cast<uint8_t>((border < 0 ? colour : border) & 15);
   const int w = x1 - x0 + 1;

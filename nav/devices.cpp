@@ -47,7 +47,7 @@ bool MonitorLine(const std::string& l) {
 }
 
 int TncWaiting(Station& st) {
-  return static_cast<int>(st.link.partial.size()) + st.platform->PortWaiting(kTncPort);
+  return static_cast<int>(PartialLine(st).size()) + st.platform->PortWaiting(kTncPort);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ bool ArnavBurst(Station& st, std::string& line, int sep, std::string& follow_up)
   while (TncWaiting(st) >= kBurstLineMin) {
     ReadTncLine(st);
     if (MonitorLine(st.input)) {
-      st.link.partial.insert(0, st.input + "\r");  // the next packet: the drain takes it
+      PutBackTncLine(st, st.input);  // the next packet: the drain takes it
       break;
     }
     if (!st.input.empty()) take(st.input);

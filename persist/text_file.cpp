@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "core/station.h"
@@ -67,15 +68,20 @@ int ReplaceStationFile(const std::filesystem::path& file, std::string_view conte
 int ExtendStationFile(const std::filesystem::path& file, std::string_view lines, std::string& why) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return ReplaceStationFile(file, lines, why);
-  std::string content;
-  const int rc = ReadFile(file, content);
-  if (rc != 0) {
+  // Appended in place (a history grows all day: rewriting it at every save costs its whole
+  // size); a failed append is cut back, so the lines already there stay whole.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
     why = "cannot read the file already there";
-    return rc;
+    return kErrBadFileName;
   }
-  if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += "\r\n";
-  content += lines;
-  return ReplaceStationFile(file, content, why);
+  std::string add;
+  char last = '\n';
+  if (in.seekg(0, std::ios::end) && in.tellg() > 0 && in.seekg(-1, std::ios::end)) in.get(last);
+  if (last != '\n' && last != '\r') add = "\r\n";
+  add += lines;
+  why.clear();
+  return AppendFile(file, add, &why);
 }
 
 uint64_t TextDigest(std::string_view text) {

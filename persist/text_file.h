@@ -26,8 +26,9 @@ std::filesystem::path StationPath(const Station& st, std::string_view dos_name);
 // Replaces a file atomically; on failure the old file is unchanged and why says what went
 // wrong ("No space left on device"). Returns 0 or the platform's code.
 int ReplaceStationFile(const std::filesystem::path& file, std::string_view content, std::string& why);
-// Writes lines to a log file atomically; an existing file of that name keeps its lines and
-// the new ones follow them (two saves in one minute share a name). Returns 0 or the code.
+// Writes lines to a log file: a new file atomically; an existing file of that name keeps its
+// lines and the new ones are appended (two saves in one minute share a name), an append that
+// fails being cut back. Returns 0 or the code.
 int ExtendStationFile(const std::filesystem::path& file, std::string_view lines, std::string& why);
 // 64-bit FNV-1a digest of a text (tells whether the lists changed since the last save).
 uint64_t TextDigest(std::string_view text);

@@ -263,7 +263,9 @@ int ReadFile(const fs::path& file, std::string& content) {
   if (fs::is_directory(file, ec)) return kErrBadFileName;
   std::ifstream in(file, std::ios::binary);
   if (!in) return ReadFailure(file);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in blocks: a character at a time costs more than the disk on the larger maps.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) content.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     content.clear();
     return kErrBadFileName;
@@ -355,8 +357,12 @@ int AppendFile(const fs::path& file, std::string_view content, std::string* why)
   if (!dir.empty() && !fs::is_directory(dir, ec)) return fail(kErrPathNotFound, "No such directory");
   int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return fail(kErrBadFileName, WriteFailureText(errno));
+  struct stat before {};
+  const bool sized = ::fstat(fd, &before) == 0;
   bool ok = WriteAll(fd, content);
   int saved_errno = errno;
+  // A write that failed part way (a full disk) is cut back: the file keeps its old lines whole.
+  if (!ok && sized && ::ftruncate(fd, before.st_size) != 0) saved_errno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     saved_errno = errno;

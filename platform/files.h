@@ -43,7 +43,8 @@ int ReadFile(const fs::path& file, std::string& content);
 // disk full); the old file is then unchanged. why, when given, gets the reason ("disk full",
 // else the system's text).
 int ReplaceFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
-// Appends to a file (logs). Returns 0 or an error code (why as for ReplaceFile).
+// Appends to a file (logs, histories). Returns 0 or an error code (why as for ReplaceFile);
+// a write that fails part way is cut back, so the file is left as it was.
 int AppendFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
 // Removes the temporary files of writes that never finished (the program was killed during
 // one) once they are a minute old: ".OF.XXXXXX" in dir, or every such file when of is empty.

@@ -36,8 +36,26 @@ inline bool Inside(const Framebuffer& fb, int64_t x, int64_t y) {
   return x >= 0 && y >= 0 && x < fb.width && y < fb.height;
 }
 
+constexpr size_t kCells = static_cast<size_t>(kTextColumns) * kMaxTextRows;
+
+// Every text cell drawn again at its next write.
+void AllCellsChanged(Framebuffer& fb) { std::fill(fb.cell_clean.begin(), fb.cell_clean.end(), 0); }
+
+// The cells over the block (inclusive, inside the raster) are drawn again at their next write.
+void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const int h = fb.cell_height;
+  const int64_t last_row = std::min<int64_t>(y2 / h, fb.rows - 1);
+  const int64_t last_col = std::min<int64_t>(x2 / 8, kTextColumns - 1);
+  for (int64_t row = y1 / h; row <= last_row; ++row) {
+    for (int64_t col = x1 / 8; col <= last_col; ++col) fb.cell_clean[static_cast<size_t>(row * kTextColumns + col)] = 0;
+  }
+}
+
 inline void Plot(Framebuffer& fb, int64_t x, int64_t y, uint8_t ink) {
-  if (Inside(fb, x, y)) fb.pixels[static_cast<size_t>(y * fb.width + x)] = ink;
+  if (!Inside(fb, x, y)) return;
+  fb.pixels[static_cast<size_t>(y * fb.width + x)] = ink;
+  const int64_t row = y / fb.cell_height;
+  if (row < fb.rows) fb.cell_clean[static_cast<size_t>(row * kTextColumns + (x >> 3))] = 0;
 }
 
 // Keeps the buffers consistent with the geometry fields, which callers may have set directly.
@@ -45,11 +63,16 @@ void Fit(Framebuffer& fb) {
   fb.width = std::max(fb.width, 1);
   fb.height = std::max(fb.height, 1);
   const size_t size = static_cast<size_t>(fb.width) * fb.height;
-  if (fb.pixels.size() != size) fb.pixels.resize(size, 0);
   fb.rows = std::clamp(fb.rows, 1, kMaxTextRows);
   fb.cell_height = std::max(fb.cell_height, 1);
-  const size_t cells = static_cast<size_t>(kTextColumns) * kMaxTextRows;
-  if (fb.text_chars.size() != cells) fb.text_chars.resize(cells, ' ');
+  if (fb.text_chars.size() != kCells) fb.text_chars.resize(kCells, ' ');
+  if (fb.cell_colours.size() != kCells) fb.cell_colours.resize(kCells, 0);
+  if (fb.cell_clean.size() != kCells) fb.cell_clean.assign(kCells, 0);
+  if (fb.pixels.size() != size || fb.clean_cell_height != fb.cell_height) {
+    fb.pixels.resize(size, 0);
+    AllCellsChanged(fb);
+    fb.clean_cell_height = fb.cell_height;
+  }
 }
 
 void SetPen(Framebuffer& fb, double x, double y, int colour) {
@@ -110,6 +133,27 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
     hi = std::min(hi, FloorDiv(two_major * (thi + 1) - major - 1, two_minor));
   }
   if (lo > hi) return;
+  if (pattern == 0xFFFF && minor == 0 && x_major) {
+    // A solid row of pixels: one fill.
+    const int64_t a = m0 + smaj * lo, b = m0 + smaj * hi;
+    CellsChanged(fb, std::min(a, b), n0, std::max(a, b), n0);
+    std::memset(&fb.pixels[static_cast<size_t>(n0 * fb.width + std::min(a, b))], ink,
+                static_cast<size_t>(std::llabs(b - a) + 1));
+    return;
+  }
+  {
+    // The cells the visible part crosses (its bounding block) are drawn again.
+    auto at = [&](int64_t i, int64_t& px, int64_t& py) {
+      const int64_t mm = m0 + smaj * i;
+      const int64_t nn = major == 0 ? n0 : n0 + smin * static_cast<int64_t>((2 * static_cast<__int128>(i) * minor + major) / (2 * static_cast<__int128>(major)));
+      px = x_major ? mm : nn;
+      py = x_major ? nn : mm;
+    };
+    int64_t ax, ay, bx, by;
+    at(lo, ax, ay);
+    at(hi, bx, by);
+    CellsChanged(fb, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
+  }
 
   int64_t t = 0, rem = major;  // rem = (2 i minor + major) mod 2 major
   const int64_t two_major = 2 * major;
@@ -198,24 +242,55 @@ void DrawEllipse(Framebuffer& fb, int64_t cx, int64_t cy, int64_t rx, int64_t ry
   }
 }
 
+// Each glyph row's 8 bits as 8 bytes in memory order, 0xFF where a bit is set (bit 7 first).
+constexpr std::array<uint64_t, 256> MakeRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t m = 0;
+    for (int c = 0; c < 8; ++c)
+      if (bits & (0x80 >> c)) m |= uint64_t{0xFF} << (8 * c);
+    masks[bits] = m;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kRowMasks = MakeRowMasks();
+
 // One text cell drawn opaque; the cell's glyph rows come from the 8x14 font for cells of 14
-// pixels or more, else from the 8x8 font (squeezed into cells lower than 8).
+// pixels or more, else from the 8x8 font (squeezed into cells lower than 8). A cell that
+// already shows the character in the colours is left as it is.
 void DrawCell(Framebuffer& fb, int row, int col, uint8_t code, int fg, int bg) {
   if (row < 1 || row > fb.rows || col < 1 || col > kTextColumns) return;
-  fb.text_chars[static_cast<size_t>((row - 1) * kTextColumns + col - 1)] = code;
+  const size_t cell = static_cast<size_t>((row - 1) * kTextColumns + col - 1);
+  const uint8_t fore = Ink(fg), back = Ink(bg);
+  const uint8_t colours = static_cast<uint8_t>(fore << 4 | back);
+  if (fb.cell_clean[cell] && fb.text_chars[cell] == code && fb.cell_colours[cell] == colours) return;
+  fb.text_chars[cell] = code;
+  fb.cell_colours[cell] = colours;
+  fb.cell_clean[cell] = 1;
   const int h = std::max(fb.cell_height, 1);
   const bool tall = h >= 14;
   const int font_h = tall ? 14 : 8;
   const uint8_t* glyph = tall ? &kFont8x14[code * 14] : &kFont8x8[code * 8];
-  const uint8_t fore = Ink(fg), back = Ink(bg);
+  const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
   const int left = (col - 1) * 8, top = (row - 1) * h;
-  for (int r = 0; r < h; ++r) {
-    int y = top + r;
-    if (y < 0 || y >= fb.height) continue;
-    int glyph_row = h >= font_h ? r : r * font_h / h;
-    uint8_t bits = glyph_row < font_h ? glyph[glyph_row] : 0;
-    uint8_t* out = &fb.pixels[static_cast<size_t>(y * fb.width)];
-    for (int c = 0; c < 8 && left + c < fb.width; ++c) out[left + c] = (bits & (0x80 >> c)) ? fore : back;
+  const int rows = std::min(h, fb.height - top);
+  if (rows <= 0) return;
+  uint8_t* out = &fb.pixels[static_cast<size_t>(top * fb.width + left)];
+  if (left + 8 <= fb.width && h >= font_h) {
+    // Eight pixels at a time; rows below the glyph are background.
+    const int glyph_rows = std::min(rows, font_h);
+    for (int r = 0; r < glyph_rows; ++r, out += fb.width) {
+      const uint64_t mask = kRowMasks[glyph[r]];
+      const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
+      std::memcpy(out, &eight, 8);
+    }
+    for (int r = glyph_rows; r < rows; ++r, out += fb.width) std::memcpy(out, &back8, 8);
+  } else {
+    for (int r = 0; r < rows; ++r, out += fb.width) {
+      int glyph_row = h >= font_h ? r : r * font_h / h;
+      uint8_t bits = glyph_row < font_h ? glyph[glyph_row] : 0;
+      for (int c = 0; c < 8 && left + c < fb.width; ++c) out[c] = (bits & (0x80 >> c)) ? fore : back;
+    }
   }
   fb.dirty = true;
 }
@@ -234,6 +309,7 @@ void ScrollText(Framebuffer& fb) {
   auto chars = fb.text_chars.begin();
   std::copy(chars + kTextColumns, chars + fb.rows * kTextColumns, chars);
   std::fill(chars + (fb.rows - 1) * kTextColumns, chars + fb.rows * kTextColumns, ' ');
+  AllCellsChanged(fb);
   fb.dirty = true;
 }
 
@@ -264,6 +340,7 @@ void ResetFramebuffer(Framebuffer& fb, int width, int height) {
   fb.pen_y = fb.height / 2;
   fb.dirty = true;
   Fit(fb);
+  AllCellsChanged(fb);
 }
 
 void SetTextLayout(Framebuffer& fb, int rows, int cell_height) {
@@ -316,6 +393,7 @@ void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
   int64_t bottom = std::min<int64_t>(std::max(y1, y2), fb.height - 1);
   if (left > right || top > bottom) return;
+  CellsChanged(fb, left, top, right, bottom);
   for (int64_t y = top; y <= bottom; ++y) {
     uint8_t* row = &fb.pixels[static_cast<size_t>(y * fb.width)];
     std::memset(row + left, Ink(colour), static_cast<size_t>(right - left + 1));
@@ -371,6 +449,7 @@ void Paint(Framebuffer& fb, int x, int y, int colour, int border) {
     int l = sx, r = sx;
     while (l > 0 && fillable(l - 1, sy)) --l;
     while (r < w - 1 && fillable(r + 1, sy)) ++r;
+    CellsChanged(fb, l, sy, r, sy);
     for (int i = l; i <= r; ++i) {
       size_t k = static_cast<size_t>(sy) * w + i;
       px[k] = ink;
@@ -408,6 +487,7 @@ Image GetImage(const Framebuffer& fb, int x1, int y1, int x2, int y2) {
 void PutImageXor(Framebuffer& fb, int x, int y, const Image& image) {
   Fit(fb);
   if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  PixelsChanged(fb, x, y, x + image.width - 1, y + image.height - 1);
   for (int r = 0; r < image.height; ++r) {
     for (int c = 0; c < image.width; ++c) {
       int64_t px = int64_t{x} + c, py = int64_t{y} + r;
@@ -417,6 +497,15 @@ void PutImageXor(Framebuffer& fb, int x, int y, const Image& image) {
     }
   }
   fb.dirty = true;
+}
+
+void PixelsChanged(Framebuffer& fb, int x1, int y1, int x2, int y2) {
+  Fit(fb);
+  const int64_t left = std::max<int64_t>(std::min(x1, x2), 0);
+  const int64_t right = std::min<int64_t>(std::max(x1, x2), fb.width - 1);
+  const int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
+  const int64_t bottom = std::min<int64_t>(std::max(y1, y2), fb.height - 1);
+  if (left <= right && top <= bottom) CellsChanged(fb, left, top, right, bottom);
 }
 
 void Locate(Framebuffer& fb, int row, int col) {
@@ -467,6 +556,7 @@ void ClearScreen(Framebuffer& fb) {
   Fit(fb);
   std::fill(fb.pixels.begin(), fb.pixels.end(), 0);
   std::fill(fb.text_chars.begin(), fb.text_chars.end(), ' ');
+  AllCellsChanged(fb);
   fb.cursor_row = 1;
   fb.cursor_col = 1;
   fb.dirty = true;

@@ -35,6 +35,11 @@ struct Framebuffer {
   int rows = 25;
   int cell_height = 14;
   std::vector<uint8_t> text_chars = std::vector<uint8_t>(80 * 43, ' ');  // what each cell last showed
+  // Per cell: its colours when last drawn (fg * 16 + bg), and whether its pixels still show
+  // that glyph (drawing over it clears this), so text written again unchanged is not redrawn.
+  std::vector<uint8_t> cell_colours = std::vector<uint8_t>(80 * 43, 0);
+  std::vector<uint8_t> cell_clean = std::vector<uint8_t>(80 * 43, 0);
+  int clean_cell_height = 0;  // the cell height the clean flags hold for
   int cursor_row = 1;   // 1-based text cursor
   int cursor_col = 1;
   int fg = 15;          // text colours
@@ -104,6 +109,9 @@ void ClearScreen(Framebuffer& fb);  // pixels to 0, text cells blank, cursor hom
 // The text grid: rows lines of at most 80 characters, blanks on the right removed, each
 // ended by a line feed.
 std::string TextGrid(const Framebuffer& fb);
+// Code that writes fb.pixels itself says which block it changed (inclusive corners), so text
+// cells there are drawn again.
+void PixelsChanged(Framebuffer& fb, int x1, int y1, int x2, int y2);
 // Writes the framebuffer as a PNG in its palette colours; false when the file cannot be written.
 bool WritePng(const Framebuffer& fb, const std::string& path);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -29,8 +30,9 @@ std::string UpperName(std::string s) {
 std::string ToneNumber(double v) {
   if (!std::isfinite(v)) v = 0;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.7g", v);
-  std::string t = buf;
+  // As "%.7g" writes it, without printf's cost (a tone is logged for many packets).
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7).ptr;
+  std::string t(buf, end);
   return t == "-0" ? "0" : t;
 }
 

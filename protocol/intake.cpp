@@ -68,6 +68,7 @@ void ScrollRowsUp(Station& st, int last) {
   }
   std::fill(fb.pixels.begin() + static_cast<size_t>(fb.width) * std::max(0, band - h),
             fb.pixels.begin() + static_cast<size_t>(fb.width) * band, 0);
+  PixelsChanged(fb, 0, 0, fb.width - 1, band - 1);
   const size_t cols = kTextColumns;
   if (last > 1) std::memmove(fb.text_chars.data(), fb.text_chars.data() + cols, cols * (last - 1));
   std::fill(fb.text_chars.begin() + cols * (last - 1), fb.text_chars.begin() + cols * last, ' ');
@@ -471,9 +472,10 @@ void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
   if (col < 1 || col > kTextColumns) return;
   Framebuffer& fb = st.platform->Screen();
   const int row = MonitorRow(st);
-  if (col > 2) PutText(fb, row, 1, Spaces(kTextColumns), st.settings.text_fg, st.settings.text_bg);
   text = text.substr(0, std::min(text.size(), static_cast<size_t>(kTextColumns - col + 1)));
-  PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
+  // Beyond column 2 the row is blanked first: written whole, so only the changed cells are drawn.
+  if (col > 2) PutText(fb, row, 1, Fit(Spaces(col - 1) + std::string(text), kTextColumns), st.settings.text_fg, st.settings.text_bg);
+  else PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
 }
 
 void ViewNote(Station& st, std::string_view text) {

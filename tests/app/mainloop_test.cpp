@@ -56,6 +56,7 @@ TEST_F(MainLoopTest, AWholeLineAlreadyBufferedIsDrainedWithoutNewTraffic) {
   for (const char* held : {"", "QX3CB>VELK:>held during a command"}) {
     std::vector<std::string> steps;
     st.loop.step_log = &steps;
+    ClearPartialLine(st);
     st.link.partial = *held ? "" : "QX3CA>VELK:>in the partial line\r\nQX3";
     if (*held) st.link.held_lines.push_back(held);
     EXPECT_TRUE(LoopPass(st)) << held;

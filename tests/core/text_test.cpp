@@ -17,6 +17,17 @@ TEST(TextHelpers, MidLeftRightStayInRange) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+TEST(TextHelpers, SameRTrimmedIgnoresOnlyBlanksOnTheRight) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {{"AB", "AB   ", true}, {"AB  ", "AB", true}, {"", "   ", true}, {"AB", "A", false},
+                        {"AB  X", "AB", false}, {" AB", "AB", false}, {"AB", "ab", false}};
+  for (const Case& c : cases) EXPECT_EQ(SameRTrimmed(c.a, c.b), c.same) << c.a << "|" << c.b;
+}
+
 TEST(TextHelpers, InstrFindsFromStart) {
   EXPECT_EQ(Instr("N0CALL>VELK:", ">"), 7);
   EXPECT_EQ(Instr("a:b:c", ":", 3), 4);

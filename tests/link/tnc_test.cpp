@@ -88,7 +88,7 @@ TEST_F(LinkTest, ALineInThreePiecesIsHandedOnOnceWhole) {
   TncDrain(st);
   EXPECT_EQ(st.link.received_lines, 1);
   EXPECT_EQ(st.link.raw_lines[0], "QX3AA>VELK:>hello");
-  EXPECT_EQ(st.link.partial, "\nQX3");  // the rest waits for the next drain
+  EXPECT_EQ(PartialLine(st), "\nQX3");  // the rest waits for the next drain
   pf.Arrive(kTncPort, 0, "BB>VELK:x\r");
   TncDrain(st);
   EXPECT_EQ(st.link.received_lines, 2);
@@ -101,7 +101,7 @@ TEST_F(LinkTest, ALineWithoutCarriageReturnIsHandedOverAfterOneSecond) {
   ReadTncLine(st);
   EXPECT_EQ(st.input, "QX3AA>VELK:no end");
   EXPECT_NEAR(Elapsed(start), 1.0, 0.011);
-  EXPECT_EQ(st.link.partial, "");
+  EXPECT_EQ(PartialLine(st), "");
 }
 
 TEST_F(LinkTest, TheRingKeepsThirteenLinesAndEveryLineReadIsHandled) {

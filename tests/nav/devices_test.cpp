@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "link/tnc.h"
 #include "nav/devices.h"
 #include "platform/files.h"
 #include "protocol/position.h"
@@ -43,7 +44,7 @@ TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
   const std::string before = line;
   EXPECT_FALSE(ArnavBurst(g.st, line, 13, follow_up));
   EXPECT_EQ(line, before);
-  EXPECT_EQ(g.st.link.partial + g.platform.ports[0].incoming, "K1XYZ>VELK:!3858.20N/07629.00W-\r");
+  EXPECT_EQ(std::string(PartialLine(g.st)) + g.platform.ports[0].incoming, "K1XYZ>VELK:!3858.20N/07629.00W-\r");
 }
 
 TEST(Dgps, CorrectionsGoToTheGpsOnlyWithTheOptionAndNeverAsCommands) {

@@ -378,6 +378,49 @@ TEST(FramebufferText, CellsAreOpaqueInTheirColours) {
   EXPECT_EQ(CellPicture(fb, 43, 80, 15, 0), GlyphPicture('Z', 8));
 }
 
+// Text written again unchanged is not drawn again, unless something was drawn over it: the
+// pixels are always those of the same drawing done on a fresh screen.
+TEST(FramebufferText, TextWrittenAgainIsRedrawnOnlyWhereDrawnOver) {
+  struct Case {
+    const char* name;
+    void (*draw)(Framebuffer&);
+  };
+  const Case cases[] = {
+      {"line", [](Framebuffer& fb) { Line(fb, 0, 20, 639, 22, 4); }},
+      {"box", [](Framebuffer& fb) { Box(fb, 8, 14, 100, 27, 12); }},
+      {"point", [](Framebuffer& fb) { PSet(fb, 17, 20, 2); }},
+      {"filled box", [](Framebuffer& fb) { FilledBox(fb, 30, 15, 40, 16, 3); }},
+      {"circle", [](Framebuffer& fb) { Circle(fb, 40, 21, 12, 5); }},
+      {"fill", [](Framebuffer& fb) { Paint(fb, 100, 100, 6); }},
+      {"exclusive or", [](Framebuffer& fb) {
+         Image img{4, 4, std::vector<uint8_t>(16, 9)};
+         PutImageXor(fb, 22, 18, img);
+       }},
+      {"own pixels", [](Framebuffer& fb) {
+         fb.pixels[20 * 640 + 9] = 7;
+         PixelsChanged(fb, 9, 20, 9, 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    PutText(fb, 2, 1, "HELLO THERE", 15, 1);
+    c.draw(fb);
+    PutText(fb, 2, 1, "HELLO THERE", 15, 1);
+    Framebuffer fresh;
+    c.draw(fresh);
+    PutText(fresh, 2, 1, "HELLO THERE", 15, 1);
+    EXPECT_EQ(fb.pixels, fresh.pixels) << c.name;
+  }
+  // Nothing drawn over it: writing it again leaves the screen as it is.
+  Framebuffer fb;
+  PutText(fb, 2, 1, "HELLO", 15, 1);
+  fb.dirty = false;
+  PutText(fb, 2, 1, "HELLO", 15, 1);
+  EXPECT_FALSE(fb.dirty);
+  PutText(fb, 2, 1, "HELLO", 14, 1);
+  EXPECT_TRUE(fb.dirty);
+}
+
 TEST(FramebufferText, CharacterSetIsThePcSet) {
   auto lit = [](uint8_t code) {
     int n = 0;
