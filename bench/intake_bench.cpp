@@ -11,6 +11,7 @@
 #include "protocol/intake.h"
 #include "app/commit.h"
 #include "tests/core/fake_platform.h"
+#include "tests/protocol/intake_fixture.h"
 
 namespace velk {
 namespace {
@@ -77,13 +78,8 @@ void BM_IntakeDrain(benchmark::State& state) {
   Station st;
   st.platform = &fake;
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
-  st.lists.heard_slots = 1;
-  st.stamps.ddhhmm = "151200";
-  st.stamps.receive_stamp = "151200 ";
-  st.stamps.time_field = "@151200/";
-  st.screen = Screen::Latest;  // no platform here: the intake and the lists, without the map drawing
+  testing::PlaceOwnStation(st);
+  st.screen = Screen::Latest;  // the intake and the lists, without the map drawing
   const std::vector<std::string> lines = TrafficMix();
   std::string record, follow_up;
   size_t n = 0;
