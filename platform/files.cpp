@@ -175,9 +175,9 @@ bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::stri
       message = "Cannot make " + dir.string() + ": " + ec.message();
       return false;
     }
+    RemoveStaleTemporariesIn(dir);
   }
   RemoveStaleTemporariesIn(root);
-  for (const char* folder : kStationFolders) RemoveStaleTemporariesIn(root / MatchEntry(root, folder));
 
   int copied = 0;
   int failed = 0;
