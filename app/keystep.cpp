@@ -28,6 +28,7 @@
 #include "link/beacon_entry.h"
 #include "protocol/intake.h"
 #include "protocol/messages.h"
+#include "protocol/objects.h"
 #include "protocol/position.h"
 #include "screens/help.h"
 #include "screens/list_screens.h"
@@ -356,9 +357,9 @@ void PlaceHooked(Station& st) {
   if (row < 0 || row >= kListRows) return;
   PlotCur(st);
   std::string record = Fit(l.plist[row], kPListWidth);
-  if (!st.map.cursor_text.empty()) WriteAt(record, 26, Left(st.map.cursor_text, 18));
+  if (!st.map.cursor_text.empty()) WriteAt(record, 26, PlacedPositionText(st.map.cursor_lat, st.map.cursor_lon));
   if (!EditReport(st, record)) return;
-  if (row != 0) WriteAt(record, 18, "+");
+  if (row != 0) AdoptObject(record);
   else st.loop.own_position_defaulted = false;
   CommitPlaced(st, row, record);
 }

@@ -70,7 +70,7 @@ namespace {
 
 // The position the cursor readout last gave, else the own station's.
 std::string CursorPosition(const Station& st) {
-  if (st.map.cursor_text.size() >= 18) return Left(st.map.cursor_text, 18);
+  if (st.map.cursor_text.size() >= 18) return PlacedPositionText(st.map.cursor_lat, st.map.cursor_lon);
   return Fit(Mid(st.lists.plist[0], 26, 18), 18);
 }
 

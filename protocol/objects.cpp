@@ -151,10 +151,17 @@ bool QuitObject(Station& st, int row) {
   return true;
 }
 
+void AdoptObject(std::string& record) {
+  WriteAt(record, 18, std::string(1, kObjectLive));
+  // The old owner's tag would go out in the comment, after the blanks that pad it there.
+  const std::string tag = Mid(record, kTagColumn, 5);
+  if (Left(tag, 1) == "<" && tag.find('>') != std::string::npos) WriteAt(record, kTagColumn, Spaces(5));
+}
+
 bool UplinkObject(Station& st, int row) {
   // Row 0 is the own station: a "+" there would go out as the data type of its report.
   if (!RowInList(st, row)) return false;
-  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectLive));
+  AdoptObject(st.lists.plist[row]);
   if (st.settings.uplinks != 0) SendObjectNow(st, row, kObjectSendInterval_s);
   return true;
 }
@@ -181,7 +188,10 @@ std::string NewObjectRecord(const Station& st, std::string_view name, std::strin
 
 int AreaExtent(double degrees) {
   if (!std::isfinite(degrees)) return kMaxExtent;
-  const double e = std::floor(std::sqrt(std::fabs(degrees) * 6000 + 1));
+  // Hundredths of a minute, rounded to a millionth so that 0.02 degrees read back from two
+  // positions gives 120 and not 119.99999.
+  const double hundredths = std::round(std::fabs(degrees) * 6000 * 1e6) / 1e6;
+  const double e = std::floor(std::sqrt(hundredths + 1));
   return e > kMaxExtent ? kMaxExtent : static_cast<int>(e);
 }
 

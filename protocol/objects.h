@@ -74,6 +74,9 @@ ObjectOutcome ReceiveObject(Station& st, const ParsedObject& object, std::string
 bool KillObject(Station& st, int row);
 // QuitUP: "+" becomes "*": the object stays on the map and is no longer sent.
 bool QuitObject(Station& st, int row);
+// Makes a record an own live object ("+" in column 18) taken over from whoever placed it:
+// a received object's sender tag (columns 76-80) is blanked, so that it does not go out.
+void AdoptObject(std::string& record);
 // UPlink: any row but the own station's becomes "+"; with uplinks on it is sent at once
 // with interval 8.
 bool UplinkObject(Station& st, int row);

@@ -110,6 +110,19 @@ std::string LatitudeText(double lat) { return AngleText(lat, 2, 'N', 'S'); }
 
 std::string LongitudeText(double lon) { return AngleText(lon, 3, 'W', 'E'); }
 
+std::string PlacedPositionText(double lat, double lon) {
+  auto angle = [](double value, int width, char positive, char negative) {
+    if (!std::isfinite(value)) value = 0;
+    // Hundredths of a minute, cut; the small term keeps 1.5 minutes from reading 1.49.
+    const long hundredths = static_cast<long>(std::floor(std::fabs(value) * 6000 + 1e-6));
+    const long degrees = hundredths / 6000;
+    const std::string minutes = IntText(hundredths % 6000 + 10000).substr(1);  // "MMmm"
+    return DegreeDigits(static_cast<double>(degrees), width) + Left(minutes, 2) + "." +
+           Right(minutes, 2) + (value >= 0 ? positive : negative);
+  };
+  return angle(lat, 2, 'N', 'S') + "/" + angle(lon, 3, 'W', 'E');
+}
+
 void PositionTextToDegrees(const std::string& text, double& lat, double& lon) {
   lat = Val(Mid(text, 1, 2)) + Val(Mid(text, 3, 5)) / 60;
   if (Upper(Mid(text, 8, 1)) == "S") lat = -lat;

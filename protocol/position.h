@@ -11,6 +11,9 @@ struct Station;
 // decimal, latitude positive north, longitude positive WEST. Minutes are cut, not rounded.
 std::string LatitudeText(double lat);
 std::string LongitudeText(double lon);
+// The position text "DDMM.mmN/DDDMM.mmW" with both decimals of the minutes (cut), for a
+// position the operator places: a blank there would read as position ambiguity.
+std::string PlacedPositionText(double lat, double lon);
 // The five-character minutes text of PositionText: "30   ", "05.5 ", "00.25", "00.05".
 std::string MinutesText(double minutes);
 

@@ -18,7 +18,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kTopLineColumn = 17;
 constexpr int kWxFrameColour = 9;
 constexpr int kStationLineLength = 15;
 constexpr int kRemoteTagColumn = 69;
@@ -233,20 +232,21 @@ std::string WxLine(const Settings& s, const std::string& record) {
   return line + Fit(tail, 7);
 }
 
-void TopLineNotice(Station& st, int column, const std::string& text, int colour) {
+void WxTopLine(Station& st, const std::string& text, int colour) {
   if (!st.platform || text.empty()) return;
   Framebuffer& fb = st.platform->Screen();
-  const std::string shown = Left(text, kTextColumns - column + 1);
-  PutText(fb, 1, column, shown, fb.fg, fb.bg);
-  const int x1 = 8 * (column - 1);
-  const int x2 = std::min(kScreenWidth - 1, 8 * (column - 1 + static_cast<int>(shown.size())) + 1);
-  Box(fb, x1 > 2 ? x1 - 2 : 0, 0, x2, st.layout.h1, colour);
+  // Always the full width: a shorter text leaves nothing of a longer one, and the frame stays
+  // left of the "At hhmm" box.
+  PutText(fb, 1, kWxTopLineColumn, Fit(text, kWxTopLineWidth), fb.fg, fb.bg);
+  const int x1 = 8 * (kWxTopLineColumn - 1) - 2;
+  const int x2 = 8 * (kWxTopLineColumn - 1 + kWxTopLineWidth) - 1;
+  Box(fb, x1, 0, x2, st.layout.h1, colour);
 }
 
 void ShowWx(Station& st, int row) {
   const Lists& l = st.lists;
   if (row < 0 || row > l.plist_count || row >= kListRows) return;
-  TopLineNotice(st, kTopLineColumn, WxLine(st.settings, l.plist[row]), kWxFrameColour);
+  WxTopLine(st, WxLine(st.settings, l.plist[row]), kWxFrameColour);
 }
 
 // --- Manual entry ---
@@ -305,9 +305,15 @@ std::string WxRainGroup(const std::string& answer) {
 
 std::string WxPressureGroup(const std::string& answer) {
   std::string digits;
-  for (char c : answer) {
-    if (IsDigit(c)) digits += c;
-    else if (c == '.') break;
+  const std::string a = Trim(answer);
+  if (a.find('.') != std::string::npos) {
+    // Millibars as read ("1013.2"): the field holds tenths of a millibar.
+    if (a.empty() || !(IsDigit(a[0]) || a[0] == '.')) return "";
+    digits = IntText(std::lround(Val(a) * 10));
+  } else {
+    for (char c : a) {
+      if (IsDigit(c)) digits += c;
+    }
   }
   if (digits.empty()) return "";
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
@@ -319,8 +325,9 @@ void EnterWx(Station& st) {
   Lists& l = st.lists;
   const std::string direction = WxDirectionGroup(AskAfter(st, "Enter Wind direction"));
   const std::string speed = WxSpeedGroup(s, AskAfter(st, "Enter Wind speed in MPH (end with K if KPH)"));
-  const std::string temperature =
-      WxTemperatureGroup(s, "T", AskAfter(st, "Enter Temperature in F (end with C if Celsius)"));
+  // A km/h answer has switched to metric: the temperature is then read in C.
+  const std::string temperature = WxTemperatureGroup(
+      s, "T", AskAfter(st, s.metric != 0 ? "Enter Temperature in C" : "Enter Temperature in F (end with C if Celsius)"));
   const std::string dew = WxTemperatureGroup(s, "D", AskAfter(st, "Enter DewPoint"));
   const std::string rain =
       WxRainGroup(AskAfter(st, "Enter Rain (10ths) in the last hour (If SNOW then INCHES & end with S)"));
@@ -365,7 +372,7 @@ bool ParseUiiLine(WeatherState& ws, const std::string& line, double resolution, 
 
   std::string rain;
   if (resolution == 99) {
-    rain = "/r" + Right(ZeroFilled(counter, 4), 4);
+    rain = "/r" + ZeroFilled(counter, 4);  // 10000 and more keep their fifth digit
   } else if (resolution != 0) {
     const int amount = static_cast<int>(std::floor(100 / resolution * counter));
     const int slot = std::max(0, std::min(5, minute / 10));
@@ -433,7 +440,7 @@ void ClearWxAlarm(Station& st) {
 void ShowWxAlarm(Station& st) {
   const Lists& l = st.lists;
   if (!l.alarm_sounding || l.alarm < 0 || l.alarm > l.plist_count || l.alarm >= kListRows) return;
-  TopLineNotice(st, kTopLineColumn, WxLine(st.settings, l.plist[l.alarm]), kAlarmColour);
+  WxTopLine(st, WxLine(st.settings, l.plist[l.alarm]), kAlarmColour);
 }
 
 bool WxAlarmStep(Station& st) {

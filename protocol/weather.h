@@ -56,8 +56,12 @@ std::string WxLine(const Settings& settings, const std::string& record);
 // Shows the weather of P-List row `row` on the top line, framed in colour 9; a row out of the
 // list shows nothing.
 void ShowWx(Station& st, int row);
-// Writes text on the top line from a column and frames it in a colour.
-void TopLineNotice(Station& st, int column, const std::string& text, int colour);
+// The top line's weather notice: columns 17-51, left of the "At hhmm" box of the notices.
+inline constexpr int kWxTopLineColumn = 17;
+inline constexpr int kWxTopLineWidth = 35;
+// Writes text on the top line in the weather notice's columns (blank-padded or cut to them)
+// and frames it in a colour.
+void WxTopLine(Station& st, const std::string& text, int colour);
 
 // Manual entry for the own station (WX menu "E"): asks the questions on the prompt line,
 // writes the own P-List and LATEST rows and restarts the own transmissions. The caller shows

@@ -14,7 +14,6 @@ namespace velk {
 namespace {
 
 constexpr int kWaitingToRead = 19;    // more than this must wait before the port is read
-constexpr int kTopLineColumn = 17;
 constexpr int kBadLineColour = 13;
 
 }  // namespace
@@ -36,7 +35,7 @@ std::string WxStationPoll(Station& st) {
   st.trace = "In WxStationPoll";
   Platform& p = *st.platform;
   WeatherState& ws = st.weather;
-  TopLineNotice(st, kTopLineColumn, "     Getting WX station data      ", 0);
+  WxTopLine(st, "     Getting WX station data      ", 0);
 
   std::string line;
   while (p.PortWaiting(kSecondPort) > kWaitingToRead) {
@@ -55,7 +54,7 @@ std::string WxStationPoll(Station& st) {
   if (ParseUiiLine(ws, line, st.settings.rain_resolution, minute, hour, text)) {
     WriteField(record, kPListWidth, 44, text);
     if (st.settings.grid_mode == 0) WriteField(record, kPListWidth, 19, st.stamps.ddhhmm);
-    TopLineNotice(st, kTopLineColumn, WxLine(st.settings, record), 9);
+    WxTopLine(st, WxLine(st.settings, record), 9);
     // A changed reading, or wind over the alarm limit, goes out at once unless the next own
     // report is due within one transmit period anyway.
     const double speed = Val(Mid(text, 6, 3));
@@ -66,7 +65,7 @@ std::string WxStationPoll(Station& st) {
     }
     ws.last_wx_report = text;
   } else if (!line.empty()) {
-    TopLineNotice(st, kTopLineColumn, line, kBadLineColour);
+    WxTopLine(st, line, kBadLineColour);
   }
   st.trace = "Finished WxStationPoll";
   return record;

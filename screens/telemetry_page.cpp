@@ -57,15 +57,15 @@ std::string ChooseTelemetryStation(const Station& st) {
   const Lists& l = st.lists;
   const std::vector<std::string> stations = TelemetryStations(l);
   if (stations.empty()) return "";
-  if (l.hooked >= 0 && l.hooked <= l.plist_count && l.hooked < kListRows) {
-    const std::string key = Fit(l.plist[l.hooked], 10);
-    for (const std::string& s : stations) {
-      if (s == key) return s;
-    }
-  }
   if (st.screen == Screen::Telemetry) {
     for (size_t i = 0; i < stations.size(); ++i) {
       if (stations[i] == st.telemetry_page.station) return stations[(i + stations.size() - 1) % stations.size()];
+    }
+  } else if (l.hooked >= 0 && l.hooked <= l.plist_count && l.hooked < kListRows) {
+    // The hooked station opens the page; Alt-T on the page then steps on from it.
+    const std::string key = Fit(l.plist[l.hooked], 10);
+    for (const std::string& s : stations) {
+      if (s == key) return s;
     }
   }
   return stations.back();

@@ -10,9 +10,9 @@ namespace velk {
 
 struct Station;
 
-// Alt-T: shows the telemetry page (screen name "TLM"). The station is the hooked one when it
-// sends telemetry, else, when the page is already shown, the next station with reports, else
-// the station of the newest report. After 16 report lines ">MORE.  Hit ENTER to continue" is
+// Alt-T: shows the telemetry page (screen name "TLM"). When the page is already shown, the
+// station is the next one with reports (from the newest to older ones, round again); else it
+// is the hooked one when it sends telemetry, else the station of the newest report. After 16 report lines ">MORE.  Hit ENTER to continue" is
 // asked and the next lines take their place.
 void ShowTelemetryPage(Station& st);
 // The station the page shows next (10-column key, empty when no station sent telemetry).

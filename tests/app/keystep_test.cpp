@@ -185,9 +185,10 @@ TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
 
 TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   AddStation("OBJ1", "151200");
+  WriteAt(st.lists.plist[1], 76, "<ALL>");  // taken over from its owner: the tag goes
   st.map.cursor_lat = 39.025;
   st.map.cursor_lon = 76.52;
-  const std::string cursor = LatitudeText(39.025) + "/" + LongitudeText(76.52);
+  const std::string cursor = "3901.50N/07631.20W";  // both decimals, never a blank
   st.lists.hooked = 1;
   st.stamps.receive_stamp = "151230 ";
   st.stamps.time_field = "@151230/";
@@ -204,6 +205,7 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   EXPECT_EQ(Mid(rec, 26, 18), cursor);
   EXPECT_EQ(Mid(rec, 45, 8), "090/000/");
   EXPECT_EQ(RTrim(Mid(rec, 53)), "moved here");
+  EXPECT_EQ(Mid(rec, 76, 5), "     ");
   EXPECT_EQ(st.lists.object_interval_s[1], 5);
   EXPECT_EQ(st.lists.hooked, -1);
 }
@@ -211,7 +213,7 @@ TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
 TEST_F(KeyStepTest, AddObjectAsksThePositionThenTheNameAndIsSentAtOnce) {
   st.map.cursor_lat = 39.025;
   st.map.cursor_lon = 76.52;
-  const std::string cursor = LatitudeText(39.025) + "/" + LongitudeText(76.52);
+  const std::string cursor = "3901.50N/07631.20W";
   st.stamps.receive_stamp = "151200 ";
   st.stamps.time_field = "@151200/";
   Key("a");                                   // INPUTS AddOBJ
@@ -260,7 +262,7 @@ TEST_F(KeyStepTest, InTheMasterRoleTheOperatorStillMovesAnOwnObject) {
   for (int i = 0; i < 5; ++i) Type("");       // symbol, course, speed, comment, day-time
   Key("y");
   Press(ExtendedKey(scan::kInsert));
-  EXPECT_EQ(Mid(st.lists.plist[1], 26, 18), LatitudeText(39.025) + "/" + LongitudeText(76.52));
+  EXPECT_EQ(Mid(st.lists.plist[1], 26, 18), "3901.50N/07631.20W");
 }
 
 TEST_F(KeyStepTest, OperationsQueryQueuesTheCursorQueryTwice) {

@@ -75,8 +75,8 @@ TEST(PacketFormsEndToEnd, OwnObjectInEachForm) {
               "wait 12\ntncout tnc.txt\n";
     ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
     const std::string tnc = run.Read("tnc.txt");
-    // The record's cut minutes go out as they stand, or written in full with the ";".
-    const std::string own = "\rXY10ZZ   *151200/3858.2 N/07628.8 W>123/045tmoved\r";
+    // The cursor's position goes out with both decimals of its minutes in either form.
+    const std::string own = "\rXY10ZZ   *151200/3858.20N/07628.80W>123/045tmoved\r";
     const std::string today = "\r;XY10ZZ   *151200/3858.20N/07628.80W>123/045tmoved\r";
     EXPECT_GE(Count(tnc, current ? today : own), 1) << tnc;
     EXPECT_EQ(Count(tnc, current ? own : today), 0) << tnc;

@@ -167,6 +167,16 @@ TEST(OwnObject, StateTransitions) {
   }
 }
 
+TEST(OwnObject, UplinkedObjectGoesOutWithoutItsOldOwnersTag) {
+  IntakeFixture f;
+  f.Feed("N0CALL>VELK:BUOY     *092345z3859.11N/07629.15W/moved");
+  const int row = FindPList(f.st, "BUOY      ");
+  ASSERT_GE(row, 1);
+  ASSERT_EQ(Mid(f.st.lists.plist[row], 76, 5), "<ALL>");
+  EXPECT_TRUE(UplinkObject(f.st, row));
+  EXPECT_EQ(RTrim(Mid(f.st.lists.plist[row], 19)), "092345z3859.11N/07629.15W/moved");
+}
+
 TEST(OwnObject, UplinkWithUplinksOffWaitsAndTheOwnStationIsNeverAnObject) {
   IntakeFixture f;
   Lists& l = f.st.lists;
@@ -222,6 +232,7 @@ TEST(AreaObject, ExtensionFieldFromCursorAndCentre) {
       {38.9, 76.5, 39.0, 76.6, "B", false, "16", "424/524"}, // not a colour: 5
       {38.9, 76.5, 39.0, 76.6, "B", false, "x", "424/524"},
       {0, 0, 80, 170, "B", false, "1", "499/199"},            // extents at most 99
+      {38.9, 76.48, 38.92, 76.5, "B", false, "", "411/511"},  // 0.02 degrees: 11, not 10
       {38.9, 76.5, 39.0, 76.6, "Q", false, "", ""},
   };
   for (const auto& c : cases) {

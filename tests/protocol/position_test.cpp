@@ -37,6 +37,13 @@ TEST(PositionText, DegreesHemispheresAndZeroFill) {
   EXPECT_EQ(LatitudeText(0), "0000.00N");
 }
 
+TEST(PositionText, PlacedPositionsKeepBothDecimals) {
+  EXPECT_EQ(PlacedPositionText(-33.5, -151.25), "3330.00S/15115.00E");
+  EXPECT_EQ(PlacedPositionText(39.025, 76.52), "3901.50N/07631.20W");
+  EXPECT_EQ(PlacedPositionText(38 + 59.11 / 60, 76 + 29.15 / 60), "3859.11N/07629.15W");
+  EXPECT_EQ(PlacedPositionText(89.99999999, 0), "8959.99N/00000.00W");
+}
+
 TEST(PositionText, RecordToDegrees) {
   const std::string rec = Fit("N0CALL    151200 @092345z3330.00S/15115.00E>", 80);
   const RecordPosition p = TextToPosition(rec);

@@ -120,5 +120,20 @@ TEST_F(WeatherTest, TelemetryPageShowsOneStationAndPagesAfterSixteenLines) {
   EXPECT_EQ(Row(9), "");
 }
 
+TEST_F(WeatherTest, AltTStepsOnFromTheHookedTelemetryStation) {
+  Lists& l = st.lists;
+  for (const char* call : {"QX3AAA", "QX3BBB", "QX3CCC"}) l.all[++l.all_count] = AllRow(call, "T#001,1,2,3,4,5,00000");
+  l.plist_count = 1;
+  l.plist[1] = Fit("QX3BBB", 80);
+  l.hooked = 1;
+  st.screen = Screen::Map;
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i) {
+    ShowTelemetryPage(st);
+    shown.push_back(RTrim(st.telemetry_page.station));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"QX3BBB", "QX3AAA", "QX3CCC", "QX3BBB"}));
+}
+
 }  // namespace
 }  // namespace velk

@@ -31,6 +31,8 @@ TEST(WeatherEntry, GroupsFromTheAnswers) {
   EXPECT_EQ(WxRainGroup(""), "");
   EXPECT_EQ(WxPressureGroup("10132"), "/B132");
   EXPECT_EQ(WxPressureGroup("85"), "/B085");
+  EXPECT_EQ(WxPressureGroup("1013.2"), "/B132");  // millibars: the tenths' last three digits
+  EXPECT_EQ(WxPressureGroup("999.84"), "/B998");
   EXPECT_EQ(WxPressureGroup(""), "");
   EXPECT_EQ(s.metric, 0);
 }
@@ -91,6 +93,24 @@ TEST(WeatherStation, ParseUiiLine) {
   std::string text;
   ASSERT_TRUE(ParseUiiLine(ws, Uii('0', 4, 5, 54, 1234), 99, 0, 0, text));
   EXPECT_EQ(text, "_090/005/T054/r1234/U-II(auto)        ");
+  ASSERT_TRUE(ParseUiiLine(ws, Uii('0', 4, 5, 54, 10000), 99, 0, 0, text));
+  EXPECT_EQ(text, "_090/005/T054/r10000/U-II(auto)        ");
+}
+
+TEST_F(WeatherTest, TemperaturePromptNamesCelsiusAfterAKphAnswer) {
+  Type("90");
+  Type("24K");
+  EXPECT_THROW(EnterWx(st), std::runtime_error);  // stops at the temperature question
+  EXPECT_NE(Row(23).find("Enter Temperature in C"), std::string::npos) << Row(23);
+}
+
+TEST_F(WeatherTest, TopLineTextLeavesNothingOfALongerOneAndStaysLeftOfTheClockBox) {
+  WxTopLine(st, std::string(50, 'X'), 9);
+  WxTopLine(st, " QX3WX-1   090: 15 MPH", 9);
+  EXPECT_EQ(Row(1), Spaces(16) + " QX3WX-1   090: 15 MPH");
+  for (int y = 0; y < st.layout.h1; ++y) {
+    for (int x = 8 * 51; x < 8 * 52; ++x) EXPECT_EQ(fake.fb.pixels[y * 640 + x], fake.fb.bg) << x << "," << y;
+  }
 }
 
 TEST(WeatherStation, RainOverTheLastHourAndDay) {
