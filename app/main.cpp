@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
   CatchEndSignals();
   auto st = std::make_unique<Station>();
   st->home = options.demo ? DemoStationDir(options.home) : ChooseStationDir(options.home);
+  st->share_dir = DistributedDataDir();
   std::string message;
   const bool ready = options.demo ? PrepareDemoStation(st->home, message)
-                                  : PrepareStationDir(st->home, DistributedDataDir(), message);
+                                  : PrepareStationDir(st->home, st->share_dir, message);
   if (!ready) {
     std::cerr << "velk: " << message << "\n";
     return 1;

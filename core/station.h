@@ -38,6 +38,7 @@ class Platform;
 struct Station {
   Platform* platform = nullptr;
   std::filesystem::path home;          // the station directory
+  std::filesystem::path share_dir;     // the distributed files: maps not in home are read there
   std::string version = "6.8a";
 
   Lists lists;

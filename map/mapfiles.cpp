@@ -198,9 +198,19 @@ int StartMapList(Station& st) {
   return LoadMapList(st, name, take_view);
 }
 
+fs::path FindMapFile(const Station& st, const std::string& name) {
+  const std::string path = MapFilePath(name);
+  fs::path own = ResolveName(st.home, path);
+  std::error_code ec;
+  // A map of the station's own (made or changed there) wins over the distributed one.
+  if (own.empty() || fs::is_regular_file(own, ec) || st.share_dir.empty() || path == name) return own;
+  fs::path shipped = ResolveName(st.share_dir, path);
+  return !shipped.empty() && fs::is_regular_file(shipped, ec) ? shipped : own;
+}
+
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot) {
   std::vector<std::string> lines;
-  if (ReadLines(ResolveName(st.home, MapFilePath(name)), lines) != 0) return kErrNotFound;
+  if (ReadLines(FindMapFile(st, name), lines) != 0) return kErrNotFound;
   auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
 
   const double k = K(st);

@@ -8,6 +8,7 @@
 
 #include "core/limits.h"
 #include "map/mapfiles_state.h"
+#include "platform/files.h"
 
 namespace velk {
 
@@ -33,6 +34,9 @@ struct MapListChoice {
 };
 MapListChoice MapListForPosition(Station& st, double lat, double lon);
 
+// Where a map file is read: the station directory's, else (a name in "MAPS") the distributed
+// one of the same name in the share folder; the station directory's path when neither exists.
+fs::path FindMapFile(const Station& st, const std::string& name);
 // Reads a map file into a slot (the slot is replaced only when the file was read).
 // 0 or kErrNotFound.
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot);

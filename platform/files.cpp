@@ -184,6 +184,11 @@ bool PrepareStationDir(const fs::path& root, const fs::path& data_dir, std::stri
   std::string failure;  // the reason of the first copy that failed
   if (fs::is_directory(data_dir, ec)) {
     for (fs::recursive_directory_iterator it(data_dir, ec), end; !ec && it != end; it.increment(ec)) {
+      // The distributed maps are read where they are installed, not copied.
+      if (it.depth() == 0 && it->is_directory(ec) && SameIgnoringCase(it->path().filename().string(), "MAPS")) {
+        it.disable_recursion_pending();
+        continue;
+      }
       if (!it->is_regular_file(ec)) continue;
       std::string rel = it->path().lexically_relative(data_dir).generic_string();
       fs::path target = ResolveName(root, rel);

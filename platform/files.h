@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 fs::path ChooseStationDir(const std::string& home_option);
 // Creates the station directory and its BAKS, HSTS, LOGS, MAPS, README and SYSTEM folders and
 // copies in every distributed file (from data_dir) that is missing, or that an earlier copy on
-// a full disk left empty or short of its first line, matching names ignoring case. Each copy
+// a full disk left empty or short of its first line, matching names ignoring case; the maps of
+// data_dir's MAPS folder are not copied (they are read where they are). Each copy
 // goes through a temporary file and a rename; stale temporary files are removed first.
 // Returns true with message "Station directory DIR" (plus how many files were copied in), or
 // false with a message when the directory cannot be made or a file cannot be copied ("disk

@@ -23,7 +23,10 @@ namespace {
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { st.platform = &fake; }
+  void SetUp() override {
+    st.platform = &fake;
+    st.share_dir = DistributedDataDir();  // the distributed maps
+  }
   std::string Row(int row) {
     return RTrim(std::string(reinterpret_cast<const char*>(&fake.fb.text_chars[(row - 1) * 80]), 80));
   }
@@ -171,6 +174,7 @@ TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
   // A configured station has its map centre and runs on.
   Station set;
   set.platform = &fake;
+  set.share_dir = DistributedDataDir();
   set.home = MakeHome("nomaps-configured", false, true);
   Startup(set, options);
   EXPECT_NE(TextGrid(fake.fb).find("FILE NOT FOUND"), std::string::npos);

@@ -68,6 +68,40 @@ class MapFilesTest : public ::testing::Test {
   Station st;
 };
 
+// The distributed maps are read from the share folder; a map of the same name in the station
+// directory wins, and a name that gives its own place is read only there.
+TEST_F(MapFilesTest, MapsAreReadFromTheShareFolderUnlessTheStationHasItsOwn) {
+  const fs::path share = dir / "share";
+  fs::create_directories(share / "MAPS");
+  std::ofstream(share / "MAPS" / "SHIPPED.MAP") << "38\r\n76\r\n600\r\n0\r\n0\r\n0\r\n0\r\nx\r\n0,-1,0\r\n";
+  std::ofstream(share / "MAPS" / "MINE.MAP") << "38\r\n76\r\n600\r\n0\r\n0\r\n0\r\n0\r\nx\r\n0,-1,0\r\n";
+  std::ofstream(share / "ROOT.MAP") << "38\r\n76\r\n600\r\n0\r\n0\r\n0\r\n0\r\nx\r\n0,-1,0\r\n";
+  WriteMap("mine.map", 39, 77, 1200, "0,-1,0\r\n");
+  st.share_dir = share;
+  MapSlot slot;
+  ASSERT_EQ(ReadMapFile(st, "SHIPPED.MAP", slot), 0);
+  EXPECT_DOUBLE_EQ(slot.scale, 600);
+  ASSERT_EQ(ReadMapFile(st, "MINE.MAP", slot), 0);
+  EXPECT_DOUBLE_EQ(slot.scale, 1200);  // the station's own
+  EXPECT_EQ(ReadMapFile(st, "\\ROOT.MAP", slot), kErrNotFound);
+  EXPECT_EQ(ReadMapFile(st, "NONE.MAP", slot), kErrNotFound);
+  EXPECT_EQ(FindMapFile(st, "NONE.MAP"), dir / "MAPS" / "NONE.MAP");
+}
+
+// A new station directory holds no copies of the distributed maps.
+TEST(StationDir, ANewStationDirectoryTakesUnderOneMegabyte) {
+  const fs::path home = fs::temp_directory_path() / ("velk_newhome_" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  std::string message;
+  ASSERT_TRUE(PrepareStationDir(home, DistributedDataDir(), message)) << message;
+  std::uintmax_t bytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(home))
+    if (e.is_regular_file()) bytes += e.file_size();
+  EXPECT_LT(bytes, 1000000u);
+  EXPECT_TRUE(fs::is_regular_file(home / "MAPLIST.VLK"));
+  fs::remove_all(home);
+}
+
 TEST_F(MapFilesTest, TheLastCoveringEntryIsChosenAndTheOneItDisplacedIsTheAlternate) {
   WriteList(
       "WORLD.MAP, 0, 0, 10800\r\n"

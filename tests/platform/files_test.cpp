@@ -176,7 +176,7 @@ TEST(Files, PrepareStationDirCopiesOnlyWhatIsMissing) {
   EXPECT_EQ(Get(root / "system" / "INITTAPR.TNC"), "mine");
   EXPECT_EQ(Get(root / "MAPLIST.VLK"), "maplist");
   EXPECT_EQ(Get(root / "README" / "AEA.txt"), "help");
-  EXPECT_EQ(Get(root / "MAPS" / "usa.map"), "map");
+  EXPECT_FALSE(fs::exists(root / "MAPS" / "usa.map"));  // read where it is installed
 
   // A second run copies nothing over changed files.
   Put(root / "MAPLIST.VLK", "edited");
@@ -194,18 +194,18 @@ TEST(Files, PrepareStationDirCopiesOnlyWhatIsMissing) {
 TEST(Files, PrepareStationDirReplacesBrokenCopies) {
   TempDir data, home;
   Put(data.path / "MAPLIST.VLK", "line one\r\nline two\r\n");
-  Put(data.path / "MAPS" / "usa.map", "1,2\r\n3,4\r\n");
+  Put(data.path / "SYSTEM" / "UNPROTO.sys", "1,2\r\n3,4\r\n");
   Put(data.path / "SYSTEM" / "initTAPR.tnc", "ECHO OFF\r\n");
   Put(data.path / "README" / "AEA.txt", "help\r\n");
   const fs::path root = home.path / "station";
   Put(root / "MAPLIST.VLK", "");                  // empty
-  Put(root / "MAPS" / "usa.map", "1,");           // cut short of its first line
+  Put(root / "SYSTEM" / "UNPROTO.sys", "1,");     // cut short of its first line
   Put(root / "SYSTEM" / "initTAPR.tnc", "MINE\r\n");  // the operator's edit
   Put(root / "README" / "AEA.txt", "he");         // no line end, but shipped has one
   std::string message;
   ASSERT_TRUE(PrepareStationDir(root, data.path, message)) << message;
   EXPECT_EQ(Get(root / "MAPLIST.VLK"), "line one\r\nline two\r\n");
-  EXPECT_EQ(Get(root / "MAPS" / "usa.map"), "1,2\r\n3,4\r\n");
+  EXPECT_EQ(Get(root / "SYSTEM" / "UNPROTO.sys"), "1,2\r\n3,4\r\n");
   EXPECT_EQ(Get(root / "SYSTEM" / "initTAPR.tnc"), "MINE\r\n");
   EXPECT_EQ(Get(root / "README" / "AEA.txt"), "help\r\n");
   EXPECT_NE(message.find("3 distributed files copied in"), std::string::npos) << message;
@@ -216,7 +216,7 @@ TEST(Files, PrepareStationDirReplacesBrokenCopies) {
 TEST(Files, PrepareStationDirOnAFullDisk) {
   TempDir data, home;
   const std::string big(20000, 'm');
-  for (const char* name : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map", "MAPS/d.map", "MAPLIST.VLK"})
+  for (const char* name : {"SYSTEM/a.txt", "SYSTEM/b.txt", "README/c.txt", "README/d.txt", "MAPLIST.VLK"})
     Put(data.path / name, big + "\r\n");
   const fs::path root = home.path / "station";
   const SmallDisk disk(root, 48);
@@ -235,11 +235,11 @@ TEST(Files, PrepareStationDirOnAFullDisk) {
   EXPECT_LT(files, 5);
 
   // Space freed: everything is copied in whole.
-  for (const char* name : {"MAPS/a.map", "MAPS/b.map"}) fs::remove(ResolveName(root, name));
+  for (const char* name : {"SYSTEM/a.txt", "SYSTEM/b.txt"}) fs::remove(ResolveName(root, name));
   fs::remove(ResolveName(root, "MAPLIST.VLK"));
   ASSERT_EQ(::system(("mount -o remount,size=512k '" + root.string() + "'").c_str()), 0);
   ASSERT_TRUE(PrepareStationDir(root, data.path, message)) << message;
-  for (const char* name : {"MAPS/a.map", "MAPS/b.map", "MAPS/c.map", "MAPS/d.map", "MAPLIST.VLK"})
+  for (const char* name : {"SYSTEM/a.txt", "SYSTEM/b.txt", "README/c.txt", "README/d.txt", "MAPLIST.VLK"})
     EXPECT_EQ(Get(ResolveName(root, name)), big + "\r\n") << name;
 }
 
