@@ -66,7 +66,7 @@ void FinishReadouts(Station& st) {
   IntakeState& in = st.intake;
   if (in.redraw_all && st.screen == Screen::All) AllList(st, st.screens.all_filter);
   if (in.announce_newest) AnnounceNewest(st);
-  if (!in.cw_text.empty() && st.settings.cw_id != 0) SendCw(st, in.cw_text);
+  if (!in.cw_text.empty() && st.settings.cw_enabled != 0) SendCw(st, in.cw_text);
   in.redraw_all = in.announce_newest = false;
   in.cw_text.clear();
 }

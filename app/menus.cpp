@@ -322,14 +322,15 @@ void CwMenu(Station& st) {
   Settings& s = st.settings;
   const std::string key = MenuPrompt(st, "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test");
   if (key == "E") {
-    s.cw_id = -1;
+    s.cw_enabled = -1;
   } else if (key == "D") {
-    s.cw_id = 0;
+    s.cw_enabled = 0;
   } else if (key == "F") {
     if (s.dx_mode != 0) Toggle(s.cw_freq);
   } else if (key == "S") {
-    const double wpm = Val(Ask(st, "Speed in WPM"));
-    if (wpm > 0) s.cw_wpm = wpm;
+    // Any figure is kept; below 5 it is sent at 5 words a minute. No answer keeps the speed.
+    const std::string answer = Trim(Ask(st, "Speed in WPM"));
+    if (!answer.empty() && Val(answer) >= 0) s.cw_wpm = Val(answer);
     ClearPromptLine(st);
   } else if (key == "T") {
     CwTest(st);

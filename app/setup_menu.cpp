@@ -44,14 +44,14 @@ void SwitchDxMode(Station& st) {
   Settings& s = st.settings;
   if (s.dx_mode == 0) {
     s.dx_mode = -1;
-    s.cw_id = -1;
+    s.cw_enabled = -1;
     s.packet_display = 0;
     st.map.centre_lat = 15;
     st.map.centre_lon = 0;
     st.map.range = 8192;
   } else {
     s.dx_mode = 0;
-    s.cw_id = 0;
+    s.cw_enabled = 0;
     s.packet_display = -1;
     st.map.centre_lat = st.map.home_lat;
     st.map.centre_lon = st.map.home_lon;

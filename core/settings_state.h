@@ -58,6 +58,8 @@ struct Settings {
   std::array<std::string, kDigiPaths> digi_paths;  // [28-39] rows 1..12
   // [40-43] saved views 3, 5, 7, 9: the map view's saved_lat, saved_lon, saved_range
   double current_forms = 0;                   // [44] "Packet forms": 0 as written, -1 current
+  double cw_enabled = 0;                      // [45] the CW read-out of news (CW "Enable")
+  double gga_option = 0;                      // [45] GPS OPTIONS "GGA": only GGA sentences
 
   // The own callsign: columns 1-9 of P-List row 0.
   std::string own_call = "NOCALL   ";
@@ -81,10 +83,8 @@ struct Settings {
   int role = 0;                 // 0 normal, 1 MASTER, 2 SLAVE
   double grid_mode = 0;
   double pdc_mode = 0;
-  double gga_option = 0;
   double mag_var = 0;
   double timesync_request = 0;  // set the PC clock from the next GPS time (one-shot)
-  double cw_id = 0;             // CW identification on
   int text_fg = 15, text_bg = 0;
 };
 

@@ -61,7 +61,7 @@ std::string ControlsLineText(const Station& st) {
   t += On(s.uplinks) ? "| UP " : "| up ";
   t += On(s.dead_reckoning) ? "| DR " : "| dr ";
   if (On(s.cw_freq)) t += "|FREQ";
-  else t += On(s.cw_id) ? "| CW " : "| cw ";
+  else t += On(s.cw_enabled) ? "| CW " : "| cw ";
   t += On(s.fine_position_filter) ? "| pfl" : "| PFL";
   if (On(s.dx_mode)) t += "| *DX* ";
   else if (s.packet_display == 0) t += "| othr ";

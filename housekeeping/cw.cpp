@@ -28,6 +28,7 @@ constexpr std::array<const char*, 42> kMorseTable = {
 
 constexpr int kAnnounceColumn = 6;
 constexpr int kAnnounceWidth = 74;
+constexpr int kTextColumn = 18;  // an ALL row's packet text
 
 }  // namespace
 
@@ -71,7 +72,7 @@ void CwTest(Station& st) {
 
 void AnnounceNewest(Station& st) {
   Lists& l = st.lists;
-  if (st.settings.cw_id == 0 || l.all_count < 1 || l.all_count >= kListRows) return;
+  if (st.settings.cw_enabled == 0 || l.all_count < 1 || l.all_count >= kListRows) return;
   const std::string& rec = l.all[l.all_count];
   if (st.platform) {
     Framebuffer& fb = st.platform->Screen();
@@ -79,7 +80,7 @@ void AnnounceNewest(Station& st) {
     PutText(fb, row, 1, Spaces(kTextColumns), fb.fg, fb.bg);
     PutText(fb, row, kAnnounceColumn, Left(rec, kAnnounceWidth), fb.fg, fb.bg);
   }
-  SendCw(st, "de " + RTrim(Left(rec, 9)) + " " + RTrim(Mid(rec, 25)));
+  SendCw(st, "de " + RTrim(Left(rec, 9)) + " " + RTrim(Mid(rec, kTextColumn)));
 }
 
 }  // namespace velk

@@ -1,4 +1,4 @@
-// The configuration file: its name, the defaults, and reading and saving its 43 lines (and a 44th for the packet forms).
+// The configuration file: its name, the defaults, and reading and saving its 43 lines (and later lines when set).
 #include "persist/config.h"
 
 #include <array>
@@ -26,6 +26,8 @@ constexpr std::array<int, 6> kZoneColumns = {1, 15, 29, 43, 57, 71};
 constexpr std::array<int, kSavedViews> kSavedViewNumbers = {3, 5, 7, 9};
 constexpr const char* kMaxPeriodComment = ", Maximum time period between packets";
 constexpr const char* kPacketFormsComment = ", Packet forms: current";
+constexpr const char* kOwnFormsComment = ", Packet forms: own";
+constexpr const char* kCwGgaComment = ", CW read-out, GGA only";
 
 // The fields of a comma-separated line, blanks around each removed.
 std::vector<std::string> CommaFields(std::string_view line) {
@@ -254,8 +256,10 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
     ReadNumber(f, 1, st.map.saved_lon[n]);
     ReadNumber(f, 2, st.map.saved_range[n]);
   }
-  // Line 44, written only for the packet forms "current".
+  // The later lines, each written only when it (or a line after it) is set.
   ReadNumber(fields(44), 0, s.current_forms);
+  ReadNumber(fields(45), 0, s.cw_enabled);
+  ReadNumber(fields(45), 1, s.gga_option);
 }
 
 bool ReadConfig(Station& st) {
@@ -304,7 +308,21 @@ std::string ConfigText(const Station& st) {
   }
   for (int i = 1; i < kDigiPaths; ++i) out.push_back(RTrim(s.digi_paths[i]));
   for (int n : kSavedViewNumbers) out.push_back(N(st.map.saved_lat[n]) + N(st.map.saved_lon[n]) + N(st.map.saved_range[n]));
-  if (s.current_forms != 0) out.push_back(N(-1) + kPacketFormsComment);
+  // Lines 44 on: written up to the last one that is set, the ones before it with their values,
+  // so that a file without them reads as before.
+  struct LaterLine {
+    bool set;
+    std::string text;
+  };
+  const LaterLine later[] = {
+      {s.current_forms != 0, s.current_forms != 0 ? N(-1) + kPacketFormsComment : N(0) + kOwnFormsComment},
+      {s.cw_enabled != 0 || s.gga_option != 0, N(s.cw_enabled) + "," + N(s.gga_option) + kCwGgaComment},
+  };
+  int written = 0;
+  for (int i = 0; i < static_cast<int>(std::size(later)); ++i) {
+    if (later[i].set) written = i + 1;
+  }
+  for (int i = 0; i < written; ++i) out.push_back(later[i].text);
 
   std::string text;
   for (const std::string& l : out) text += l + "\r\n";

@@ -64,9 +64,9 @@ int Random(Station& st, int n) {
 }
 
 // Writes a spot line at once: below the rows of the ALL screen, else on the third row from
-// the bottom. Nothing once the ALL list is nearly full.
+// the bottom. A full ALL list drops its oldest entry, so spots are shown then too.
 void ShowSpotAtOnce(Station& st, const std::string& spot) {
-  if (!st.platform || st.lists.all_count >= kListMaxEntries - 1) return;
+  if (!st.platform) return;
   const int bottom = st.display.bottom_row;
   int row = -1;
   if (st.screen == Screen::All) row = st.dx.all_next_row + st.dx.spots_written++;
@@ -130,7 +130,7 @@ bool InAllList(const Station& st, const std::string& spot) {
   return false;
 }
 
-bool CwOn(const Station& st) { return st.settings.cw_id != 0; }
+bool CwOn(const Station& st) { return st.settings.cw_enabled != 0; }
 
 // Makes the P-List row of a callsign current, adding it when new.
 void CurrentRow(Station& st, const std::string& call10) {

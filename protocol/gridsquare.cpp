@@ -17,7 +17,6 @@ int CodeAt(const std::string& s, int k) {
   return static_cast<unsigned char>(s[k - 1]);
 }
 
-bool IsDigit(int code) { return code >= '0' && code <= '9'; }
 bool InRange(int code, char low, char high) { return code >= low && code <= high; }
 
 // v wrapped into 0 <= v < size.
@@ -41,7 +40,7 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
   double lon = 1480 - 20.0 * c(2);
   double lat = 10.0 * c(3) - 740;
   // Field letters A-R and square digits; a six-character square also needs subsquare letters A-X.
-  bool valid = InRange(c(2), 'A', 'R') && InRange(c(3), 'A', 'R') && IsDigit(c(4)) && IsDigit(c(5));
+  bool valid = InRange(c(2), 'A', 'R') && InRange(c(3), 'A', 'R') && InRange(c(4), '0', '9') && InRange(c(5), '0', '9');
   if (valid) {
     lon -= 2.0 * (c(4) - '0');
     lat += c(5) - '0';
@@ -57,12 +56,12 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
     lat += (c(7) - 65) * 2.5 / 60;
     lon -= Wrap(0.02 + (k(4) + k(3) - 110) / 1200.0, 5.0 / 60);
     lat += Wrap(0.01 + (k(2) + k(1) - 110) / 2400.0, 2.5 / 60);
-    g.symbol = "?" + Mid(t, p + 9);
+    g.symbol = "?" + Mid(text, p + 9);  // the comment as sent
     g.size = 8;
   } else {
     lon -= Wrap(0.5 + (k(4) + k(3) - 96) / 32.0, 2);
     lat += Wrap((k(2) + k(1) - 110) / 96.0, 1);
-    g.symbol = "q" + Mid(t, p + 7);
+    g.symbol = "q" + Mid(text, p + 7);
     g.size = 128;
   }
 
@@ -75,7 +74,7 @@ GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::str
       WriteAt(g.position, 6, ".  ");
       WriteAt(g.position, 16, ".  ");
     }
-    if (st.settings.cw_id != 0) g.cw = Mid(t, p + 2, 4);
+    if (st.settings.cw_enabled != 0) g.cw = Mid(t, p + 2, 4);
   } else {
     g.position.clear();
     g.symbol = "c";

@@ -15,6 +15,9 @@ namespace velk {
 
 namespace {
 
+constexpr int kBearingTagColumn = 61;  // after "/bearing/NRQ/" in columns 52-60
+constexpr const char* kBearingTag = "DF-BRG/QAL";
+
 // A typed number: digits, or a sign or point followed by a digit, first; text after it is
 // ignored as Val ignores it.
 bool NumberAnswer(const std::string& answer, double& value) {
@@ -95,6 +98,8 @@ DfEntry EnterDfBearing(Station& st) {
   std::string rec = Fit(st.lists.plist[0], kPListWidth);
   const std::string answer = Trim(Ask(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)"));
   if (answer.empty() || answer == "0") {
+    // A bearing entered before leaves its field, tag and frequency: they no longer hold.
+    if (Mid(rec, kBearingTagColumn, 10) == kBearingTag) rec = Fit(Left(rec, 51), kPListWidth);
     EnterPhg(st, rec, PhgEntry::Signal);
     if (Mid(rec, 44, 1) != "l") {
       WriteAt(rec, 44, "\\");  // a DF signal report is read only from a DF station
@@ -126,7 +131,7 @@ DfEntry EnterDfBearing(Station& st) {
     const std::string q = Trim(AskAtMark(st, "Enter 1 to 8 Quality (8)? _"));
     const std::string field = q.empty() ? "908" : (q.size() == 1 && q[0] >= '1' && q[0] <= '8') ? "90" + q : "000";
     WriteAt(rec, 44, "\\");
-    WriteAt(rec, 52, "/" + text + "/" + field + "/DF-BRG/QAL");
+    WriteAt(rec, 52, "/" + text + "/" + field + "/" + kBearingTag);
     const std::string keep = Upper(Trim(AskAtMark(st, "(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _")));
     SetBearingTimer(st, keep != "P");
     out.bearing = true;

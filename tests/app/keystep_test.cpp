@@ -181,6 +181,13 @@ TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
   Type("20");
   Press("c");
   EXPECT_EQ(st.settings.cw_wpm, 20);
+  for (const char* answer : {"0", ""}) {  // 0 is kept (sent at 5), no answer keeps it
+    Key("w");
+    Key("s");
+    Type(answer);
+    Press("c");
+    EXPECT_EQ(st.settings.cw_wpm, 0) << answer;
+  }
 }
 
 TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {

@@ -135,13 +135,13 @@ TEST(SetupMenu, DxModeMovesTheMapAndBlanksTheDxRows) {
   m.st.lists.digis[3] = "kept";
   m.Choose({"m", "d"});
   EXPECT_EQ(m.st.settings.dx_mode, -1);
-  EXPECT_EQ(m.st.settings.cw_id, -1);
+  EXPECT_EQ(m.st.settings.cw_enabled, -1);
   EXPECT_EQ(m.st.settings.packet_display, 0);
   EXPECT_EQ(m.st.map.centre_lat, 15);
   EXPECT_EQ(m.st.map.range, 8192);
   m.Choose({"m", "d"});
   EXPECT_EQ(m.st.settings.dx_mode, 0);
-  EXPECT_EQ(m.st.settings.cw_id, 0);
+  EXPECT_EQ(m.st.settings.cw_enabled, 0);
   EXPECT_EQ(m.st.settings.packet_display, -1);
   EXPECT_EQ(m.st.map.centre_lat, 39);
   EXPECT_EQ(m.st.map.centre_lon, 77);

@@ -55,7 +55,7 @@ TEST_F(StatusLineTest, ControlsLineShowsFreqInPlaceOfCwAndXmtOffWithoutTnc) {
             " XMT | LOG | UP | DR |FREQ| PFL| BCNS | VHF |FADE| VIA WIDE2-2                 ");
   st.settings.tnc_port = "NONE";
   st.settings.cw_freq = 0;
-  st.settings.cw_id = -1;
+  st.settings.cw_enabled = -1;
   st.settings.dx_mode = -1;
   EXPECT_EQ(ControlsLineText(st).substr(0, 31), " xmt | LOG | UP | DR | CW | PFL");
   EXPECT_EQ(ControlsLineText(st).substr(31, 7), "| *DX* ");

@@ -93,14 +93,25 @@ TEST(Cw, AnnounceNewestOnlyWithCwOn) {
   run.st.lists.all_count = 1;
   run.Send("");
   run.tones.clear();
-  run.st.settings.cw_id = 0;
+  run.st.settings.cw_enabled = 0;
   AnnounceNewest(run.st);
   EXPECT_TRUE(run.fake.tones.empty());
-  run.st.settings.cw_id = -1;
+  run.st.settings.cw_enabled = -1;
   AnnounceNewest(run.st);
   EXPECT_FALSE(run.fake.tones.empty());
   const std::string grid = TextGrid(run.fake.fb);
   EXPECT_NE(grid.find("\n     K1ABC     151200 >QRV on 40 meters\n"), std::string::npos);
+}
+
+TEST(Cw, AnnounceNewestReadsTheWholeText) {
+  CwRun run(20);
+  run.st.lists.all[1] = Fit("K1ABC     151200 [FM18]four", 120);
+  run.st.lists.all_count = 1;
+  run.st.settings.cw_enabled = -1;
+  AnnounceNewest(run.st);
+  CwRun whole(20);
+  SendCw(whole.st, "de K1ABC [FM18]four");
+  EXPECT_EQ(run.fake.tones, whole.fake.tones);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(GridSquare, LettersOutOfRangeAndJitterThatWouldLeaveTheSquare) {
       EXPECT_TRUE(lon <= west && lon > east - 0.02) << square << " " << key << " " << lon;
     }
   }
-  st.settings.cw_id = -1;
+  st.settings.cw_enabled = -1;
   EXPECT_EQ(parseGdSq(st, "[fm18]", 0, "ABCD").cw, "FM18");
 }
 

@@ -198,6 +198,41 @@ TEST(ConfigFile, PacketFormsCurrentIsALine44) {
   EXPECT_EQ(c.st.settings.current_forms, 0);
 }
 
+// The CW read-out and the GGA-only option are kept on a line 45, which brings a line 44 with
+// the packet forms as they are.
+TEST(ConfigFile, CwAndGgaOnlyAreALine45) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  a.st.settings.cw_enabled = -1;
+  std::vector<std::string> lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 45u);
+  EXPECT_EQ(lines[43], " 0 , Packet forms: own");
+  EXPECT_EQ(lines[44], "-1 , 0 , CW read-out, GGA only");
+  a.st.settings.cw_enabled = 0;
+  a.st.settings.gga_option = -1;
+  a.st.settings.current_forms = -1;
+  lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 45u);
+  EXPECT_EQ(lines[44], " 0 ,-1 , CW read-out, GGA only");
+  ASSERT_EQ(WriteConfig(a.st), 0);
+
+  TestStation b;
+  ReadBack(b, home);
+  EXPECT_EQ(b.st.settings.cw_enabled, 0);
+  EXPECT_EQ(b.st.settings.gga_option, -1);
+  EXPECT_EQ(b.st.settings.current_forms, -1);
+  a.st.settings.cw_enabled = -1;
+  a.st.settings.current_forms = 0;
+  ASSERT_EQ(WriteConfig(a.st), 0);
+  TestStation c;
+  ReadBack(c, home);
+  EXPECT_EQ(c.st.settings.cw_enabled, -1);
+  EXPECT_EQ(c.st.settings.current_forms, 0);
+  EXPECT_EQ(ConfigText(c.st), ConfigText(a.st));
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);

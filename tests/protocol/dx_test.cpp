@@ -126,6 +126,20 @@ TEST(DxSpot, GridSquareInTheCommentPlacesAtThatSquare) {
   EXPECT_EQ(f.st.lists.all_count, 1);
 }
 
+TEST(DxSpot, ShownAtOnceWhenTheAllListIsFull) {
+  DxFixture f;
+  f.st.display.bottom_row = 25;
+  for (int n : {1, 77, kListMaxEntries}) {
+    Lists& l = f.st.lists;
+    l.all_count = 0;
+    while (l.all_count < n) l.all[++l.all_count] = Fit("OLD" + std::to_string(l.all_count), kLatestWidth);
+    std::string record;
+    const std::string spot = DxFixture::Spot("14025.0", "K1ABC", "FN42 spot " + std::to_string(n));
+    f.Line(spot, record);
+    EXPECT_NE(TextGrid(f.platform.fb).find(RTrim(spot)), std::string::npos) << n;
+  }
+}
+
 TEST(DxSpot, WithoutGridPlacedByPrefixTable) {
   const struct {
     const char* call;
@@ -296,7 +310,7 @@ TEST(DxSpot, MorseTextOfAPrefixPlacing) {
     EXPECT_EQ(DxCwText(f.st, DxFixture::Spot(c.freq, "JA1ABCDEF", "")), c.sent) << c.freq;
   f.st.settings.cw_freq = 0;
   EXPECT_EQ(DxCwText(f.st, DxFixture::Spot("14025.0", "JA1ABC", "")), "JA1ABC");
-  f.st.settings.cw_id = -1;
+  f.st.settings.cw_enabled = -1;
   std::string record;
   EXPECT_EQ(f.Line(DxFixture::Spot("14025.0", "JA1ABC", "cq"), record).cw, "JA1ABC");
   EXPECT_EQ(f.Line(DxFixture::Spot("14025.0", "K1ABC", "FN42 x"), record).cw, "FN42");

@@ -14,7 +14,7 @@ TEST(GridSquare, FourCharacterSquareWithJitter) {
   const GridSquare g = parseGdSq(st, "x[FM18]rest", 1, "ABCD");
   // 76.28125 W, 38.21875 N: minutes 16.875 and 13.125, the hundredths blanked.
   EXPECT_EQ(g.position, "/3813.  N/07616.  W");
-  EXPECT_EQ(g.symbol, "qREST");
+  EXPECT_EQ(g.symbol, "qrest");  // the comment keeps its case
   EXPECT_EQ(g.size, 128);
   EXPECT_EQ(st.trace, "GS done");
 }

@@ -101,6 +101,17 @@ TEST(DfEntry, OmniAnswerGivesTheSignalReport) {
   EXPECT_FALSE(t.st.df.bearing_timer);  // the next entry ends a temporary bearing
 }
 
+TEST(DfEntry, OmniAfterABearingClearsItsTagAndFrequency) {
+  TestStation t;
+  t.st.lists.plist[0] = kOwn;
+  for (const char* a : {"120", "", "", "146.52"}) t.platform.Line(a);
+  t.st.lists.plist[0] = EnterDfBearing(t.st).record;
+  ASSERT_EQ(RTrim(Mid(t.st.lists.plist[0], 52)), "/120/908/DF-BRG/QAL on 146.52");
+  for (const char* a : {"", "2", "80", "6", ""}) t.platform.Line(a);
+  const DfEntry e = EnterDfBearing(t.st);
+  EXPECT_EQ(RTrim(Mid(e.record, 44)), "\\DFS2360/000/000/");
+}
+
 TEST(DfEntry, BearingTurnsOwnWeatherReportingOff) {
   TestStation t;
   t.st.lists.plist[0] = kOwn;
