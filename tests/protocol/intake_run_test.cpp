@@ -26,7 +26,7 @@ TEST(IntakeRun, TncLinesFillTheListsAndTheMonitorRow) {
   const std::string lists = run.Read("l.txt");
   EXPECT_NE(lists.find("P 1|QX3AA     151200 @092345z3859.11N/07629.15W>123/045/mobile\n"),
             std::string::npos) << lists;
-  EXPECT_NE(lists.find("P 2|QX3CC     151200 [FM18LV/3854.5 N/07703.4 W?GRID\n"), std::string::npos);
+  EXPECT_NE(lists.find("P 2|QX3CC     151200 [FM18LV/3854.5 N/07703.4 W?grid\n"), std::string::npos);
   EXPECT_NE(lists.find("L 1|QX3AA     151200 @092345/mobile\n"), std::string::npos);
   EXPECT_NE(lists.find("L 2|QX3BB     151200 >status of bb\n"), std::string::npos);
   EXPECT_NE(lists.find("D 1| QX3AA>VELK,RELAY*:\n"), std::string::npos);

@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"N0CALL>VELK:>status first !3859.11N/07629.15W- home",
                  "N0CALL    151200 !******/3859.11N/07629.15W- home"},
         FormCase{"N0CALL>VELK:[FM18LV]hello",
-                 "N0CALL    151200 [FM18LV/3853.5 N/07702.7 W?HELLO"},
+                 "N0CALL    151200 [FM18LV/3853.5 N/07702.7 W?hello"},
         FormCase{"N0CALL>VELK:[FM18]hi",
-                 "N0CALL    151200 [FM18] /3810.  N/07622.  WqHI"}));
+                 "N0CALL    151200 [FM18] /3810.  N/07622.  Wqhi"}));
 
 TEST(ReceivedForms, NotPositions) {
   const char* lines[] = {
