@@ -16,6 +16,7 @@
 #include "link/port_names.h"
 #include "platform/gpsd.h"
 #include "map/mapfiles.h"
+#include "protocol/position_entry.h"
 
 namespace velk {
 
@@ -51,51 +52,44 @@ void Warn(Station& st, std::string_view text) {
   PauseSeconds(st, 3);
 }
 
-// One coordinate: a number of degrees with an optional hemisphere letter after it, the
-// letters of the other hemisphere (S or W) making it negative. False when it is none.
-bool ParseDegrees(std::string text, char positive, char negative, double& value) {
-  text = Upper(Trim(text));
-  double sign = 1;
-  if (!text.empty() && (text.back() == positive || text.back() == negative)) {
-    if (text.back() == negative) sign = -1;
-    text = Trim(text.substr(0, text.size() - 1));
+// The station's position, asked again with the reason and the accepted forms until it is one
+// of them; an empty answer gives none (ok false).
+PositionEntry AskOwnPosition(Station& st) {
+  for (;;) {
+    const std::string answer = AskTrimmed(st, "Your position for the maps (eg 38.97N 76.48W or FM18lx) [none]");
+    if (answer.empty()) {
+      ClearRefusal(st);
+      return {};
+    }
+    const PositionEntry position = ParsePositionEntry(answer);
+    if (position.ok) {
+      ClearRefusal(st);
+      return position;
+    }
+    RefuseAnswer(st, position.why, kPositionForms);
   }
-  if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
-  value *= sign;
-  return true;
 }
 
-// "51.5N 0.12W", "51.5 -0.12" or "51.5,-0.12": latitude and longitude (west positive).
-bool ParsePosition(std::string text, double& lat, double& lon_west) {
-  for (char& c : text) {
-    if (c == ',') c = ' ';
-  }
-  text = Trim(text);
-  const size_t gap = text.find(' ');
-  if (gap == std::string::npos) return false;
-  double lon_east = 0;
-  if (!ParseDegrees(text.substr(0, gap), 'N', 'S', lat) ||
-      !ParseDegrees(text.substr(gap + 1), 'E', 'W', lon_east))
-    return false;
-  lon_west = -lon_east;
-  return std::abs(lat) <= 90 && std::abs(lon_east) <= 180;
-}
-
-// The maps of the station's region: asks where the station is and offers the map list of
-// that region when it is not the one in use.
-void AskMapRegion(Station& st) {
+// Offers the map list of the position's region when it is not the one in use.
+void AskMapRegion(Station& st, const PositionEntry& position) {
   Settings& s = st.settings;
-  double lat = 0, lon = 0;
-  if (!ParsePosition(AskTrimmed(st, "Your position for the maps (eg 51.5N 0.12W) [none]"), lat, lon))
-    return;
-  const MapListChoice choice = MapListForPosition(st, lat, lon);
+  const MapListChoice choice = MapListForPosition(st, position.lat, position.lon);
   if (choice.name.empty() || Upper(choice.name) == Upper(s.maplist_name)) return;
   const std::string answer =
       AskTrimmed(st, "Use the maps of " + choice.region + " (" + choice.name + ")? (Y/N) [Y]");
   if (FirstLetter(answer) != "N") s.maplist_name = choice.name;
+}
+
+// The own station at a position: its record, the view centred on it at the range of the most
+// detailed map of the list that covers it.
+void PlaceOwnStation(Station& st, const PositionEntry& position) {
+  WriteField(st.lists.plist[0], kPListWidth, 26, position.text);
+  st.settings.survey_lat = position.lat;
+  st.settings.survey_lon = position.lon;
+  st.map.centre_lat = st.map.cursor_lat = position.lat;
+  st.map.centre_lon = st.map.cursor_lon = position.lon;
+  st.map.range = 8192;
+  if (ReadMapList(st, st.settings.maplist_name) == 0) st.map.range = DetailedRange(st, position.lat, position.lon);
 }
 
 // The second port and the device on it.
@@ -217,8 +211,9 @@ void FirstRunSetup(Station& st) {
   const double zone = Val(AskTrimmed(st, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
   if (zone > -12 && zone < 12) s.time_zone = zone;
 
-  // The map list of the station's region.
-  AskMapRegion(st);
+  // The station's position and the map list of its region.
+  const PositionEntry position = AskOwnPosition(st);
+  if (position.ok) AskMapRegion(st, position);
 
   // The second port.
   AskSecondPort(st);
@@ -228,11 +223,12 @@ void FirstRunSetup(Station& st) {
   st.screen = Screen::Map;
   BuildOwnRecords(st);
 
-  // A new station's view and start.
+  // A new station's view and start: at its position, else at the map list's view.
   st.map.centre_lat = 0;
   st.map.centre_lon = 0;
   st.map.range = 8192;
-  st.loop.own_position_defaulted = true;
+  st.loop.own_position_defaulted = !position.ok;
+  if (position.ok) PlaceOwnStation(st, position);
   s.logging = 0;
   QueueQuery(st, "?VELK?", 2);
 }

@@ -161,15 +161,8 @@ void Startup(Station& st, const RunOptions& options) {
   // GPS is a port of its own.
   if (Upper(Trim(st.settings.second_port)) == kGpsSimPort) RegisterGpsSimPort(st);
   OpenPorts(st);
-  if (st.loop.own_position_defaulted) {
-    const int row = st.display.bottom_row - 2;
-    Locate(fb, row, 1);
-    PrintText(fb, std::string(kMapDefaultedLine) + kNonUsLine);
-    const int h = st.display.char_height;
-    Box(fb, 0, h * (row - 1), kScreenWidth - 1, h * (row + 1) - 1, 12);
-  } else {
-    DrawStatusLine(st);
-  }
+  // The status line says so while the own station has no position.
+  DrawStatusLine(st);
   // Whatever the TNC said while it was set up is discarded.
   FlushTnc(st);
   p.Present();

@@ -11,10 +11,6 @@ struct RunOptions;
 // Texts the start-up writes.
 constexpr const char* kSuspendedLine =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
-constexpr const char* kMapDefaultedLine =
-    "** MAP is defaulted to Lat/Long/Rng given on 1st 3 lines of MAPLIST.VLK file **";
-constexpr const char* kNonUsLine =
-    "** Non-US stations should use text editor to center this map on your country **";
 
 // Chooses the display mode with its fall-backs (VGA, EGA, CGA, two-colour) through the
 // platform and fills the display state.

@@ -359,4 +359,8 @@ void BuildOwnRecords(Station& st) {
   st.lists.latest[0] = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
 }
 
+bool OwnPositionSet(const Lists& l) {
+  return Val(Mid(l.plist[0], 26, 7)) != 0 || Val(Mid(l.plist[0], 35, 8)) != 0;
+}
+
 }  // namespace velk

@@ -60,5 +60,7 @@ bool TrackNearlyFull(const Lists& l);
 // Builds the own P-List and LATEST records of a new station from the own callsign, the
 // current time strings and the version text.
 void BuildOwnRecords(Station& st);
+// Whether the own station has a position: row 0's latitude or longitude is not zero.
+bool OwnPositionSet(const Lists& l);
 
 }  // namespace velk

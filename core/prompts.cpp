@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/notices.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
@@ -89,6 +90,17 @@ std::string Ask(Station& st, std::string_view question, int answer_column) {
   PromptText(st, question, 2);
   if (answer_column < 1) answer_column = 2 + static_cast<int>(question.size());
   return ReadAnswer(st, answer_column);
+}
+
+void RefuseAnswer(Station& st, std::string_view why, std::string_view accepted) {
+  BandNotice(st, " " + std::string(why), kLightRed);
+  if (!accepted.empty()) LastRowNotice(st, Fit(" " + std::string(accepted), kTextColumns), kLightRed);
+  if (st.platform) st.platform->Beep();
+}
+
+void ClearRefusal(Station& st) {
+  BandNotice(st, "", st.settings.text_bg);
+  LastRowNotice(st, Spaces(kTextColumns), st.settings.text_bg);
 }
 
 // What is left of a pause below this counts as passed.

@@ -28,6 +28,13 @@ std::string ReadAnswerAt(Station& st, int row, int column);
 // (or at answer_column when it is given).
 std::string Ask(Station& st, std::string_view question, int answer_column = 0);
 
+// Refuses an answer: the reason in the foot band, framed red, and the answers the question
+// takes (when given) on the last row, with a beep. Both stay while the question is asked
+// again, until ClearRefusal.
+void RefuseAnswer(Station& st, std::string_view why, std::string_view accepted = "");
+// Takes the rows of a refusal away.
+void ClearRefusal(Station& st);
+
 // Lets the given seconds pass through the platform's wait.
 void PauseSeconds(Station& st, double seconds);
 

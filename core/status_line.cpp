@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
@@ -39,6 +40,7 @@ std::string StatusLineText(const Station& st) {
   const Settings& s = st.settings;
   // A port whose device is away says so until it is back.
   std::string t;
+  if (!OwnPositionSet(st.lists)) t += kNoPositionField;
   if (st.link.tnc_down) t += "| TNC DOWN ";
   if (st.link.second_down) t += "| PORT2 DOWN ";
   const std::string word = DeviceWord(st);

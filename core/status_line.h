@@ -7,6 +7,9 @@ namespace velk {
 
 struct Station;
 
+// The status line's first field while the own station has no position.
+constexpr const char* kNoPositionField = "| NO POSITION: I then M sets it ";
+
 // The device word of the status line: the input device on the GPS port.
 std::string DeviceWord(const Station& st);
 // The status line's text (devices and settings) and the controls line's text (the toggles).

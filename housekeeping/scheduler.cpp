@@ -2,6 +2,7 @@
 #include "housekeeping/scheduler.h"
 
 #include "core/clock.h"
+#include "core/lists.h"
 #include <algorithm>
 
 #include "map/plot.h"
@@ -65,6 +66,7 @@ void SendPositionReport(Station& st) {
   TransmitSchedule& sc = st.schedule;
   const double now = st.platform->Seconds();
   if (s.role == 2) return;  // a SLAVE station sends no position
+  if (!OwnPositionSet(st.lists)) return;  // nothing to report before the position is set
   if (!(now > sc.next_position_s) && !Forced(st)) return;
 
   std::string& own = st.lists.plist[0];
@@ -82,14 +84,12 @@ void SendPositionReport(Station& st) {
 
   std::string report = s.grid_mode != 0 ? RTrim(Mid(own, 18, 8) + Mid(own, 45)) : RTrim(Mid(own, 18));
   TxNotice(st);
-  if (Mid(own, 26, 7) != "0000.00") {
-    if (s.amtor != 0 && !KissMode(st)) {  // a KISS TNC sends AX.25 frames only
-      SendTnc(st, AmtorPositionLine(st));
-    } else {
-      // Today's form when so set ("=" or "@"); a grid-square report has no position text.
-      const bool today = s.current_forms != 0 && s.grid_mode == 0;
-      SendTnc(st, (today ? CurrentPositionReport(report) : report) + "\r");
-    }
+  if (s.amtor != 0 && !KissMode(st)) {  // a KISS TNC sends AX.25 frames only
+    SendTnc(st, AmtorPositionLine(st));
+  } else {
+    // Today's form when so set ("=" or "@"); a grid-square report has no position text.
+    const bool today = s.current_forms != 0 && s.grid_mode == 0;
+    SendTnc(st, (today ? CurrentPositionReport(report) : report) + "\r");
   }
   if (ReportChanged(report, sc.last_report)) {
     sc.position_interval_s = DeviceFeedsPosition(st) ? s.device_transmit_s : 8;

@@ -186,6 +186,26 @@ MapListChoice MapListForPosition(Station& st, double lat, double lon) {
   return best;
 }
 
+double DetailedRange(const Station& st, double lat, double lon) {
+  constexpr double kWidest = 8192, kNarrowest = 0.125;
+  const MapFiles& mf = st.maps;
+  const double cos_lat = std::cos(lat / 57.296);
+  double best_size = 0, range = kWidest;
+  for (int i = 1; i <= mf.map_count && i <= kMapListMax; ++i) {
+    const MapListEntry& e = mf.list[i];
+    const double off = std::max(std::fabs(lon - e.lon) * 60 * cos_lat, std::fabs(lat - e.lat) * 60);
+    // The widest range at which this map still covers the view (SelectMap's test).
+    double r = kWidest;
+    while (r >= kNarrowest && off + r >= e.size) r /= 2;
+    if (r < kNarrowest) continue;
+    if (best_size == 0 || e.size < best_size) {
+      best_size = e.size;
+      range = r;
+    }
+  }
+  return range;
+}
+
 int StartMapList(Station& st) {
   std::string& name = st.settings.maplist_name;
   if (name.empty()) name = kDefaultMapListName;

@@ -37,6 +37,11 @@ MapListChoice MapListForPosition(Station& st, double lat, double lon);
 // Where a map file is read: the station directory's, else (a name in "MAPS") the distributed
 // one of the same name in the share folder; the station directory's path when neither exists.
 fs::path FindMapFile(const Station& st, const std::string& name);
+
+// The view range (a power of two, miles) at which the most detailed map of the list read
+// that covers a position (degrees, west positive) is drawn around it; 8192 when none does.
+double DetailedRange(const Station& st, double lat, double lon);
+
 // Reads a map file into a slot (the slot is replaced only when the file was read).
 // 0 or kErrNotFound.
 int ReadMapFile(Station& st, const std::string& name, MapSlot& slot);

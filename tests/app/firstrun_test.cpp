@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "persist/config.h"
+#include "core/lists.h"
 #include "core/text.h"
+#include "protocol/position_entry.h"
 #include "tests/core/prompt_station.h"
 
 namespace velk {
@@ -263,8 +265,8 @@ TEST(FirstRun, OffersTheMapListOfTheRegionOfThePosition) {
       {{"48.2 16.4", "n"}, "MAPLIST.VLK"},     // declined
       {{"39N 77W"}, "MAPLIST.VLK"},            // the list in use: nothing to offer
       {{"10S 140E"}, "MAPLIST.VLK"},           // no list has a map there but the world's
-      {{"london"}, "MAPLIST.VLK"},             // no position
-      {{"95N 0E"}, "MAPLIST.VLK"},
+      {{"london", ""}, "MAPLIST.VLK"},         // refused, then no position
+      {{"95N 0E", ""}, "MAPLIST.VLK"},
       {{""}, "MAPLIST.VLK"},
   };
   for (const auto& c : cases) {
@@ -279,6 +281,38 @@ TEST(FirstRun, OffersTheMapListOfTheRegionOfThePosition) {
     EXPECT_TRUE(t.platform.keys.empty()) << c.answers[0];
     EXPECT_EQ(t.st.settings.maplist_name, c.list) << c.answers[0];
   }
+}
+
+TEST(FirstRun, ThePositionPlacesTheOwnStationAndTheView) {
+  TestStation t;
+  RegionHome home;
+  t.st.home = home.dir;
+  ApplyDefaults(t.st);
+  for (const char* a : {"n0abc", "n", "", "", "51.5N 0.12W", "y", ""}) t.platform.Line(a);
+  FirstRunSetup(t.st);
+  EXPECT_TRUE(t.platform.keys.empty());
+  EXPECT_EQ(RTrim(t.st.lists.plist[0]), "N0ABC     151200 @151200/5130.00N/00007.20W/NewUser");
+  EXPECT_FALSE(t.st.loop.own_position_defaulted);
+  EXPECT_NEAR(t.st.map.centre_lat, 51.5, 1e-6);
+  EXPECT_NEAR(t.st.map.centre_lon, 0.12, 1e-6);
+  EXPECT_NEAR(t.st.settings.survey_lat, 51.5, 1e-6);
+  // LONDON.MAP (40) is the most detailed map there: the widest range it still covers.
+  EXPECT_EQ(t.st.map.range, 32);
+}
+
+TEST(FirstRun, APositionThatIsNoneIsRefusedWithTheReasonAndAskedAgain) {
+  TestStation t;
+  ApplyDefaults(t.st);
+  for (const char* a : {"n0abc", "n", "", "", "91N 200W"}) t.platform.Line(a);
+  t.platform.Line("");  // no position after all
+  t.platform.Line("");  // no second port
+  FirstRunSetup(t.st);
+  EXPECT_TRUE(t.platform.keys.empty());
+  EXPECT_TRUE(t.st.loop.own_position_defaulted);
+  EXPECT_FALSE(OwnPositionSet(t.st.lists));
+  // The second answer was typed under the reason; the forms were on the last row.
+  ASSERT_GE(t.platform.bands.size(), 6u);
+  EXPECT_EQ(t.platform.bands[5], " Latitude beyond 90 degrees");
 }
 
 TEST(PosRate, AsksAtItsColumnsAndKeepsThePeriodsInRange) {

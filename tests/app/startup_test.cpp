@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "core/status_line.h"
 #include "platform/files.h"
 #include "core/lists.h"
 #include "core/station.h"
@@ -155,8 +156,8 @@ TEST_F(StartupTest, TheSequenceRunsInItsOrder) {
   EXPECT_TRUE(fake.keys.empty());
   // The first map is drawn (its scale bar on the bottom row, over the suspended line).
   EXPECT_NE(Row(25).find("Statute Mi -->"), std::string::npos);
-  // The two hints run on from column 1 of row R - 2.
-  EXPECT_EQ(Row(23) + Row(24), std::string(kMapDefaultedLine) + kNonUsLine);
+  // Without a position the status line says how to set it.
+  EXPECT_EQ(Row(23).rfind(kNoPositionField, 0), 0u) << Row(23);
   EXPECT_TRUE(st.loop.map_centre_unset);
   EXPECT_EQ(RTrim(st.lists.plist[1]), "");
   EXPECT_EQ(st.lists.plist[80].size(), 80u);  // every row allocated at its width

@@ -31,12 +31,15 @@ TEST(Scheduler, UnchangedPositionDecaysToTheMaximumPeriod) {
   EXPECT_EQ(run.st.schedule.pending_tnc_command, "BT /150100/3858.20N/07629.00W-Demo station");
 }
 
-TEST(Scheduler, ZeroLatitudeSendsNothingButDecays) {
+TEST(Scheduler, NoPositionReportBeforeThePositionIsSet) {
   ScheduleRun run;
   run.st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/0000.00N/00000.00W/NewUser", 80);
-  auto sent = run.Run(200, "NewUser");
-  EXPECT_TRUE(sent.empty());
-  EXPECT_GE(run.st.schedule.position_interval_s, 78);
+  EXPECT_TRUE(run.Run(1800, "0000.00N").empty());
+  EXPECT_TRUE(run.Run(1800, "NewUser").empty());
+  EXPECT_EQ(run.st.schedule.pending_tnc_command, "");  // no beacon text with it either
+  // Once placed, the report goes out.
+  run.st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/0000.00N/00030.00W/NewUser", 80);
+  EXPECT_FALSE(run.Run(60, "00030.00W").empty());
 }
 
 TEST(Scheduler, LiveObjectDecaysFromEightSeconds) {
