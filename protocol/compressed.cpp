@@ -55,8 +55,8 @@ bool DecodeBase91Position(std::string_view body, ReportParts& parts) {
 
   const char table = body[0];
   parts.table = (table >= 'a' && table <= 'j') ? static_cast<char>('0' + (table - 'a')) : table;
-  parts.latitude = LatitudeText(lat);
-  parts.longitude = LongitudeText(-lon_east);  // the station's longitudes are positive west
+  parts.latitude = ExactLatitudeText(lat);
+  parts.longitude = ExactLongitudeText(-lon_east);  // the station's longitudes are positive west
   parts.symbol = symbol;
   parts.course = parts.speed = -1;
   parts.has_altitude = false;

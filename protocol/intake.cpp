@@ -29,7 +29,7 @@ namespace velk {
 
 namespace {
 
-constexpr int kLongLine = 128;       // longer lines are ignored
+constexpr int kLongInfo = 256;       // a longer information field makes the line ignored
 constexpr int kShownLength = 12;     // longer lines show their status word
 constexpr int kLatestText = 103;     // LATEST columns 18-120
 
@@ -174,7 +174,8 @@ void DecodeLine(Station& st, std::string& line) {
   Lists& lists = st.lists;
   const Settings& set = st.settings;
 
-  if (static_cast<int>(line.size()) > kLongLine) {
+  const int colon = Instr(line, ":", 7);
+  if (static_cast<int>(line.size()) - colon > kLongInfo) {
     lists.status_word = "Long";
     return;
   }
@@ -249,10 +250,8 @@ void DecodeLine(Station& st, std::string& line) {
   if (killed) line[sep + 10 - 1] = '-';
 
   FindLatest(st, key);
-  if (!(killed && lists.current_latest == -1)) {
-    const std::string& via = in.third_party_sender;
-    KeepHeard(st, h, via.empty() ? Left(line, sep) : ThirdPartyHeader(Left(line, sep), via));
-  }
+  const std::string& via = in.third_party_sender;
+  KeepHeard(st, h, via.empty() ? Left(line, sep) : ThirdPartyHeader(Left(line, sep), via));
 
   if (h.destination == "ID") {
     const int row = lists.current_latest;
@@ -280,14 +279,13 @@ void DecodeLine(Station& st, std::string& line) {
       in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
       in.latest_text = in.payload;
       std::string record;
-      const ObjectOutcome outcome =
-          form == ObjectForm::kObject ? ReceiveObject(st, object, key, record) : ObjectOutcome::kRefused;
-      if (outcome == ObjectOutcome::kKilled) return;
+      if (form == ObjectForm::kObject) ReceiveObject(st, object, key, record);
       UpdateLatest(st, key);
       return;
     }
   }
-  if (At(line, sep + 7) == ',' || At(line, sep + 7) == '.') InsertBareGga(line, sep);
+  // A sentence with its "$" is no bare body ("$GPGLL," has its comma at character 7 too).
+  if (At(line, sep + 1) != '$' && (At(line, sep + 7) == ',' || At(line, sep + 7) == '.')) InsertBareGga(line, sep);
   if (At(line, sep + 1) == '$') {
     HandNmeaUp(in, sep, key);
     return;
@@ -459,7 +457,9 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
     st.trace = "Finished RcvPkt";
     return false;
   }
-  DecodeLine(st, line);
+  // A line cut to the longest the intake takes is long however its field reads.
+  if (raw.size() > static_cast<size_t>(kMaxLineLength)) lists.status_word = "Long";
+  else DecodeLine(st, line);
   if (shown) ShowOnMonitorRow(st, 2, lists.status_word);
   st.trace = "Finished RcvPkt";
   const bool due = lists.commit_now && lists.current != -1;

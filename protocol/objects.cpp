@@ -110,11 +110,8 @@ ObjectOutcome ReceiveObject(Station& st, const ParsedObject& o, std::string_view
   if (!ObjectReads(o)) return ObjectOutcome::kRefused;
   const std::string key = Fit(o.name, 10);
   if (key == Fit(l.plist[0], 10)) return ObjectOutcome::kRefused;  // never the own station's row
-  const int row = FindPList(st, key);
-  if (!o.live && row == -1) {
-    l.status_word = "Kld:";
-    return ObjectOutcome::kKilled;
-  }
+  // A killed object is kept where it was killed, marked "-", whether it was known or not.
+  FindPList(st, key);
   // The object as a time-stamped report of its own; the sender's tag goes into the record
   // only, so that the sender's LATEST text keeps the plain comment.
   const std::string header = key + ">VELK:";

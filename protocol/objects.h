@@ -56,15 +56,14 @@ std::string ObjectTag(std::string_view sender_key);
 // What became of a received object.
 enum class ObjectOutcome {
   kStored,   // the record waits to be committed to the current station index
-  kKilled,   // a kill for an object that is not in the P-List: ignored ("Kld:")
   kRefused,  // does not read, or names the own station: nothing stored
 };
 // Stores a received object under its name as a time-stamped position report (data type "*"
-// or "-") with the sender's tag in columns 76-80: finds or adds its P-List row (never row 0,
-// never for a kill of an unknown object), fills `record` and the intake's decoded record,
-// sets the commit flag and the status word "Pos:" (or "Kld:"), and keeps the sender's LATEST
-// text as a position report does. The entry for every object form; the current LATEST index
-// is the sender's. Changes no row on kRefused or kKilled.
+// or "-") with the sender's tag in columns 76-80: finds or adds its P-List row (never row 0;
+// a killed object keeps its position, marked "-", known or not), fills `record` and the
+// intake's decoded record, sets the commit flag and the status word "Pos:", and keeps the
+// sender's LATEST text as a position report does. The entry for every object form; the
+// current LATEST index is the sender's. Changes no row on kRefused.
 ObjectOutcome ReceiveObject(Station& st, const ParsedObject& object, std::string_view sender_key,
                             std::string& record);
 

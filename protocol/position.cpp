@@ -34,6 +34,15 @@ std::string AngleText(double value, int width, char positive, char negative) {
          (value >= 0 ? positive : negative);
 }
 
+// Degrees and minutes text with the hemisphere letter, rounded to a hundredth of a minute.
+std::string ExactAngleText(double value, int width, char positive, char negative) {
+  if (!std::isfinite(value)) value = 0;
+  const long hundredths = std::lround(std::fabs(value) * 6000);
+  const long minutes = hundredths % 6000;
+  return DegreeDigits(static_cast<double>(hundredths / 6000), width) + Digits2(static_cast<int>(minutes / 100)) +
+         "." + Digits2(static_cast<int>(minutes % 100)) + (value >= 0 ? positive : negative);
+}
+
 // A three-character group of a course or speed field: digits, blanks, a point or "%".
 bool NumberGroup(const std::string& s) {
   if (s.size() != 3) return false;
@@ -122,6 +131,10 @@ std::string PlacedPositionText(double lat, double lon) {
   };
   return angle(lat, 2, 'N', 'S') + "/" + angle(lon, 3, 'W', 'E');
 }
+
+std::string ExactLatitudeText(double lat) { return ExactAngleText(lat, 2, 'N', 'S'); }
+
+std::string ExactLongitudeText(double lon) { return ExactAngleText(lon, 3, 'W', 'E'); }
 
 void PositionTextToDegrees(const std::string& text, double& lat, double& lon) {
   lat = Val(Mid(text, 1, 2)) + Val(Mid(text, 3, 5)) / 60;
@@ -234,9 +247,9 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
 
   std::string out = Left(line, sep);
   out += time_field;
-  out += LatitudeText(lat);
+  out += ExactLatitudeText(lat);
   out += "/";
-  out += LongitudeText(lon);
+  out += ExactLongitudeText(lon);
   out += symbol;
   out += ThreeDigits(course);
   out += "/";
@@ -248,13 +261,21 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
 
 namespace {
 
-// The position tests of a report whose data-type character stands at base + 1.
+// Degrees and minutes (read leniently: blanks of ambiguity end a number) on the globe.
+bool AngleInRange(const std::string& degrees, const std::string& minutes, double max_degrees) {
+  const double d = Val(degrees), m = Val(minutes);
+  return d <= max_degrees && m < 60 && (d < max_degrees || m == 0);
+}
+
+// The position tests of a report whose data-type character stands at base + 1; a latitude
+// over 90 degrees, a longitude over 180 or minutes of 60 and more are no position.
 bool PositionAt(const std::string& line, int base) {
   const char at8 = At(line, base + 8), at17 = At(line, base + 17);
   const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
   // The table character may also be an overlay (a digit or a capital letter).
-  return (at8 == '/' || at8 == 'z' || at8 == '!') && TableChar(at17) &&
-         (at26 == 'W' || at26 == 'E');
+  return (at8 == '/' || at8 == 'z' || at8 == '!') && TableChar(at17) && (at26 == 'W' || at26 == 'E') &&
+         AngleInRange(Mid(line, base + 9, 2), Mid(line, base + 11, 5), 90) &&
+         AngleInRange(Mid(line, base + 18, 3), Mid(line, base + 21, 5), 180);
 }
 
 bool TimedType(const std::string& type) {
@@ -266,7 +287,11 @@ bool TimedType(const std::string& type) {
 bool Decode(Station& st, std::string& line, int sep, const std::string& source_key, bool allow_bare) {
   IntakeState& in = st.intake;
   const bool timed = TimedType(Mid(line, sep + 1, 1)) && PositionAt(line, sep);
-  const int bang = allow_bare && !timed ? Instr(line, "!", 7) : 0;
+  // An object or item of today's forms that did not read is no bare position either, nor a
+  // third-party packet that could not be opened.
+  const char first = At(line, sep + 1);
+  const bool other_form = first == ';' || first == ')' || first == '}';
+  const int bang = allow_bare && !timed && !other_form ? Instr(line, "!", 7) : 0;
   const bool bare = bang > 0 && At(line, bang + 5) == '.';
   const int base = bare ? bang - 8 : sep;
   const std::string type = bare ? "!******/" : Mid(line, sep + 1, 1);

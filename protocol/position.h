@@ -14,6 +14,10 @@ std::string LongitudeText(double lon);
 // The position text "DDMM.mmN/DDDMM.mmW" with both decimals of the minutes (cut), for a
 // position the operator places: a blank there would read as position ambiguity.
 std::string PlacedPositionText(double lat, double lon);
+// The same rounded to the nearest hundredth of a minute and written in full ("4930.00N",
+// 59.996' carrying into the next degree), for positions converted from another form.
+std::string ExactLatitudeText(double lat);
+std::string ExactLongitudeText(double lon);
 // The five-character minutes text of PositionText: "30   ", "05.5 ", "00.25", "00.05".
 std::string MinutesText(double minutes);
 

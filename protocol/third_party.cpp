@@ -6,13 +6,20 @@
 namespace velk {
 
 bool ThirdPartyLine(std::string_view payload, std::string& inner) {
-  if (payload.size() < 2 || payload[0] != '}') return false;
-  const std::string_view line = payload.substr(1);
-  const size_t gt = line.find('>');
-  if (gt == std::string_view::npos || gt == 0) return false;
-  if (line.find(':', gt) == std::string_view::npos) return false;
-  inner.assign(line);
-  return true;
+  for (int depth = 0; depth < kMaxThirdPartyDepth; ++depth) {
+    if (payload.size() < 2 || payload[0] != '}') return false;
+    const std::string_view line = payload.substr(1);
+    const size_t gt = line.find('>');
+    if (gt == std::string_view::npos || gt == 0) return false;
+    const size_t colon = line.find(':', gt);
+    if (colon == std::string_view::npos) return false;
+    payload = line.substr(colon + 1);
+    if (payload.empty() || payload[0] != '}') {
+      inner.assign(line);
+      return true;
+    }
+  }
+  return false;  // nested deeper than any gateway passes on
 }
 
 std::string ThirdPartyHeader(std::string_view inner_header, std::string_view sender) {

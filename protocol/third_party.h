@@ -6,8 +6,12 @@
 
 namespace velk {
 
-// The inner monitor line of a third-party payload ("}" followed by a line with a ">" in its
-// header and a ":" after it); false when the payload is not one.
+// Third-party packets passed on inside others are opened this deep at most.
+constexpr int kMaxThirdPartyDepth = 8;
+
+// The innermost monitor line of a third-party payload ("}" followed by a line with a ">" in
+// its header and a ":" after it, whose own payload may be another third-party packet); false
+// when the payload is not one, or is nested deeper than kMaxThirdPartyDepth.
 bool ThirdPartyLine(std::string_view payload, std::string& inner);
 
 // The header the DIGIS list keeps for an inner line: its header up to the ":" with the

@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "QX3AB     151200 @092345z3858.79N/07628.80W>/A=002981"},
         // Compressed characters ":", "*" and "_" at payload character 10 (the last longitude
         // character) make no message, object or kill: ":" 25 gives 28.8024', "*" 9 28.8075',
-        // "_" 62 28.7908'.
+        // "_" 62 28.7908', each rounded to the hundredth.
         FormCase{"QX3AB>APRS:!/:hu(;/x:>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.80W>088/015"},
-        FormCase{"QX3AB>APRS:!/:hu(;/x*>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.80W>088/015"},
+        FormCase{"QX3AB>APRS:!/:hu(;/x*>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.81W>088/015"},
         FormCase{"QX3AB>APRS:!/:hu(;/x_>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.79W>088/015"},
         FormCase{"QX3EN>SX5X7Y,WIDE1-1:`h8ln<O>/\"4T}hello", "QX3EN",
                  "QX3EN     151200 !******/3858.79N/07628.80W>251/023 /A=000200 En Route hello"},
@@ -101,16 +101,23 @@ TEST(TodaysForms, ThirdPartyLineIsDecodedUnderItsOwnSourceThroughTheSender) {
   EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
 }
 
-TEST(TodaysForms, ThirdPartyNestedOrBrokenIsNotOpenedAgain) {
+TEST(TodaysForms, ThirdPartyNestedIsOpenedToTheInnermostOrBrokenNotAtAll) {
   IntakeFixture f;
-  // Nested: the line passed on is decoded, the one inside it is only its text.
-  EXPECT_FALSE(f.Feed("QX3GW>APRS:}QX3MID>APRS:}QX3FAR>APRS:=3912.30N/07641.80W-far"));
-  EXPECT_EQ(f.LatestText("QX3MID"), "}QX3FAR>APRS:=3912.30N/07641.80W-far");
-  EXPECT_EQ(f.LRow("QX3FAR"), -1);
-  EXPECT_EQ(f.PRow("QX3FAR"), -1);
+  // Nested: the innermost line is decoded, through the station that passed it on to us.
+  EXPECT_TRUE(f.Feed("QX3GW>VELK:}QX3MID>VELK:}QX3FAR>VELK:=3912.30N/07641.80W-far"));
+  EXPECT_EQ(f.PRecord("QX3FAR"), "QX3FAR    151200 !******/3912.30N/07641.80W-far");
+  EXPECT_EQ(RTrim(f.st.lists.digis[f.LRow("QX3FAR")]), " QX3FAR>VELK,QX3GW*:");
+  EXPECT_EQ(f.LRow("QX3MID"), -1);
+  // Deeper than any gateway passes on: the sender is heard, nothing is placed.
+  std::string deep = "QX3DP>VELK:!3912.30N/07641.80W-deep";
+  for (int i = 0; i < 10; ++i) deep = "QX3G" + std::to_string(i) + ">VELK:}" + deep;
+  EXPECT_FALSE(f.Feed(deep));
+  EXPECT_EQ(f.LRow("QX3DP"), -1);
+  EXPECT_EQ(f.PRow("QX3G9"), -1);
+  EXPECT_NE(f.LRow("QX3G9"), -1);
   // An inner line that is not wanted, or no line at all: the sender is heard, nothing else.
-  EXPECT_FALSE(f.Feed("QX3GX>APRS:}QX3FAR>ZZ:=3912.30N/07641.80W-far"));
-  EXPECT_EQ(f.LRow("QX3FAR"), -1);
+  EXPECT_FALSE(f.Feed("QX3GX>APRS:}QX3FAZ>ZZ:=3912.30N/07641.80W-far"));
+  EXPECT_EQ(f.LRow("QX3FAZ"), -1);
   EXPECT_NE(f.LRow("QX3GX"), -1);
   EXPECT_FALSE(f.Feed("QX3GY>APRS:}not a line"));
   EXPECT_EQ(f.LatestText("QX3GY"), "}not a line");

@@ -123,7 +123,10 @@ TEST(ThirdParty, InnerLineAndTheHeaderItIsKeptUnder) {
   std::string inner;
   EXPECT_TRUE(ThirdPartyLine("}QX3AB>APRS,TCPIP:!3858.79N/07628.80W-", inner));
   EXPECT_EQ(inner, "QX3AB>APRS,TCPIP:!3858.79N/07628.80W-");
-  for (const char* bad : {"}", "}no header", "}>APRS:x", "}QX3AB>APRS no payload", "QX3AB>APRS:x"})
+  EXPECT_TRUE(ThirdPartyLine("}QX3GW>VELK:}QX3AB>VELK:>hi", inner));
+  EXPECT_EQ(inner, "QX3AB>VELK:>hi");
+  for (const char* bad : {"}", "}no header", "}>APRS:x", "}QX3AB>APRS no payload", "QX3AB>APRS:x",
+                          "}QX3GW>VELK:}", "}QX3GW>VELK:}broken"})
     EXPECT_FALSE(ThirdPartyLine(bad, inner)) << bad;
   EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
   EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP,QX3GW*:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");

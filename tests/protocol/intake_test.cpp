@@ -31,7 +31,7 @@ TEST_P(StatusWords, EachLineEndsWithItsWord) {
   EXPECT_EQ(f.st.trace, "Finished RcvPkt");
 }
 
-const std::string kLong = "N0CALL>VELK:>" + std::string(116, 'x');  // 129 characters
+const std::string kLong = "N0CALL>VELK:>" + std::string(256, 'x');  // a field of 257 characters
 
 INSTANTIATE_TEST_SUITE_P(
     Intake, StatusWords,
@@ -59,18 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"N0CALL>VELK:#weather1234", "WX:", false, ""},
         LineCase{"N0CALL>VELK:*1234567890123", "WX:", false, ""},
         LineCase{"N0CALL>VELK:N3OWN    :hello", "Msg:", false, "NEW"},
-        LineCase{"N0CALL>VELK:LEO      _092345z3859.11N/07629.15W>", "Kld:", false, ""},
+        LineCase{"N0CALL>VELK:LEO      _092345z3859.11N/07629.15W>", "New:", true, "-092345/"},
         LineCase{"N0CALL>VELK:$GPRMC,1,2,3", "Add:", false, "NEW"},
         LineCase{"*** CONNECTED to N0CALL", "Hrd:", false, ""}));
 
-TEST(Intake, LongLinesAreIgnoredAt129) {
+TEST(Intake, LinesWithAFieldOver256AreIgnored) {
   IntakeFixture f;
-  ASSERT_EQ(kLong.size(), 129u);
   f.Feed(kLong);
   EXPECT_EQ(f.st.lists.status_word, "Long");
   EXPECT_EQ(f.LRow("N0CALL"), -1);
-  f.Feed(kLong.substr(0, 128));
+  // A long path makes no field long; a line longer than the intake takes is long whatever it holds.
+  f.Feed("N0CALL>VELK" + std::string(600, ',') + ":>x");
+  EXPECT_EQ(f.st.lists.status_word, "Long");
+  f.Feed(kLong.substr(0, kLong.size() - 1));
   EXPECT_EQ(f.st.lists.status_word, "New:");
+  EXPECT_EQ(f.LatestText("N0CALL"), Left(kLong.substr(12), 103));
 }
 
 TEST(Intake, OtherDestinationsAreWantedWhileOthrIsSelected) {

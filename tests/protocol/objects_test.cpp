@@ -77,7 +77,6 @@ TEST(ReceivedObject, IsKeptUnderItsNameWithItsPlacersTag) {
 
 TEST(ReceivedObject, BadObjectsStoreNothing) {
   const char* lines[] = {
-      "N0CALL>VELK:GHOST    _092345z3859.11N/07629.15W/",          // kill of an unknown object
       "N0CALL>VELK:         *092345z3859.11N/07629.15W/blank",     // blank name
       "N0CALL>VELK:MARATHON *092345z3859.11N/0762",                // truncated
       "N0CALL>VELK:MARATHON *0923z5z38x9.11N/07629.15W/garbled",   // garbled
@@ -92,9 +91,13 @@ TEST(ReceivedObject, BadObjectsStoreNothing) {
     EXPECT_EQ(f.st.lists.plist[0], own) << line;
     EXPECT_EQ(f.st.schedule.next_position_s, before.next_position_s) << line;
   }
+}
+
+TEST(ReceivedObject, AKilledObjectHeardFirstIsKeptAsKilled) {
   IntakeFixture f;
-  f.Feed("N0CALL>VELK:GHOST    _092345z3859.11N/07629.15W/");
-  EXPECT_EQ(f.st.lists.status_word, "Kld:");
+  EXPECT_TRUE(f.Feed("N0CALL>VELK:GHOST    _092345z3859.11N/07629.15W/"));
+  EXPECT_EQ(Mid(f.PRecord("GHOST"), 18, 27), "-092345z3859.11N/07629.15W/");
+  EXPECT_GT(f.LRow("N0CALL"), 0);
 }
 
 TEST(ReceivedObject, AnotherSymbolTableIsNoObject) {
