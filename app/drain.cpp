@@ -85,12 +85,13 @@ void HandleLine(Station& st, std::string line) {
     DoRcvPkt(st, line, lk.decoded_record, lk.followup);
     FinishHandoffs(st);
     const int decoded = st.lists.current;
+    const bool commit = st.lists.commit_now;  // the commits before it clear the flag
     // An older fix displaced by a newer one is stored first, then a fix completed by course
     // and speed ...
     CommitDisplacedFix(st);
     CommitPatchedFix(st);
     // ... and the record of this line last.
-    if (decoded != -1 && st.lists.commit_now) {
+    if (decoded != -1 && commit) {
       st.lists.current = decoded;
       st.commit_record = lk.decoded_record;
       CommitPosition(st);

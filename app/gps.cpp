@@ -27,8 +27,13 @@ bool GpsCycle(Station& st) {
   bool more;
   do {
     more = NmeaCycleStep(st);
+    // The commits of older fixes go first; they clear the flag and use the commit record.
+    const bool commit = st.lists.commit_now;
+    const std::string record = commit ? st.commit_record : std::string();
     CommitDisplacedFix(st);
-    if (st.lists.commit_now) {
+    CommitPatchedFix(st);
+    if (commit) {
+      st.commit_record = record;
       st.lists.current = 0;
       CommitPosition(st);
     }

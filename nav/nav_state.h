@@ -30,6 +30,12 @@ struct NavState {
   std::string displaced_fix;        // a pending fix pushed out by a newer one...
   int displaced_fix_station = -1;   // ...and its P-List row; -1 = none
 
+  // The fix that sentences of one UTC time make together (a GGA and an RMC of the same time).
+  std::string fix_call;             // whose fix (10 columns)
+  std::string fix_time;             // its UTC time field; "" none
+  std::string fix_course_speed;     // "ccc/sss" from its RMC or VTG; "" none yet
+  bool gga_heard = false;           // the own receiver sends GGA: an RMC waits for the GGA
+
   // PDC mode: the own receiver's last measured error, surveyed minus measured, degrees.
   double pdc_error_lat = 0;
   double pdc_error_lon = 0;

@@ -20,12 +20,14 @@ namespace velk {
 
 namespace {
 
+constexpr const char* kNoCourseSpeed = "000/000";  // a fix without course and speed
 constexpr double kFixWait_s = 0.2;          // each GGA or GLL waits for its VTG to arrive
 constexpr double kVtgWindow_s = 2.2;        // a VTG patches a pending fix younger than this
 constexpr double kCycleLength_s = 3;        // an acquisition cycle reads at most this long
 constexpr int kCycleThreshold = 40;         // characters that must wait for a cycle to run
-constexpr int kBacklogLimit = 500;          // older characters beyond this are thrown away...
-constexpr int kBacklogBlock = 250;          // ...this many at a time
+constexpr size_t kBacklogLimit = 500;       // older characters beyond this are thrown away
+constexpr int kBacklogChunk = 4096;         // the backlog is read this many at a time...
+constexpr int kBacklogChunks = 1024;        // ...at most this often in one cycle start (4 MB)
 constexpr double kLineHandOver_s = 0.5;     // an unfinished GPS line is taken as it is after this
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kPdcWarnDegrees = 0.0008;  // about 100 yards of latitude
@@ -193,12 +195,24 @@ bool SyncClock(Station& st, const FixTime& t) {
   return true;
 }
 
-// Course and speed from two fields: the first three characters of each, when both are numbers.
-bool CourseSpeed(const std::string& course, const std::string& speed, std::string& out) {
-  if (!Decimal(course) || !Decimal(speed)) return false;
-  out = Left(course, 3) + "/" + Left(speed, 3);
-  return true;
+// A field as a whole number no greater than max; -1 when it is no number or too large.
+long WholeField(const std::string& f, long max) {
+  if (!Decimal(f)) return -1;
+  const double v = std::round(Val(f));
+  return v <= max ? static_cast<long>(v) : -1;
 }
+
+}  // namespace
+
+std::string CourseSpeedField(const std::string& course, const std::string& speed) {
+  long c = WholeField(course, 360);
+  if (c == 0) c = 360;  // north is 360: 000 means no course
+  if (c < 0) c = 0;
+  const long knots = std::max(WholeField(speed, 999), 0L);
+  return Right("00" + IntText(c), 3) + "/" + Right("00" + IntText(knots), 3);
+}
+
+namespace {
 
 // The altitude tag "/A=" + six characters in feet, or "" when the field gives none.
 std::string AltitudeTag(const std::string& value, const std::string& unit) {
@@ -269,11 +283,35 @@ bool ReadGpsLine(Station& st, std::string& line, double deadline) {
   }
 }
 
-// Throws away count characters of the oldest GPS input, and the rest of the line they cut.
-void DiscardGps(Station& st, int count) {
+// Reads everything waiting on the GPS port and keeps only the newest kBacklogLimit
+// characters of it, from the start of a line, so that a cycle works on the newest fix
+// however fast the receiver sends. What arrives while it reads is read too, up to a bound.
+void DropGpsBacklog(Station& st) {
   std::string& part = st.nav.gps_partial;
-  if (static_cast<int>(part.size()) < count) PullGps(st, count - static_cast<int>(part.size()));
-  part.erase(0, std::min(part.size(), static_cast<size_t>(count)));
+  bool cut = false;
+  for (int chunk = 0; chunk < kBacklogChunks && st.platform->PortWaiting(kSecondPort) > 0; ++chunk) {
+    PullGps(st, kBacklogChunk);
+    if (part.size() > kBacklogLimit) {
+      part.erase(0, part.size() - kBacklogLimit);
+      cut = true;
+    }
+  }
+  if (!cut) return;
+  const size_t end = part.find_first_of("\r\n");  // the rest of the line the cut went through
+  part.erase(0, end == std::string::npos ? part.size() : end);
+}
+
+// The fix that sentences of one UTC time make together: a GGA and an RMC of the same time
+// (with a VTG after either) give one record with the altitude, course and speed.
+bool SameFix(const NavState& nav, const std::string& call10, const FixTime& t) {
+  return t.present && t.sound && nav.fix_call == call10 && nav.fix_time == t.text;
+}
+
+void NoteFix(NavState& nav, const std::string& call10, const FixTime& t) {
+  if (SameFix(nav, call10, t)) return;
+  nav.fix_call = call10;
+  nav.fix_time = t.present && t.sound ? t.text : "";
+  nav.fix_course_speed.clear();
 }
 
 }  // namespace
@@ -363,11 +401,11 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     if (st.platform) Pause(st, kFixWait_s);
   };
 
+  bool complete = false;  // the record has its course and speed: committed at once
   if (type == "GGA" && (!nav.position_taken || gga)) {
-    nav.position_taken = true;
     taken = true;
     WaitForVtg();
-    course_speed = "GGA/NUL";
+    course_speed = kNoCourseSpeed;
     if (gga && st.platform) {
       Framebuffer& fb = st.platform->Screen();
       const int band = st.display.bottom_row - 2;
@@ -379,6 +417,16 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     stamp = FixStamp(st, time);
     position = ParseLatLon(st, line, pos, err);
     if (!err) {
+      // Only a position taken closes the cycle to later GGA and GLL: one without a fix does not.
+      nav.position_taken = true;
+      if (offset <= 4) nav.gga_heard = true;
+      // The RMC of the same fix came first: its course and speed complete this record.
+      if (SameFix(nav, call10, time) && !nav.fix_course_speed.empty()) {
+        course_speed = nav.fix_course_speed;
+        complete = true;
+        nav.cycle_complete = true;
+      }
+      NoteFix(nav, call10, time);
       // pos is at the E/W field: fix quality, satellites, dilution, altitude, unit follow.
       const int hemisphere = pos;
       SkipField(line, pos);
@@ -398,13 +446,13 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
       KeepLogLine(nav, call10, line.substr(offset));
     }
   } else if (type == "GLL" && !nav.position_taken && !gga) {
-    nav.position_taken = true;
     taken = true;
     WaitForVtg();
     comment = loran ? "/Last LORAN fix" : "/Last NMEA fix";
     stamp = st.stamps.time_field;
-    course_speed = "GLL/NUL";
+    course_speed = kNoCourseSpeed;
     position = ParseLatLon(st, line, pos, err);
+    if (!err) nav.position_taken = true;
   } else if (type == "VTG" && nav.position_taken) {
     nav.cycle_complete = true;
     const int pending = lists.pending_fix_station;
@@ -416,9 +464,10 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
       const std::string course = FieldAt(line, pos);
       for (int i = 0; i < 4; ++i) SkipField(line, pos);
       const std::string speed = FieldAt(line, pos);
-      if (!CourseSpeed(course, speed, course_speed)) course_speed = "VTG/ERR";
+      course_speed = CourseSpeedField(course, speed);
       WriteField(nav.pending_fix, kPListWidth, 45, course_speed);
       nav.course_speed_patched = true;
+      if (nav.fix_call == call10) nav.fix_course_speed = course_speed;
     }
   } else if (type == "RMC" && !gga) {
     taken = true;
@@ -429,14 +478,29 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     NextField(st, line, pos, err);
     if (FieldAt(line, pos) != "A") err = true;  // "V": the receiver has no fix
     position = ParseLatLon(st, line, pos, err);
-    bool cs_err = false;
-    NextField(st, line, pos, cs_err);
+    SkipField(line, pos);
     const std::string speed = FieldAt(line, pos);
-    NextField(st, line, pos, cs_err);
+    SkipField(line, pos);
     const std::string course = FieldAt(line, pos);
-    if (cs_err || !CourseSpeed(course, speed, course_speed)) course_speed = "NUL/NUL";
+    course_speed = CourseSpeedField(course, speed);  // an empty or missing field is unknown
     comment = "/RMC Fix";
     KeepLogLine(nav, call10, line.substr(offset));
+    if (!err) {
+      const int pending = lists.pending_fix_station;
+      const bool pending_here = row != -1 && row == pending && nav.pending_fix_time_s != 0;
+      if (pending_here && SameFix(nav, call10, time)) {
+        // The GGA of this fix waits: it takes the course and speed and is committed as one.
+        WriteField(nav.pending_fix, kPListWidth, 45, course_speed);
+        nav.course_speed_patched = true;
+        nav.fix_course_speed = course_speed;
+        taken = false;
+      } else {
+        NoteFix(nav, call10, time);
+        nav.fix_course_speed = course_speed;
+        // A receiver that sends GGA too sends this fix's GGA next: the cycle waits for it.
+        if (offset <= 4 && nav.gga_heard && nav.fix_time != "") nav.cycle_complete = false;
+      }
+    }
   }
 
   // A sound time sets the clock when asked, even from a receiver still without a fix.
@@ -452,13 +516,21 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
                  kPListWidth);
     if (set.pdc_mode != 0) CheckGpsError(st, record);
     const double fix_time = st.platform ? st.platform->Seconds() : 0;
-    if (type == "RMC") {
+    // A fix still pending is older: it is stored first. A record committed at once takes
+    // the place of its own station's pending fix, which would else be stored after it.
+    const bool at_once = type == "RMC" || complete;
+    const int pending = nav.pending_fix_time_s != 0 ? lists.pending_fix_station : -1;
+    if (pending != -1 && (!at_once || pending == row)) {
+      nav.displaced_fix = nav.pending_fix;
+      nav.displaced_fix_station = pending;
+      if (at_once) {
+        lists.pending_fix_station = -1;
+        nav.pending_fix_time_s = 0;
+      }
+    }
+    if (at_once) {
       lists.commit_now = true;
     } else {
-      if (lists.pending_fix_station != -1 && nav.pending_fix_time_s != 0) {
-        nav.displaced_fix = nav.pending_fix;
-        nav.displaced_fix_station = lists.pending_fix_station;
-      }
       nav.pending_fix = record;
       nav.pending_fix_time_s = fix_time == 0 ? 1e-6 : fix_time;  // 0 would mean none pending
       lists.pending_fix_station = row;
@@ -547,7 +619,7 @@ bool NmeaCycleStart(Station& st) {
       !TimerElapsed(now, st.loop.last_nmea_poll_s, st.settings.device_refresh_s))
     return false;
   StatusNotice(st, " Getting NMEA fix... ", 10);
-  while (GpsWaiting(st) > kBacklogLimit) DiscardGps(st, kBacklogBlock);
+  DropGpsBacklog(st);
   nav.position_taken = false;
   nav.cycle_complete = false;
   nav.cycle_start_s = now;

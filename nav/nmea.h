@@ -18,6 +18,11 @@ struct NmeaLogEntry;
 // empty. A pos outside the line sets err, shows " Can't find comma " and restarts at 1.
 void NextField(Station& st, std::string_view s, int& pos, bool& err);
 
+// Course and speed as reports carry them, "ccc/sss": the course rounded to 001-360 (000 when
+// unknown), the speed rounded to whole knots. A field that is no plain number, or does not
+// fit in its three digits, counts as unknown (000).
+std::string CourseSpeedField(const std::string& course, const std::string& speed);
+
 // Reads latitude, N/S, longitude and E/W with NextField and returns the 18-character
 // position text "DDMM.mmN/DDDMM.mmE". A latitude or longitude that is not ddmm[.m...] or
 // dddmm[.m...] within range, or a hemisphere other than N/S or E/W, sets err as a missing

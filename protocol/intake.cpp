@@ -183,16 +183,20 @@ void DecodeLine(Station& st, std::string& line) {
     st.link.dx_line = true;
     return;
   }
-  if (set.shared_port != 0 && At(line, 1) == '$' && At(line, 7) == ',' &&
-      st.nav.pending_fix_time_s == 0) {
-    // The own receiver's sentence starts an acquisition of its own.
+  // A sentence of any talker ("$GPVTG", "$GNVTG", "$BDGGA"...).
+  const bool sentence = At(line, 1) == '$' && At(line, 7) == ',';
+  if (set.shared_port != 0 && sentence) {
+    // The own receiver's sentence; with no own fix pending it starts an acquisition of its
+    // own, else it goes on with the pending one (a VTG or RMC completes it).
     lists.current = -1;
-    st.nav.cycle_complete = false;
-    st.nav.position_taken = false;
+    if (st.nav.pending_fix_time_s == 0 || lists.pending_fix_station != 0) {
+      st.nav.cycle_complete = false;
+      st.nav.position_taken = false;
+    }
     HandNmeaUp(in, 0, Fit(lists.plist[0], 10));
     return;
   }
-  if (StartsWith(line, "$GPVTG,") && lists.pending_fix_station != -1) {
+  if (sentence && Mid(line, 4, 4) == "VTG," && lists.pending_fix_station != -1) {
     lists.status_word = "LN2:";
     lists.current = lists.pending_fix_station;
     const int row = lists.current;

@@ -15,7 +15,7 @@ TEST(GpsDrain, SharedPortGgaAndVtgMakeOneOwnRecordAtOnce) {
   EXPECT_EQ(Mid(f.st.lists.plist[0], 26, 18), "3858.20N/07629.00W");  // waiting for its VTG
   f.platform.now += 1;
   HandleLine(f.st, Sentence("GPVTG,054.7,T,,M,005.5,N,010.2,K"));
-  EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-054/005/VELK/GGA FIX/A=001789");
+  EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-055/006/VELK/GGA FIX/A=001789");
   EXPECT_EQ(f.st.lists.pending_fix_station, -1);
   EXPECT_EQ(f.st.nav.pending_fix_time_s, 0);
   EXPECT_EQ(f.st.lists.track_count, 1);

@@ -56,15 +56,42 @@ TEST(GpsRun, OwnFixMovesRowZeroAndGoesOutInTheNextReport) {
       "wait 1\nlists rmc.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
 
-  // Within 2.3 seconds the fix waits for its VTG; then one record with course and speed.
-  EXPECT_EQ(Mid(PRow(run.Read("pending.txt"), "QX3AB-9"), 26, 18), "3858.00N/07629.00W");
+  // The fix and its VTG make one record with course and speed, at once.
+  EXPECT_EQ(RTrim(PRow(run.Read("pending.txt"), "QX3AB-9")),
+            "QX3AB-9   151200 @151700z3900.50N/07628.25W>055/006/VELK/GGA FIX/A=000039");
   EXPECT_EQ(RTrim(PRow(run.Read("gga.txt"), "QX3AB-9")),
-            "QX3AB-9   151200 @151700z3900.50N/07628.25W>054/005/VELK/GGA FIX/A=000039");
+            "QX3AB-9   151200 @151700z3900.50N/07628.25W>055/006/VELK/GGA FIX/A=000039");
   // The next position report carries the new position, course and speed.
-  EXPECT_NE(run.Read("out1.txt").find("@151700z3900.50N/07628.25W>054/005/VELK/GGA FIX/A=000039\r"),
+  EXPECT_NE(run.Read("out1.txt").find("@151700z3900.50N/07628.25W>055/006/VELK/GGA FIX/A=000039\r"),
             std::string::npos);
   // An RMC is committed at once.
   EXPECT_EQ(Mid(PRow(run.Read("rmc.txt"), "QX3AB-9"), 18, 34), "@151701z3901.00N/07627.50W>090/012");
+}
+
+// A receiver that only speaks GN, sharing the TNC port: its GGA and VTG make one record with
+// course and speed, and an RMC speed of "40.0" goes on the air as "040".
+TEST(GpsRun, AGnReceiverOnTheSharedPortGivesCourseAndSpeedInThreeDigits) {
+  ScriptRun run;
+  {
+    auto st = TncStation(run.home());
+    st->settings.shared_port = -1;
+    st->settings.device_transmit_s = 60;
+    WriteAt(st->lists.plist[0], 44, ">");
+    ASSERT_EQ(WriteConfig(*st), 0);
+  }
+  const std::string gga = Sentence("GNGGA,170005.00,3900.500,N,07628.250,W,1,08,0.9,12.0,M,,,,");
+  const std::string vtg = Sentence("GNVTG,054.7,T,,M,005.5,N,010.2,K");
+  const std::string rmc = Sentence("GNRMC,170125.00,A,3901.000,N,07627.500,W,40.0,90.0,150126,,");
+  ASSERT_EQ(run.Run("wait 4\ntnc " + gga + "\ntnc " + vtg + "\nwait 1\nlists gga.txt\n"
+                    "wait 70\ntnc " + rmc + "\nwait 140\nlists rmc.txt\ntncout out.txt\n"),
+            0)
+      << run.Read("stderr.txt");
+  EXPECT_EQ(RTrim(PRow(run.Read("gga.txt"), "QX3AB-9")),
+            "QX3AB-9   151200 @151700z3900.50N/07628.25W>055/006/VELK/GGA FIX/A=000039");
+  EXPECT_EQ(Mid(PRow(run.Read("rmc.txt"), "QX3AB-9"), 18, 34), "@151701z3901.00N/07627.50W>090/040");
+  const std::string out = run.Read("out.txt");
+  EXPECT_NE(out.find("@151700z3900.50N/07628.25W>055/006/VELK/GGA FIX/A=000039\r"), std::string::npos);
+  EXPECT_NE(out.find("@151701z3901.00N/07627.50W>090/040/VELK/RMC Fix\r"), std::string::npos) << out;
 }
 
 TEST(GpsRun, ASentenceInAPacketPlacesItsSender) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "link/tnc.h"
 #include "persist/config.h"
 #include "platform/platform.h"
+#include "platform/gpsd.h"
 #include "platform/serial.h"
 #include "tests/core/real_time_platform.h"
 #include "tests/nav/nav_fixture.h"
@@ -77,7 +79,8 @@ class GpsFake {
  public:
   ~GpsFake() { Stop(); }
   // Starts gpsfake playing log in a loop for a gpsd on port; false when gpsd never listened.
-  bool Start(const std::string& log, int port, const std::string& output) {
+  bool Start(const std::string& log, int port, const std::string& output,
+             const std::string& cycle_s = "0.05") {
     const std::string program = Program("gpsfake");
     const std::string p = std::to_string(port);
     // Whatever answers on the port from now on is this gpsd, not one still going away.
@@ -89,7 +92,7 @@ class GpsFake {
       FILE* out = std::freopen(output.c_str(), "a", stdout);
       if (out) dup2(fileno(out), 2);
       setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
-      execl(program.c_str(), "gpsfake", "-q", "-c", "0.05", "-P", p.c_str(), log.c_str(),
+      execl(program.c_str(), "gpsfake", "-q", "-c", cycle_s.c_str(), "-P", p.c_str(), log.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -205,6 +208,123 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
       << "no position after gpsd came back; gpsfake said: " << ReadText(dir / "gpsfake.txt");
   again.Stop();
   fs::remove_all(dir);
+}
+
+
+// A log of a fast receiver: ten fixes a second (GGA, VTG and RMC each), a minute long; fix i
+// is at 17:00 plus i tenths of a second and at latitude 38 10.00 + i hundredths of minutes.
+constexpr int kFastFixes = 600;
+
+void WriteFastLog(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  for (int i = 0; i < kFastFixes; ++i) {
+    char t[16], lat[16];
+    std::snprintf(t, sizeof t, "1700%04.1f", i / 10.0);
+    if (i < 100) std::snprintf(t, sizeof t, "17000%03.1f", i / 10.0);
+    std::snprintf(lat, sizeof lat, "38%05.2f", 10.0 + i * 0.01);
+    out << Sentence("GPGGA," + std::string(t) + "," + lat + ",N,07629.00,W,1,08,0.9,5.0,M,,,,") << "\r\n";
+    out << Sentence("GPVTG,000.0,T,,M,030.0,N,055.6,K") << "\r\n";
+    out << Sentence("GPRMC," + std::string(t) + ",A," + lat + ",N,07629.00,W,030.0,000.0,150126,,") << "\r\n";
+  }
+}
+
+// The fix number of the log that a position text or a sentence's time field gives; -1 for none.
+int FixOfPosition(const std::string& position) {
+  if (position.size() != 18 || position.compare(0, 2, "38") != 0) return -1;
+  const int i = static_cast<int>(std::lround((Val(position.substr(2, 5)) - 10.0) * 100));
+  return i >= 0 && i < kFastFixes ? i : -1;
+}
+int FixOfTime(const std::string& time) {
+  if (time.size() < 8 || time.compare(0, 4, "1700") != 0) return -1;
+  return static_cast<int>(std::lround(Val(time.substr(4)) * 10));
+}
+
+// A client of its own on gpsd, to know the newest sentence gpsd has sent.
+class GpsdProbe {
+ public:
+  explicit GpsdProbe(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    const std::string watch = kGpsdWatch;
+    if (write(fd_, watch.data(), watch.size()) < 0) return;
+  }
+  ~GpsdProbe() { close(fd_); }
+  // Reads what gpsd sent; returns the newest fix number of its GGA and RMC sentences (-1: none yet).
+  int Newest() {
+    pollfd p{fd_, POLLIN, 0};
+    char buf[8192];
+    while (poll(&p, 1, 0) > 0) {
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      text_.append(buf, static_cast<size_t>(n));
+    }
+    for (size_t end; (end = text_.find('\n')) != std::string::npos; text_.erase(0, end + 1)) {
+      const std::string line = text_.substr(0, end);
+      if (line.rfind("$GPGGA,", 0) == 0 || line.rfind("$GPRMC,", 0) == 0) {
+        const int fix = FixOfTime(line.substr(7, line.find(',', 7) - 7));
+        if (fix >= 0) newest_ = fix;
+      }
+    }
+    return newest_;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string text_;
+  int newest_ = -1;
+};
+
+TEST(GpsdRun, AtTenFixesASecondTheOwnPositionStaysWithinTwoSecondsOfTheNewestSentence) {
+  if (Program("gpsd").empty() || Program("gpsfake").empty())
+    GTEST_SKIP() << "gpsd and gpsfake are not installed (Debian packages gpsd and gpsd-clients)";
+  char tmpl[] = "/tmp/velk-gpsd-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  WriteFastLog(dir / "fast.nmea");
+  const int port = FreeLoopbackPort();
+  GpsFake gpsfake;
+  if (!gpsfake.Start((dir / "fast.nmea").string(), port, (dir / "gpsfake.txt").string(), "0.033")) {
+    const std::string why = ReadText(dir / "gpsfake.txt");
+    fs::remove_all(dir);
+    GTEST_SKIP() << "gpsd cannot run here: " << why;
+  }
+  RealTimePlatform platform;
+  auto st = std::make_unique<Station>();
+  st->platform = &platform;
+  st->home = dir;
+  ApplyDefaults(*st);
+  AllocateLists(st->lists);
+  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
+  st->settings.gps_mode = -1;
+  st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
+  st->settings.device_refresh_s = 0.5;
+  OpenPorts(*st);
+  GpsdProbe probe(port);
+
+  // Twelve seconds of the loop; the lag is read once the own position follows the log.
+  double worst_s = 0;
+  int samples = 0, last_own = -1, moves = 0;
+  const double end = SteadyNow() + 12;
+  while (SteadyNow() < end) {
+    if (!LoopPass(*st)) st->platform->Wait();
+    const int own = FixOfPosition(Mid(st->lists.plist[0], 26, 18));
+    const int newest = probe.Newest();
+    if (own < 0 || newest < 0) continue;
+    if (own != last_own) ++moves;
+    last_own = own;
+    if (moves < 2) continue;
+    const int behind = (newest - own + kFastFixes) % kFastFixes;  // the log loops
+    worst_s = std::max(worst_s, behind / 10.0);
+    ++samples;
+  }
+  gpsfake.Stop();
+  fs::remove_all(dir);
+  ASSERT_GE(moves, 5) << "the own position did not follow gpsd";
+  ASSERT_GT(samples, 0);
+  EXPECT_LE(worst_s, 2.0) << "the own position fell behind the newest sentence";
 }
 
 }  // namespace

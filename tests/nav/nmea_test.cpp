@@ -29,23 +29,23 @@ TEST(Nmea, EachSentenceFormBuildsItsRecord) {
   };
   const Case cases[] = {
       {"GGA with altitude in feet", Sentence(kGga), 0, "N3OWN",
-       "N3OWN     151200 @151235z4807.03N/01131.00E-GGA/NUL/VELK/GGA FIX/A=001789"},
+       "N3OWN     151200 @151235z4807.03N/01131.00E-000/000/VELK/GGA FIX/A=001789"},
       {"fix quality 0 still a fix", Sentence("GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,,,,"), 0,
-       "N3OWN", "N3OWN     151200 @151235z4807.03N/01131.00E-GGA/NUL/VELK/Last gps fix/A=001789"},
+       "N3OWN", "N3OWN     151200 @151235z4807.03N/01131.00E-000/000/VELK/Last gps fix/A=001789"},
       {"ends after the quality", Sentence("GPGGA,123519,4807.038,N,01131.000,E,1"), 0, "N3OWN",
-       "N3OWN     151200 @151235z4807.03N/01131.00E-GGA/NUL/VELK/PACCOMM 3.1 GGA"},
+       "N3OWN     151200 @151235z4807.03N/01131.00E-000/000/VELK/PACCOMM 3.1 GGA"},
       {"below sea level, altitude in feet", Sentence("GPGGA,123519,3130.5,N,03530.25,E,1,08,0.9,-120,F,,,,"),
-       0, "N3OWN", "N3OWN     151200 @151235z3130.50N/03530.25E-GGA/NUL/VELK/GGA FIX/A=-00120"},
+       0, "N3OWN", "N3OWN     151200 @151235z3130.50N/03530.25E-000/000/VELK/GGA FIX/A=-00120"},
       {"no time, no checksum", "$GPGGA,,4807.038,N,01131.000,W,1,08,0.9,,M", 0, "N3OWN",
-       "N3OWN     151200 *******/4807.03N/01131.00W-GGA/NUL/VELK/GGA FIX"},
+       "N3OWN     151200 *******/4807.03N/01131.00W-000/000/VELK/GGA FIX"},
       {"LORAN GLL", Sentence("LCGLL,4807.038,N,01131.000,W,123519,A"), 0, "N3OWN",
-       "N3OWN     151200 @151200/4807.03N/01131.00W-GLL/NUL/VELK/Last LORAN fix"},
+       "N3OWN     151200 @151200/4807.03N/01131.00W-000/000/VELK/Last LORAN fix"},
       {"RMC", Sentence(kRmc), 0, "N3OWN",
        "N3OWN     151200 @151235z4807.03N/01131.00E-084/022/VELK/RMC Fix"},
       {"RMC without course", Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,000.0,,230394,,"), 0,
-       "N3OWN", "N3OWN     151200 @151235z4807.03N/01131.00E-NUL/NUL/VELK/RMC Fix"},
+       "N3OWN", "N3OWN     151200 @151235z4807.03N/01131.00E-000/000/VELK/RMC Fix"},
       {"GGA in a packet", "K1ABC-9>VELK,WIDE2-2:" + Sentence(kGga), 21, "K1ABC-9",
-       "K1ABC-9   151200 @151235z4807.03N/01131.00E>GGA/NUL/raw*/GGA FIX/A=001789"},
+       "K1ABC-9   151200 @151235z4807.03N/01131.00E>000/000/raw*/GGA FIX/A=001789"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,6 +56,80 @@ TEST(Nmea, EachSentenceFormBuildsItsRecord) {
     EXPECT_EQ(record.size(), 80u);
     EXPECT_EQ(f.st.lists.current, f.PRow(c.call));
   }
+}
+
+TEST(Nmea, CourseAndSpeedAreThreeDigitsEachWhateverTheReceiverWrites) {
+  struct Case {
+    const char* course;
+    const char* speed;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"084.4", "40.0", "084/040"}, {"90.5", "0.13", "091/000"}, {"7", "5", "007/005"},
+      {"0.0", "12.6", "360/013"},   {"359.6", "999", "360/999"}, {"", "", "000/000"},
+      {"361", "-1", "000/000"},     {"-5", "999.9", "000/000"},  {"NaN", "1e9", "000/000"},
+      {"12.3.4", "NaN", "000/000"}, {"45", "inf", "045/000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.course) + " " + c.speed);
+    EXPECT_EQ(CourseSpeedField(c.course, c.speed), c.field);
+  }
+  // In the records of RMC and VTG alike, never wider than its columns.
+  for (const char* speed : {"", "-1", "999.9", "1e9", "NaN", "40.0"}) {
+    SCOPED_TRACE(speed);
+    NavFixture f;
+    ASSERT_TRUE(f.FromGps(Sentence(std::string("GPRMC,123519,A,4807.038,N,01131.000,E,") + speed +
+                                   ",084.4,230394,,")));
+    EXPECT_EQ(Mid(f.st.commit_record, 45, 12), std::string(speed) == "40.0" ? "084/040/VELK" : "084/000/VELK");
+    NavFixture g;
+    ASSERT_TRUE(g.FromGps(Sentence(kGga)));
+    g.FromGps(Sentence(std::string("GPVTG,054.7,T,,M,") + speed + ",N,010.2,K"));
+    EXPECT_EQ(Mid(g.st.nav.pending_fix, 45, 12), std::string(speed) == "40.0" ? "055/040/VELK" : "055/000/VELK");
+  }
+}
+
+TEST(Nmea, EveryTalkerIsTaken) {
+  for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD"}) {
+    SCOPED_TRACE(talker);
+    NavFixture f;
+    ASSERT_TRUE(f.FromGps(Sentence(talker + kGga.substr(2))));
+    f.FromGps(Sentence(talker + kVtg.substr(2)));
+    EXPECT_EQ(Mid(f.st.nav.pending_fix, 26, 31), "4807.03N/01131.00E-055/006/VELK");
+    NavFixture r;
+    ASSERT_TRUE(r.FromGps(Sentence(talker + kRmc.substr(2))));
+    EXPECT_EQ(Mid(r.st.commit_record, 45, 7), "084/022");
+  }
+}
+
+// A GGA and an RMC of one time make one record with altitude, course and speed, in either
+// order; a GGA without a fix does not keep a good one out of the cycle.
+TEST(GpsCycle, GgaAndRmcOfOneFixMakeOneRecordInEitherOrder) {
+  const std::string rmc_first = Sentence(kRmc) + "\r\n" + Sentence(kGga) + "\r\n";
+  const std::string gga_first = Sentence(kGga) + "\r\n" + Sentence(kRmc) + "\r\n";
+  const std::string no_fix = Sentence("GPGGA,123518,,,,,0,00,99.9,,,,,,") + "\r\n" + gga_first;
+  for (const std::string& input : {rmc_first, gga_first, no_fix}) {
+    SCOPED_TRACE(input);
+    NavFixture f;
+    f.st.nav.gga_heard = true;  // a receiver that has sent GGA before
+    f.platform.ports[1].incoming = input;
+    ASSERT_TRUE(GpsCycle(f.st));
+    EXPECT_EQ(Mid(f.Own(), 18, 56), "@151235z4807.03N/01131.00E-084/022/VELK/GGA FIX/A=001789");
+    EXPECT_EQ(f.st.nav.pending_fix_time_s, 0);  // nothing older waits to be stored after it
+    EXPECT_TRUE(f.st.nav.cycle_complete);
+    f.platform.now += 3;
+    CommitPendingFix(f.st, f.platform.now);
+    EXPECT_EQ(Mid(f.Own(), 18, 56), "@151235z4807.03N/01131.00E-084/022/VELK/GGA FIX/A=001789");
+  }
+  // An RMC of a later fix takes the place of a GGA still pending, which is stored first.
+  NavFixture f;
+  f.platform.ports[1].incoming = Sentence(kGga) + "\r\n" +
+      Sentence("GPRMC,123520,A,4807.538,N,01131.000,E,022.4,084.4,230394,,") + "\r\n";
+  ASSERT_TRUE(GpsCycle(f.st));
+  EXPECT_EQ(Mid(f.Own(), 26, 26), "4807.53N/01131.00E-084/022");
+  EXPECT_EQ(f.st.lists.track_count, 2);
+  f.platform.now += 3;
+  CommitPendingFix(f.st, f.platform.now);
+  EXPECT_EQ(Mid(f.Own(), 26, 8), "4807.53N");
 }
 
 TEST(Nmea, BadSentencesGiveNoFixAndLeaveEverythingAsItWas) {
@@ -108,7 +182,7 @@ TEST(Nmea, VtgCompletesThePendingFixWithin2point2Seconds) {
   EXPECT_FALSE(f.FromGps(Sentence(kVtg)));  // a VTG builds no record of its own
   EXPECT_TRUE(f.st.nav.cycle_complete);
   EXPECT_TRUE(f.st.nav.course_speed_patched);
-  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 12), "054/005/VELK");
+  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 12), "055/006/VELK");
 
   // Too late: the VTG only ends the cycle.
   NavFixture late;
@@ -117,7 +191,7 @@ TEST(Nmea, VtgCompletesThePendingFixWithin2point2Seconds) {
   late.FromGps(Sentence(kVtg));
   EXPECT_TRUE(late.st.nav.cycle_complete);
   EXPECT_FALSE(late.st.nav.course_speed_patched);
-  EXPECT_EQ(Mid(late.st.nav.pending_fix, 45, 7), "GGA/NUL");
+  EXPECT_EQ(Mid(late.st.nav.pending_fix, 45, 7), "000/000");
 
   // A VTG for another station, or with no position taken, patches nothing.
   NavFixture other;
@@ -134,7 +208,7 @@ TEST(Nmea, VtgWithLettersInItsNumbersPatchesAnError) {
   NavFixture f;
   ASSERT_TRUE(f.FromGps(Sentence(kGga)));
   f.FromGps(Sentence("GPVTG,05x.7,T,,M,005.5,N,010.2,K"));
-  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 7), "VTG/ERR");
+  EXPECT_EQ(Mid(f.st.nav.pending_fix, 45, 7), "000/006");
 }
 
 TEST(Nmea, GgaOptionTakesEveryGgaAndNothingElse) {
@@ -315,15 +389,15 @@ TEST(Nmea, HspSwitchesBackToTheTncOnlyWhileTheGpsIsConnected) {
 namespace velk::testing {
 namespace {
 
-TEST(GpsCycle, ACycleTakesGgaAndVtgIntoOnePendingFix) {
+TEST(GpsCycle, ACycleTakesGgaAndVtgIntoOneOwnRecordAtOnce) {
   NavFixture f;
   f.platform.ports[1].incoming = Sentence(kGga) + "\r\n" + Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
                      "\r\n" + Sentence(kVtg) + "\r\n" + Sentence(kGga) + "\r\n";
   ASSERT_TRUE(GpsCycle(f.st));
   EXPECT_TRUE(f.st.nav.cycle_complete);
-  EXPECT_EQ(f.st.lists.pending_fix_station, 0);
-  EXPECT_EQ(RTrim(f.st.nav.pending_fix),
-            "N3OWN     151200 @151235z4807.03N/01131.00E-054/005/VELK/GGA FIX/A=001789");
+  EXPECT_EQ(f.st.lists.pending_fix_station, -1);
+  EXPECT_EQ(f.Own(), "N3OWN     151200 @151235z4807.03N/01131.00E-055/006/VELK/GGA FIX/A=001789");
+  EXPECT_EQ(f.st.lists.track_count, 1);
   EXPECT_EQ(f.st.nav.gps_partial + f.platform.ports[1].incoming, "\r\n" + Sentence(kGga) + "\r\n");  // ended at the VTG
   EXPECT_NE(f.TopLine().find("Got good GGA fix..."), std::string::npos);
   // Nothing runs again before the refresh period has passed.
