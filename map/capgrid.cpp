@@ -21,6 +21,8 @@ constexpr double kFar = 9999;          // lines are drawn out to this pixel dist
 constexpr int kMaxLines = 2000;        // a guard for degenerate scales
 constexpr int kGridColour = 13;
 constexpr int kChartColour = 14;
+constexpr int kReadoutRows = 4;        // the cursor readout's text rows and columns
+constexpr int kReadoutColumns = 16;
 
 int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
@@ -37,12 +39,16 @@ bool Number(const std::string& text, double& value) {
   return digit;
 }
 
-// Text ending at a point, one text row higher, as the map's border names are written.
+// Text ending at a point, one text row higher, as the map's border names are written; never
+// over the cursor readout (rows 1-4, columns 1-16).
 void TextEndingAt(Station& st, double x, double y, const std::string& text) {
   const int h = H(st), r = R(st);
   const int len = static_cast<int>(text.size());
-  if (len > 0 && 2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632)
-    MapText(st, static_cast<int>(std::lround(y / h)) - 1, static_cast<int>(std::lround(x / 8 - len)), text);
+  if (len == 0 || !(2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632)) return;
+  const int row = static_cast<int>(std::lround(y / h)) - 1;
+  const int col = static_cast<int>(std::lround(x / 8 - len));
+  if (row <= kReadoutRows && col <= kReadoutColumns) return;
+  MapText(st, row, col, text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "map/bearing_fix.h"
+#include "map/grid_plots.h"
 #include "map/ngr.h"
 #include "map/view.h"
 #include "platform/keys.h"
@@ -37,7 +38,8 @@ void WriteReadout(Station& st) {
   MapText(st, 3, 1, " Lon " + Left(lon, 3) + " " + Right(lon, 6));
   Box(MapScreen(st), 0, 0, 123, 3 * H(st), 12);
   FixReadout(st);
-  ShowNgr(st);
+  if (v.grid_locator && !InNgrArea(v.cursor_lat, v.cursor_lon)) ShowLocator(st);
+  else ShowNgr(st);
   v.readout_pending = false;
 }
 

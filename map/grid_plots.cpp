@@ -93,9 +93,15 @@ void GridSqPlot(Station& st) {
     for (double y : {y1, y2})
       if (y >= 0 && y < fb.height) Line(fb, 0, Px(y), 639, Px(y), kGridColour);
   }
+  st.map.grid_locator = true;
+  ShowLocator(st);
+}
+
+void ShowLocator(Station& st) {
+  if (!st.platform) return;
   const int h = H(st);
-  MapText(st, kLocatorRow, 1, " Grid-SQ " + Locator(v.cursor_lat, v.cursor_lon));
-  Box(fb, 0, 3 * h, 123, 4 * h, 10);
+  MapText(st, kLocatorRow, 1, " Grid-SQ " + Locator(st.map.cursor_lat, st.map.cursor_lon));
+  Box(MapScreen(st), 0, 3 * h, 123, 4 * h, 10);
 }
 
 bool FindGridSquare(Station& st, const std::string& answer) {

@@ -17,8 +17,11 @@ bool SquareBounds(const std::string& square, double& north, double& south, doubl
                   double& east);
 
 // PLOTS "GridSq": lines in colour 1 at every field boundary (range 600 and above: 20 by 10
-// degrees) or square boundary (2 by 1), and " Grid-SQ " with the cursor's locator at row 4.
+// degrees) or square boundary (2 by 1), and " Grid-SQ " with the cursor's locator at row 4,
+// which the cursor readout then keeps up to date until the map is redrawn.
 void GridSqPlot(Station& st);
+// " Grid-SQ " and the cursor's locator at row 4 of the readout, in a colour-10 box.
+void ShowLocator(Station& st);
 
 // Find with an answer beginning "[": the square (closed with "]") is decoded with the key
 // "ABCD", the map centred there with the range kept within 64..512, redrawn, and the square

@@ -261,6 +261,7 @@ void RedrawMap(Station& st) {
   MapFiles& mf = st.maps;
   MapView& view = st.map;
   const int h = H(st), r = R(st);
+  view.grid_locator = false;  // the grid-square lines go with the redraw
   if (mf.redraw_kind == RedrawKind::Full) {
     ClearScreen(fb);
     view.cursor_x = view.cursor_y = 0;

@@ -65,6 +65,7 @@ struct MapView {
   bool cursor_image_ready = false;
   std::string cursor_text;     // latText + "/" + lonText of the cursor
   bool readout_pending = false;
+  bool grid_locator = false;   // the GridSq plot is drawn: row 4 of the readout shows the locator
   double last_key_s = -1000;   // clock of the last key press (seconds since midnight)
 
   // Ring drawn around the hooked / cursor station by ShowHooked.

@@ -54,7 +54,10 @@ int TncWaiting(Station& st) {
 
 bool ArnavBurst(Station& st, std::string& line, int sep, std::string& follow_up) {
   StatusNotice(st, " PARSING ARNAV DATA", 11);
-  std::string symbol = Fit(SsidSymbol(st, st.lists.current), 1);
+  // By the sender's callsign: a station heard for the first time has no P-List row yet.
+  const int gt = Instr(line, ">");
+  const bool own = st.lists.current == 0;
+  std::string symbol = Fit(own ? SsidSymbol(st, 0) : SsidSymbolOfCall(st, gt > 1 ? Left(line, gt - 1) : ""), 1);
   if (symbol == "/") symbol = "'";
   st.trace = "Parsing these ARNAV ID's: ";
   TncWait(st, kBurstSettle_s);

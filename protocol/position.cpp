@@ -192,7 +192,12 @@ std::string SsidSymbol(Station& st, int row) {
   const Lists& lists = st.lists;
   if (row < 0 || row >= kListRows) return "/";
   if (row == 0) return Fit(Mid(lists.plist[0], 44, 1), 1);
-  const std::string call = Fit(lists.plist[row], 10);
+  return SsidSymbolOfCall(st, lists.plist[row]);
+}
+
+std::string SsidSymbolOfCall(const Station& st, const std::string& callsign) {
+  const Lists& lists = st.lists;
+  const std::string call = Fit(callsign, 10);
   const int dash = Instr(call, "-");
   const int n = static_cast<int>(Val(dash ? Mid(call, dash + 1, 2) : Left(call, 2)));
   const std::string& table = st.map.ssid_symbols;

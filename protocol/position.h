@@ -49,6 +49,8 @@ std::string DefaultPhg(const std::string& record);
 // Symbol of a station heard without one, by the SSID of its callsign (own station: column
 // 44 of its record; a LATEST text with "{x}" at columns 18-20 gives x).
 std::string SsidSymbol(Station& st, int row);
+// The same for a callsign that may have no P-List row yet.
+std::string SsidSymbolOfCall(const Station& st, const std::string& call);
 
 // Rewrites a compressed position (control character 28 and the destination field) into the
 // time-stamped form. `separator` is the ":" before the payload, `dest_start` the first

@@ -39,7 +39,7 @@ TEST(GpsDrain, AnArnavBurstOverLinesPlacesTheStationAndItsWaypoint) {
   f.st.settings.arnav = -1;
   f.platform.ports[0].incoming = "BW 076 2900\rC123\rD045\rWWPT01 N 38 5910 W 076 3000\r";
   HandleLine(f.st, "N3ABC-5>VELK:\x02" "AN 38 5820");
-  EXPECT_EQ(Mid(f.st.lists.plist[f.PRow("N3ABC-5")], 18, 42), "@151200/3858.20N/07629.00W'123/045/ARNAV d");
+  EXPECT_EQ(Mid(f.st.lists.plist[f.PRow("N3ABC-5")], 18, 42), "@151200/3858.20N/07629.00WY123/045/ARNAV d");
   EXPECT_EQ(Mid(f.st.lists.plist[f.PRow("WPT01")], 26, 19), "3859.10N/07630.00Wo");
 }
 

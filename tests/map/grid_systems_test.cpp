@@ -7,6 +7,7 @@
 #include "map/capgrid.h"
 #include "map/dx_map.h"
 #include "map/grid_plots.h"
+#include "map/mapdraw_lines.h"
 #include "protocol/gridsquare.h"
 #include "map/ngr.h"
 #include "protocol/dx.h"
@@ -89,6 +90,15 @@ TEST(GridSqPlot, SquareLinesAndTheLocator) {
   const int odd = static_cast<int>(std::lround(ProjectLon(*m.st, 77)));
   EXPECT_NE(Point(m.fb(), odd, 200), 1);
   EXPECT_EQ(m.Row(4), " Grid-SQ " + Locator(v.cursor_lat, v.cursor_lon));
+  // The cursor's first moves keep the locator up to date; a redraw ends it.
+  for (double lat : {38.2, 37.6}) {
+    m.st->map.cursor_lat = lat;
+    PlotCur(*m.st);
+    EXPECT_EQ(m.Row(4), " Grid-SQ " + Locator(lat, v.cursor_lon)) << lat;
+  }
+  RedrawMap(*m.st);
+  PlotCur(*m.st);
+  EXPECT_EQ(m.Row(4), "");
   // Fields at long ranges: 20 by 10 degrees.
   MapStation w(15, 0, 8192);
   GridSqPlot(*w.st);
@@ -124,6 +134,14 @@ TEST(CapGrid, PlotNumbersTheChartUnderTheCursorAndNamesChartsFarOut) {
   std::string grid = TextGrid(m.fb());
   EXPECT_NE(grid.find(Right("  " + IntText(4 * 28 + 10), 3)), std::string::npos);
   EXPECT_GT(m.Count(13), 0);
+  // At range 64 the cell numbers fill the screen, but never the cursor readout.
+  MapStation near(38.93, 76.6, 64);
+  near.st->home = home;
+  PlotCur(*near.st);
+  std::vector<std::string> readout;
+  for (int r = 1; r <= 4; ++r) readout.push_back(Fit(near.Row(r), 16));
+  CapGridPlot(*near.st);
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(Fit(near.Row(r), 16), readout[r - 1]) << r;
   MapStation far(40, 77, 512);
   far.st->home = home;
   CapGridPlot(*far.st);

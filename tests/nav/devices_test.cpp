@@ -19,14 +19,15 @@ TEST(Arnav, ABurstOverSeveralLinesBecomesOneReportAndAWaypoint) {
   f.platform.ports[0].incoming = "BW 076 2900\rC123\rD045\r@ 12:34\rAb 01200\rWWPT01 N 38 5910 W 076 3000\r";
   std::string line = kHeader + "\x02" "AN 38 5820", follow_up;
   ASSERT_TRUE(ArnavBurst(f.st, line, 13, follow_up));
-  EXPECT_EQ(line, kHeader + "@151200/3858.20N/07629.00W'123/045/A=001200/ARNAV data");
+  // A station heard for the first time: the symbol of its SSID 5.
+  EXPECT_EQ(line, kHeader + "@151200/3858.20N/07629.00WY123/045/A=001200/ARNAV data");
   EXPECT_EQ(follow_up, "WPT01>VELK:!3859.10N/07630.00WoWayPoint");
   EXPECT_EQ(f.st.trace, "Parsing these ARNAV ID's: ABCD@AW");
   EXPECT_TRUE(f.platform.ports[0].incoming.empty());
   // The report is an ordinary timestamped position.
   f.st.intake.record.clear();
   EXPECT_TRUE(DecodeReport(f.st, line, 13, Fit("N3ABC-5", 10)));
-  EXPECT_EQ(Mid(f.st.intake.record, 26, 26), "3858.20N/07629.00W'123/045");
+  EXPECT_EQ(Mid(f.st.intake.record, 26, 26), "3858.20N/07629.00WY123/045");
 }
 
 TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
@@ -34,7 +35,11 @@ TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
   f.platform.ports[0].incoming = "AS 12 3456\rBE 123 4501\rC---\rD010\r";
   std::string line = kHeader + "\x02", follow_up;
   ASSERT_TRUE(ArnavBurst(f.st, line, 13, follow_up));
-  EXPECT_EQ(line, kHeader + "@151200/1234.56S/12345.01E'000/010/ARNAV data");
+  f.st.lists.current = -1;
+  line = "N3ABC>VELK:\x02";  // no SSID: "/", written "'"
+  f.platform.ports[0].incoming = "AS 12 3456\rBE 123 4501\rC---\rD010\r";
+  ASSERT_TRUE(ArnavBurst(f.st, line, 11, follow_up));
+  EXPECT_EQ(line, "N3ABC>VELK:@151200/1234.56S/12345.01E'000/010/ARNAV data");
   EXPECT_TRUE(follow_up.empty());
 
   // No longitude line: the payload stays as it came; the packet after the burst is kept.
