@@ -1,16 +1,20 @@
-// Monitor lines per second through the whole headless program with the map shown: 50,000
-// mixed lines from 3,000 stations arrive through the script's tnc command, 50 at a time.
+// Monitor lines per second through the whole headless program with the map shown: mixed lines
+// from 3,000 or more stations arrive through the script's tnc command, 50 at a time.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "bench/alloc_count.h"
+#include "bench/traffic_mix.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "persist/config.h"
@@ -102,6 +106,68 @@ void BM_HeadlessFeed(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_HeadlessFeed)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The feed of `lines` with the same waits, without the lines when `with_lines` is false.
+std::vector<ScriptCommand> ManyStationScript(const std::vector<std::string>& lines, bool with_lines) {
+  std::vector<ScriptCommand> script;
+  script.push_back({ScriptCommand::Wait, "", 5, 1});
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (with_lines) script.push_back({ScriptCommand::Tnc, lines[n] + "\r\n", 0, 2});
+    if (n % kBatch == kBatch - 1) script.push_back({ScriptCommand::Wait, "", 0.05, 3});
+  }
+  script.push_back({ScriptCommand::Quit, "", 0, 4});
+  return script;
+}
+
+struct RunCost {
+  double seconds = 0;
+  uint64_t allocations = 0;
+};
+
+RunCost RunScript(const std::filesystem::path& home, std::vector<ScriptCommand> script) {
+  const uint64_t allocations_before = bench::AllocationCount();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    auto st = std::make_unique<Station>();
+    st->home = home;
+    HeadlessPlatform platform(std::move(script), 20468, 12 * 3600.0);
+    st->platform = &platform;
+    RunOptions options;
+    options.headless = true;
+    try {
+      RunProgram(*st, options);
+    } catch (const HeadlessRunEnd&) {
+    }
+  }
+  RunCost cost;
+  cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cost.allocations = bench::AllocationCount() - allocations_before;
+  return cost;
+}
+
+// 200,000 lines from 3,200 stations. The figures count the lines alone: the run's time and
+// allocations less those of the same script without the lines.
+void BM_HeadlessFeedManyStations(benchmark::State& state) {
+  const std::filesystem::path home = MakeHome();
+  const std::vector<std::string> lines = bench::ManyStationTraffic(3200, 200000);
+  RunCost full, empty;
+  for (auto _ : state) {
+    full = RunScript(home, ManyStationScript(lines, true));
+    state.PauseTiming();
+    empty = RunScript(home, ManyStationScript(lines, false));
+    state.ResumeTiming();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(home.parent_path(), ec);
+  const double n = static_cast<double>(lines.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
+  state.counters["lines_per_s"] = n / (full.seconds - empty.seconds);
+  state.counters["allocs_per_line"] =
+      static_cast<double>(full.allocations - std::min(full.allocations, empty.allocations)) / n;
+  state.counters["run_s"] = full.seconds;
+  state.counters["run_without_lines_s"] = empty.seconds;
+}
+BENCHMARK(BM_HeadlessFeedManyStations)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace velk
