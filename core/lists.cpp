@@ -2,7 +2,9 @@
 #include "core/lists.h"
 
 #include "core/clock.h"
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/station.h"
@@ -24,10 +26,46 @@ bool InRows(int row) { return row >= 0 && row < kListRows; }
 
 bool DxMode(const Station& st) { return st.settings.dx_mode != 0; }
 
-// Whether columns 1-10 of a record equal a 10-column key (a short record reads blank-padded).
-bool KeyMatches(const std::string& record, const std::string& key10) {
-  if (record.size() >= 10) return record.compare(0, 10, key10) == 0;
-  return Fit(record, 10) == key10;
+// A callsign as the 10-column key of columns 1-10: padded with blanks or cut.
+struct Key10 {
+  char text[10];
+  explicit Key10(std::string_view call) {
+    const size_t n = std::min<size_t>(call.size(), 10);
+    std::memcpy(text, call.data(), n);
+    std::memset(text + n, ' ', 10 - n);
+  }
+};
+
+// Whether columns 1-10 of a record equal the key (a short record reads blank-padded).
+bool KeyMatches(const std::string& record, const Key10& key) {
+  if (record.size() >= 10) return std::memcmp(record.data(), key.text, 10) == 0;
+  return Key10(record).text == std::string_view(key.text, 10);
+}
+
+// The first row 0..count of a list whose key is the callsign's, or -1.
+int FindRow(const std::array<std::string, kListRows>& rows, int count, std::string_view call) {
+  const Key10 key(call);
+  const int last = std::min(count, kListRows - 1);
+  for (int i = 0; i <= last; ++i)
+    if (KeyMatches(rows[i], key)) return i;
+  return -1;
+}
+
+// A new record: the key, the receive stamp in 7 columns and the text, fitted to width, in
+// the row's own storage.
+void WriteNewRecord(std::string& row, std::string_view call, std::string_view stamp,
+                    std::string_view text, int width) {
+  row.assign(Key10(call).text, 10);
+  row.append(stamp.substr(0, std::min<size_t>(stamp.size(), 7)));
+  row.resize(17, ' ');
+  row.append(text);
+  row.resize(width, ' ');
+}
+
+// Row k goes to the end of rows k..last, the rows after it moving up by one.
+void RotateOut(std::array<std::string, kListRows>& rows, int k, int last) {
+  if (k < 0 || last >= kListRows || k >= last) return;
+  std::rotate(rows.begin() + k, rows.begin() + k + 1, rows.begin() + last + 1);
 }
 
 // Moves the HEARD counts of station column from to column to, in slots 1..last.
@@ -63,27 +101,13 @@ void AllocateLists(Lists& l) {
 
 int FindPList(Station& st, const std::string& call10) {
   Lists& l = st.lists;
-  const std::string key = Fit(call10, 10);
-  l.current = -1;
-  for (int i = 0; i <= l.plist_count && i < kListRows; ++i) {
-    if (KeyMatches(l.plist[i], key)) {
-      l.current = i;
-      break;
-    }
-  }
+  l.current = FindRow(l.plist, l.plist_count, call10);
   return l.current;
 }
 
 int FindLatest(Station& st, const std::string& call10) {
   Lists& l = st.lists;
-  const std::string key = Fit(call10, 10);
-  l.current_latest = -1;
-  for (int i = 0; i <= l.latest_count && i < kListRows; ++i) {
-    if (KeyMatches(l.latest[i], key)) {
-      l.current_latest = i;
-      break;
-    }
-  }
+  l.current_latest = FindRow(l.latest, l.latest_count, call10);
   return l.current_latest;
 }
 
@@ -95,8 +119,7 @@ int AddPList(Station& st, const std::string& call10) {
     DeletePList(st, 1);  // row 1 goes even when it is an own object
   }
   const int row = l.plist_count;
-  l.plist[row] = Fit(Fit(call10, 10) + Fit(st.stamps.receive_stamp, 7) + kNewPositionText,
-                     kPListWidth);
+  WriteNewRecord(l.plist[row], call10, st.stamps.receive_stamp, kNewPositionText, kPListWidth);
   if (row < kObjectRows) {
     l.object_interval_s[row] = 8;
     l.object_next_s[row] = 0;
@@ -111,20 +134,15 @@ int AddLatest(Station& st, const std::string& call10, bool dx_line) {
   l.latest_count++;
   if (l.latest_count >= kListMaxEntries + 1) {
     l.latest_count = kListMaxEntries;
-    // Rows move up; the last one is written anew below.
-    for (int i = 1; i <= kListMaxEntries; ++i) {
-      if (i < kListMaxEntries) {
-        l.latest[i] = std::move(l.latest[i + 1]);
-        if (digis) l.digis[i] = std::move(l.digis[i + 1]);
-      }
-      MoveHeard(l, i, i + 1, l.heard_slots);
-    }
+    // Rows move up; the last one (row 1's storage) is written anew below.
+    RotateOut(l.latest, 1, kListMaxEntries);
+    if (digis) RotateOut(l.digis, 1, kListMaxEntries);
+    for (int i = 1; i <= kListMaxEntries; ++i) MoveHeard(l, i, i + 1, l.heard_slots);
   }
   const int row = l.latest_count;
-  l.latest[row] = Fit(Fit(call10, 10) + Fit(st.stamps.receive_stamp, 7) +
-                          (dx_line ? "DXcluster user" : "NEW"),
-                      kLatestWidth);
-  if (digis) l.digis[row] = Spaces(kDigisWidth);
+  WriteNewRecord(l.latest[row], call10, st.stamps.receive_stamp,
+                 dx_line ? "DXcluster user" : "NEW", kLatestWidth);
+  if (digis) l.digis[row].assign(kDigisWidth, ' ');
   // A new station has heard nothing yet, whatever a removed row left in its columns.
   if (row < kHeardStations)
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][row] = 0;
@@ -148,9 +166,9 @@ void AppendAll(Station& st, const std::string& text) {
     }
     if (due) l.log_due = true;
     l.all_count = kListMaxEntries;
-    for (int i = 1; i < kListMaxEntries; ++i) l.all[i] = std::move(l.all[i + 1]);
+    RotateOut(l.all, 1, kListMaxEntries);
   }
-  l.all[l.all_count] = Fit(text, kLatestWidth);
+  AssignFit(l.all[l.all_count], text, kLatestWidth);
 }
 
 bool DeletePList(Station& st, int k) {
@@ -162,8 +180,8 @@ bool DeletePList(Station& st, int k) {
     return false;
   }
   l.plist_count--;
+  RotateOut(l.plist, k, std::min(l.plist_count + 1, kListRows - 1));
   for (int i = k; i <= l.plist_count && i + 1 < kListRows; ++i) {
-    l.plist[i] = l.plist[i + 1];
     l.mark[i] = l.mark[i + 1];
     if (i + 1 < kObjectRows) {
       l.object_next_s[i] = l.object_next_s[i + 1];
@@ -171,7 +189,7 @@ bool DeletePList(Station& st, int k) {
     }
   }
   const int vacated = l.plist_count + 1;
-  l.plist[vacated] = Spaces(kPListWidth);
+  l.plist[vacated].assign(kPListWidth, ' ');
   l.mark[vacated] = 0;
 
   for (int* p : {&l.tracked, &l.alarm}) {
@@ -195,15 +213,15 @@ void DeleteLatest(Station& st, int k) {
   const bool digis = !DxMode(st);
   l.latest_count--;
   if (l.latest_first > l.latest_count) l.latest_first = l.latest_count;
+  RotateOut(l.latest, k, std::min(l.latest_count + 1, kListRows - 1));
+  if (digis) RotateOut(l.digis, k, std::min(l.latest_count + 1, kListRows - 1));
   for (int i = k; i <= l.latest_count && i + 1 < kListRows; ++i) {
-    l.latest[i] = l.latest[i + 1];
-    if (digis) l.digis[i] = l.digis[i + 1];
     for (int s = 1; s <= l.heard_slots && s < kHeardSlots; ++s)
       if (i + 1 < kHeardStations) l.heard[s][i] = l.heard[s][i + 1];
   }
   const int vacated = l.latest_count + 1;
-  l.latest[vacated] = Spaces(kLatestWidth);
-  if (digis) l.digis[vacated] = Spaces(kDigisWidth);
+  l.latest[vacated].assign(kLatestWidth, ' ');
+  if (digis) l.digis[vacated].assign(kDigisWidth, ' ');
   if (vacated < kHeardStations)
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][vacated] = 0;
 }

@@ -50,7 +50,7 @@ void WriteAt(std::string& s, int col, std::string_view text) {
 
 void WriteField(std::string& s, int width, int col, std::string_view text) {
   if (width < 0) width = 0;
-  s = Fit(s, width);
+  s.resize(width, ' ');
   if (col > width) return;
   if (col < 1) {
     int drop = 1 - col;
@@ -67,6 +67,15 @@ std::string Fit(std::string_view s, int width) {
   std::string out(s.substr(0, std::min<size_t>(width, s.size())));
   out.resize(width, ' ');
   return out;
+}
+
+void AssignFit(std::string& out, std::string_view s, int width) {
+  if (width <= 0) {
+    out.clear();
+    return;
+  }
+  out.assign(s.substr(0, std::min<size_t>(width, s.size())));
+  out.resize(width, ' ');
 }
 
 std::string RTrim(std::string_view s) {

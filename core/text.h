@@ -25,6 +25,8 @@ void WriteAt(std::string& s, int col, std::string_view text);
 void WriteField(std::string& s, int width, int col, std::string_view text);
 // Pads with blanks or cuts to exactly width characters.
 std::string Fit(std::string_view s, int width);
+// out := Fit(s, width), in out's own storage.
+void AssignFit(std::string& out, std::string_view s, int width);
 // Removes blanks on the right / left / both sides (RTRIM$, LTRIM$).
 std::string RTrim(std::string_view s);
 std::string LTrim(std::string_view s);
