@@ -392,6 +392,7 @@ void DesktopPlatform::Present() {
     fb_.dirty = true;
     if (!texture_) return;
   }
+  FlushText(fb_);
   if (fb_.dirty) {
     std::array<uint32_t, 16> colours;
     for (int i = 0; i < 16; i++) colours[i] = 0xFF000000u | PixelRgb(fb_, i);

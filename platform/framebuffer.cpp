@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,24 +39,60 @@ inline bool Inside(const Framebuffer& fb, int64_t x, int64_t y) {
 
 constexpr size_t kCells = static_cast<size_t>(kTextColumns) * kMaxTextRows;
 
-// Every text cell drawn again at its next write.
-void AllCellsChanged(Framebuffer& fb) { std::fill(fb.cell_clean.begin(), fb.cell_clean.end(), 0); }
+void RasteriseCell(Framebuffer& fb, size_t cell, uint16_t rows_mask);
 
-// The cells over the block (inclusive, inside the raster) are drawn again at their next write.
-void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+// The bits of a cell's pixel rows first..last (0-based); rows from 15 on share bit 15.
+inline uint16_t RowBits(int64_t first, int64_t last) {
+  first = std::clamp<int64_t>(first, 0, 15);
+  last = std::clamp<int64_t>(last, 0, 15);
+  if (first > last) return 0;
+  return static_cast<uint16_t>(((1u << (last - first + 1)) - 1) << first);
+}
+
+// Every text cell drawn again at its next write; cells not drawn yet are dropped (the
+// caller clears or replaces the pixels under them).
+void AllCellsChanged(Framebuffer& fb) {
+  std::fill(fb.cell_clean.begin(), fb.cell_clean.end(), 0);
+  std::fill(fb.cell_pending.begin(), fb.cell_pending.end(), 0);
+  fb.text_pending = false;
+}
+
+// Pixel rows of a cell about to be drawn over: the pending glyph rows there go down first,
+// and the cell is drawn again at its next write.
+inline void CellDrawnOver(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
+  if (fb.cell_pending[cell] & rows_mask) RasteriseCell(fb, cell, rows_mask);
+  fb.cell_clean[cell] = 0;
+}
+
+// The cells over the block (inclusive, inside the raster) are about to be drawn over. When
+// the drawing fills the whole block (filled), pending rows it covers from edge to edge are
+// given up instead of drawn.
+void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool filled = false) {
   const int h = fb.cell_height;
   const int64_t last_row = std::min<int64_t>(y2 / h, fb.rows - 1);
   const int64_t last_col = std::min<int64_t>(x2 / 8, kTextColumns - 1);
   for (int64_t row = y1 / h; row <= last_row; ++row) {
-    for (int64_t col = x1 / 8; col <= last_col; ++col) fb.cell_clean[static_cast<size_t>(row * kTextColumns + col)] = 0;
+    const uint16_t rows_mask = RowBits(y1 - row * h, y2 - row * h);
+    for (int64_t col = x1 / 8; col <= last_col; ++col) {
+      const size_t cell = static_cast<size_t>(row * kTextColumns + col);
+      // (In cells taller than 16 rows, bit 15 stands for rows a block may cover in part.)
+      if (filled && h <= 16 && x1 <= col * 8 && x2 >= col * 8 + 7) {
+        fb.cell_pending[cell] &= static_cast<uint16_t>(~rows_mask);
+        fb.cell_clean[cell] = 0;
+      } else {
+        CellDrawnOver(fb, cell, rows_mask);
+      }
+    }
   }
 }
 
 inline void Plot(Framebuffer& fb, int64_t x, int64_t y, uint8_t ink) {
   if (!Inside(fb, x, y)) return;
-  fb.pixels[static_cast<size_t>(y * fb.width + x)] = ink;
   const int64_t row = y / fb.cell_height;
-  if (row < fb.rows) fb.cell_clean[static_cast<size_t>(row * kTextColumns + (x >> 3))] = 0;
+  if (row < fb.rows)
+    CellDrawnOver(fb, static_cast<size_t>(row * kTextColumns + (x >> 3)),
+                  static_cast<uint16_t>(1u << std::min<int64_t>(y - row * fb.cell_height, 15)));
+  fb.pixels[static_cast<size_t>(y * fb.width + x)] = ink;
 }
 
 // Keeps the buffers consistent with the geometry fields, which callers may have set directly.
@@ -68,6 +105,10 @@ void Fit(Framebuffer& fb) {
   if (fb.text_chars.size() != kCells) fb.text_chars.resize(kCells, ' ');
   if (fb.cell_colours.size() != kCells) fb.cell_colours.resize(kCells, 0);
   if (fb.cell_clean.size() != kCells) fb.cell_clean.assign(kCells, 0);
+  if (fb.cell_pending.size() != kCells) {
+    fb.cell_pending.assign(kCells, 0);
+    fb.text_pending = false;
+  }
   if (fb.pixels.size() != size || fb.clean_cell_height != fb.cell_height) {
     fb.pixels.resize(size, 0);
     AllCellsChanged(fb);
@@ -136,7 +177,7 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
   if (pattern == 0xFFFF && minor == 0 && x_major) {
     // A solid row of pixels: one fill.
     const int64_t a = m0 + smaj * lo, b = m0 + smaj * hi;
-    CellsChanged(fb, std::min(a, b), n0, std::max(a, b), n0);
+    CellsChanged(fb, std::min(a, b), n0, std::max(a, b), n0, true);
     std::memset(&fb.pixels[static_cast<size_t>(n0 * fb.width + std::min(a, b))], ink,
                 static_cast<size_t>(std::llabs(b - a) + 1));
     return;
@@ -255,48 +296,72 @@ constexpr std::array<uint64_t, 256> MakeRowMasks() {
 }
 constexpr std::array<uint64_t, 256> kRowMasks = MakeRowMasks();
 
-// One text cell drawn opaque; the cell's glyph rows come from the 8x14 font for cells of 14
-// pixels or more, else from the 8x8 font (squeezed into cells lower than 8). A cell that
-// already shows the character in the colours is left as it is.
+// The 8x14 font for cells of 14 pixels or more, else the 8x8 font (squeezed into cells
+// lower than 8): the glyph rows of a code and the font's height.
+const uint8_t* Glyph(int cell_height, uint8_t code, int& font_h) {
+  const bool tall = cell_height >= 14;
+  font_h = tall ? 14 : 8;
+  return tall ? &kFont8x14[code * 14] : &kFont8x8[code * 8];
+}
+
+// The glyph bits of row r (0-based) of a cell of height h.
+inline uint8_t GlyphRow(const uint8_t* glyph, int font_h, int h, int r) {
+  const int glyph_row = h >= font_h ? r : r * font_h / h;
+  return glyph_row < font_h ? glyph[glyph_row] : 0;
+}
+
+// Draws the pending pixel rows of a cell among rows_mask opaque from its character and colours.
+void RasteriseCell(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
+  const uint16_t draw = fb.cell_pending[cell] & rows_mask;
+  fb.cell_pending[cell] &= static_cast<uint16_t>(~rows_mask);
+  const int row = static_cast<int>(cell / kTextColumns), col = static_cast<int>(cell % kTextColumns);
+  const uint8_t fore = fb.cell_colours[cell] >> 4, back = fb.cell_colours[cell] & 15;
+  const int h = std::max(fb.cell_height, 1);
+  int font_h;
+  const uint8_t* glyph = Glyph(h, fb.text_chars[cell], font_h);
+  const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
+  const int left = col * 8, top = row * h;
+  const int rows = std::min(h, fb.height - top);
+  if (rows <= 0 || left >= fb.width) return;
+  uint8_t* const row0 = &fb.pixels[static_cast<size_t>(top * fb.width + left)];
+  const bool whole_rows = left + 8 <= fb.width;
+  auto draw_row = [&](int r) {
+    uint8_t* out = row0 + static_cast<size_t>(r) * fb.width;
+    const uint8_t bits = GlyphRow(glyph, font_h, h, r);
+    if (whole_rows) {
+      // Eight pixels at a time.
+      const uint64_t mask = kRowMasks[bits];
+      const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
+      std::memcpy(out, &eight, 8);
+    } else {
+      for (int c = 0; c < 8 && left + c < fb.width; ++c) out[c] = (bits & (0x80 >> c)) ? fore : back;
+    }
+  };
+  for (unsigned set = draw; set != 0; set &= set - 1) {
+    const int bit = std::countr_zero(set);
+    const int last = bit == 15 ? rows - 1 : std::min(bit, rows - 1);  // bit 15: rows 15 on
+    for (int r = bit; r <= last; ++r) draw_row(r);
+  }
+}
+
+// One text cell written opaque; its pixels are drawn by FlushText or when drawn over. A cell
+// that already shows the character in the colours is left as it is.
 void DrawCell(Framebuffer& fb, int row, int col, uint8_t code, int fg, int bg) {
   if (row < 1 || row > fb.rows || col < 1 || col > kTextColumns) return;
   const size_t cell = static_cast<size_t>((row - 1) * kTextColumns + col - 1);
-  const uint8_t fore = Ink(fg), back = Ink(bg);
-  const uint8_t colours = static_cast<uint8_t>(fore << 4 | back);
+  const uint8_t colours = static_cast<uint8_t>(Ink(fg) << 4 | Ink(bg));
   if (fb.cell_clean[cell] && fb.text_chars[cell] == code && fb.cell_colours[cell] == colours) return;
   fb.text_chars[cell] = code;
   fb.cell_colours[cell] = colours;
   fb.cell_clean[cell] = 1;
-  const int h = std::max(fb.cell_height, 1);
-  const bool tall = h >= 14;
-  const int font_h = tall ? 14 : 8;
-  const uint8_t* glyph = tall ? &kFont8x14[code * 14] : &kFont8x8[code * 8];
-  const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
-  const int left = (col - 1) * 8, top = (row - 1) * h;
-  const int rows = std::min(h, fb.height - top);
-  if (rows <= 0) return;
-  uint8_t* out = &fb.pixels[static_cast<size_t>(top * fb.width + left)];
-  if (left + 8 <= fb.width && h >= font_h) {
-    // Eight pixels at a time; rows below the glyph are background.
-    const int glyph_rows = std::min(rows, font_h);
-    for (int r = 0; r < glyph_rows; ++r, out += fb.width) {
-      const uint64_t mask = kRowMasks[glyph[r]];
-      const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
-      std::memcpy(out, &eight, 8);
-    }
-    for (int r = glyph_rows; r < rows; ++r, out += fb.width) std::memcpy(out, &back8, 8);
-  } else {
-    for (int r = 0; r < rows; ++r, out += fb.width) {
-      int glyph_row = h >= font_h ? r : r * font_h / h;
-      uint8_t bits = glyph_row < font_h ? glyph[glyph_row] : 0;
-      for (int c = 0; c < 8 && left + c < fb.width; ++c) out[c] = (bits & (0x80 >> c)) ? fore : back;
-    }
-  }
+  fb.cell_pending[cell] = RowBits(0, fb.cell_height - 1);
+  fb.text_pending = true;
   fb.dirty = true;
 }
 
 // Moves the text rows (pixels and characters) up by one row; the last row becomes blank.
 void ScrollText(Framebuffer& fb) {
+  FlushText(fb);
   const int h = fb.cell_height;
   const int bottom = std::min(fb.rows * h, fb.height);
   if (h > 0 && bottom > h) {
@@ -363,10 +428,29 @@ void PSet(Framebuffer& fb, int x, int y, int colour) {
   SetPen(fb, x, y, colour);
 }
 
-int Point(const Framebuffer& fb, int x, int y) {
+int Point(const Framebuffer& fb, int x, int y) { return ShownPixel(fb, x, y); }
+
+void FlushText(Framebuffer& fb) {
+  if (!fb.text_pending) return;
+  Fit(fb);
+  for (size_t cell = 0; cell < fb.cell_pending.size(); ++cell)
+    if (fb.cell_pending[cell]) RasteriseCell(fb, cell, 0xFFFF);
+  fb.text_pending = false;
+}
+
+int ShownPixel(const Framebuffer& fb, int x, int y) {
   if (!Inside(fb, x, y)) return -1;
   const size_t i = static_cast<size_t>(y) * fb.width + x;
-  return i < fb.pixels.size() ? fb.pixels[i] : -1;
+  if (i >= fb.pixels.size()) return -1;
+  const int h = std::max(fb.cell_height, 1);
+  const size_t cell = static_cast<size_t>(y / h) * kTextColumns + static_cast<size_t>(x >> 3);
+  if (!fb.text_pending || y / h >= fb.rows || cell >= fb.cell_pending.size() ||
+      !(fb.cell_pending[cell] & (1u << std::min(y % h, 15))))
+    return fb.pixels[i];
+  int font_h;
+  const uint8_t* glyph = Glyph(h, fb.text_chars[cell], font_h);
+  const uint8_t bits = GlyphRow(glyph, font_h, h, y % h);
+  return (bits & (0x80 >> (x & 7))) ? fb.cell_colours[cell] >> 4 : fb.cell_colours[cell] & 15;
 }
 
 void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
@@ -393,7 +477,7 @@ void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
   int64_t bottom = std::min<int64_t>(std::max(y1, y2), fb.height - 1);
   if (left > right || top > bottom) return;
-  CellsChanged(fb, left, top, right, bottom);
+  CellsChanged(fb, left, top, right, bottom, true);
   for (int64_t y = top; y <= bottom; ++y) {
     uint8_t* row = &fb.pixels[static_cast<size_t>(y * fb.width)];
     std::memset(row + left, Ink(colour), static_cast<size_t>(right - left + 1));
@@ -426,6 +510,7 @@ void Arc(Framebuffer& fb, int cx, int cy, double r, int colour, double start, do
 // stack holds at most two seeds per pixel, so memory is bounded by the raster.
 void Paint(Framebuffer& fb, int x, int y, int colour, int border) {
   Fit(fb);
+  FlushText(fb);
   SetPen(fb, x, y, colour);
   if (!Inside(fb, x, y)) return;
   const uint8_t ink = Ink(colour);
@@ -477,7 +562,7 @@ Image GetImage(const Framebuffer& fb, int x1, int y1, int x2, int y2) {
     for (int c = 0; c < image.width; ++c) {
       if (Inside(fb, left + c, top + r)) {
         image.pixels[static_cast<size_t>(r) * image.width + c] =
-            fb.pixels[static_cast<size_t>((top + r) * fb.width + left + c)];
+            static_cast<uint8_t>(ShownPixel(fb, static_cast<int>(left + c), static_cast<int>(top + r)));
       }
     }
   }
@@ -610,7 +695,7 @@ bool WritePng(const Framebuffer& fb, const std::string& path) {
   png_write_info(png, info);
   png_set_packing(png);
   for (int y = 0; y < fb.height; ++y) {
-    for (int x = 0; x < fb.width; ++x) row[x] = fb.pixels[static_cast<size_t>(y) * fb.width + x] & 15;
+    for (int x = 0; x < fb.width; ++x) row[x] = ShownPixel(fb, x, y) & 15;
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);

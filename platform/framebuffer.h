@@ -39,6 +39,11 @@ struct Framebuffer {
   // that glyph (drawing over it clears this), so text written again unchanged is not redrawn.
   std::vector<uint8_t> cell_colours = std::vector<uint8_t>(80 * 43, 0);
   std::vector<uint8_t> cell_clean = std::vector<uint8_t>(80 * 43, 0);
+  // Per cell, the pixel rows of its text not drawn yet (bit r for row r): text is rasterised
+  // when the pixels are shown or read (FlushText), or row by row where a drawing goes over
+  // it, so text written over before then costs nothing.
+  std::vector<uint16_t> cell_pending = std::vector<uint16_t>(80 * 43, 0);
+  bool text_pending = false;  // some cell is pending
   int clean_cell_height = 0;  // the cell height the clean flags hold for
   int cursor_row = 1;   // 1-based text cursor
   int cursor_col = 1;
@@ -109,8 +114,13 @@ void ClearScreen(Framebuffer& fb);  // pixels to 0, text cells blank, cursor hom
 // The text grid: rows lines of at most 80 characters, blanks on the right removed, each
 // ended by a line feed.
 std::string TextGrid(const Framebuffer& fb);
-// Code that writes fb.pixels itself says which block it changed (inclusive corners), so text
-// cells there are drawn again.
+// Draws the pixels of every pending text cell (see cell_pending). Code that reads or writes
+// fb.pixels itself calls it first, or calls PixelsChanged for the block before touching it.
+void FlushText(Framebuffer& fb);
+// The colour index a pixel shows, a pending text cell's glyph included; -1 outside the raster.
+int ShownPixel(const Framebuffer& fb, int x, int y);
+// Code that writes fb.pixels itself says which block it changes (inclusive corners): the
+// pending text cells there are drawn first, and every cell there is drawn again at its next write.
 void PixelsChanged(Framebuffer& fb, int x1, int y1, int x2, int y2);
 // Writes the framebuffer as a PNG in its palette colours; false when the file cannot be written.
 bool WritePng(const Framebuffer& fb, const std::string& path);

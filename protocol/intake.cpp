@@ -58,6 +58,7 @@ int RowBottom(const Station& st, int row) { return st.display.char_height * row 
 // Scrolls text rows 1..last up by one row, pixels and cells, leaving row `last` blank.
 void ScrollRowsUp(Station& st, int last) {
   Framebuffer& fb = st.platform->Screen();
+  FlushText(fb);
   const int h = fb.cell_height;
   last = std::min(last, fb.rows);
   if (last < 1 || h <= 0) return;

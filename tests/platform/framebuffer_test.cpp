@@ -380,6 +380,32 @@ TEST(FramebufferText, CellsAreOpaqueInTheirColours) {
 
 // Text written again unchanged is not drawn again, unless something was drawn over it: the
 // pixels are always those of the same drawing done on a fresh screen.
+// Text is rasterised when shown: until then every reader sees it as drawn, text written over
+// costs nothing, and a drawing over text stays on top of it.
+TEST(FramebufferText, PendingTextShowsAsDrawn) {
+  for (int cell_height : {14, 8, 6, 20}) {
+    Framebuffer fb;
+    SetTextLayout(fb, 25, cell_height);
+    PutText(fb, 2, 1, "FIRST TEXT", 15, 1);
+    PutText(fb, 2, 1, "SECOND", 14, 4);
+    Line(fb, 0, cell_height + 3, 60, cell_height + 3, 2);
+    PutText(fb, 4, 1, "UNDER A BOX", 15, 1);
+    FilledBox(fb, 4, 3 * cell_height + 1, 40, 3 * cell_height + 2, 6);
+    Line(fb, 20, 0, 20, 4 * cell_height, 9);
+    PutText(fb, 3, 5, "LAST", 10, 0);
+    EXPECT_TRUE(fb.text_pending);
+    std::vector<uint8_t> shown(fb.pixels.size());
+    for (int y = 0; y < fb.height; ++y)
+      for (int x = 0; x < fb.width; ++x) shown[static_cast<size_t>(y) * fb.width + x] = Point(fb, x, y);
+    const Image block = GetImage(fb, 0, 0, 80, 3 * cell_height);
+    FlushText(fb);
+    EXPECT_FALSE(fb.text_pending);
+    EXPECT_EQ(shown, fb.pixels) << cell_height;
+    EXPECT_EQ(block.pixels, GetImage(fb, 0, 0, 80, 3 * cell_height).pixels) << cell_height;
+    EXPECT_EQ(Point(fb, 30, cell_height + 3), 2) << "the line stays over the text";
+  }
+}
+
 TEST(FramebufferText, TextWrittenAgainIsRedrawnOnlyWhereDrawnOver) {
   struct Case {
     const char* name;
@@ -397,6 +423,7 @@ TEST(FramebufferText, TextWrittenAgainIsRedrawnOnlyWhereDrawnOver) {
          PutImageXor(fb, 22, 18, img);
        }},
       {"own pixels", [](Framebuffer& fb) {
+         FlushText(fb);
          fb.pixels[20 * 640 + 9] = 7;
          PixelsChanged(fb, 9, 20, 9, 20);
        }},
@@ -409,6 +436,8 @@ TEST(FramebufferText, TextWrittenAgainIsRedrawnOnlyWhereDrawnOver) {
     Framebuffer fresh;
     c.draw(fresh);
     PutText(fresh, 2, 1, "HELLO THERE", 15, 1);
+    FlushText(fb);
+    FlushText(fresh);
     EXPECT_EQ(fb.pixels, fresh.pixels) << c.name;
   }
   // Nothing drawn over it: writing it again leaves the screen as it is.
