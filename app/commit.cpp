@@ -20,9 +20,10 @@ void CommitPosition(Station& st, bool placed) {
   const int row = check.row;
   const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;
   if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
-  if (check.changed) TrackMemoryStep(st);  // a nearly full track memory is written out first
   const int fill_before = st.lists.track_count / 2;
   StoreCommit(st, check);
+  // A nearly full track memory is written out with the new record, and restarts holding it.
+  if (check.changed) TrackMemoryStep(st);
   if (map_held) {
     KeepRowInView(st, row);
     DrawRow(st, row, 1);

@@ -64,6 +64,7 @@ struct Lists {
   // Track memory 1..count (the track history keeps its rows here).
   std::array<std::string, kTrackRows> track;
   int track_count = 0;
+  int track_saved = 0;   // records 1..track_saved are in a file already, or copied from the P-List
 
   // Flags the list operations raise or clear for the steps around them.
   bool commit_now = false;          // the record just decoded waits to be committed

@@ -131,7 +131,11 @@ void Replay(Station& st, const std::vector<std::string>& records) {
 void ReplayFromMemory(Station& st) {
   const Lists& l = st.lists;
   const int count = std::clamp(l.track_count, 0, kTrackRows - 1);
-  std::vector<std::string> records(l.track.begin() + 1, l.track.begin() + 1 + count);
+  std::vector<std::string> records;
+  std::string record;
+  for (int i = 1; i <= count; ++i) {
+    if (ParseTrackLine(RTrim(l.track[i]), record)) records.push_back(record);
+  }
   st.persist.replay.from_file = false;
   Replay(st, records);
 }

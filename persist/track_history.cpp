@@ -17,12 +17,32 @@ namespace velk {
 
 namespace {
 
-// Track memory records 1..count as file lines.
-std::string TrackLines(const Lists& l) {
-  std::string out;
-  const int count = std::clamp(l.track_count, 0, kTrackRows - 1);
-  for (int i = 1; i <= count; ++i) out += FileLine(l.track[i]);
+int TrackCount(const Lists& l) { return std::clamp(l.track_count, 0, kTrackRows - 1); }
+
+// The first track memory record no file holds yet.
+int FirstUnsaved(const Lists& l) { return std::clamp(l.track_saved, 0, TrackCount(l)) + 1; }
+
+// Track memory records not yet in a file, as file lines; those that do not read as a track
+// record (a station's row before its first position) are left out.
+std::string UnsavedTrackLines(const Lists& l) {
+  std::string out, record;
+  for (int i = FirstUnsaved(l); i <= TrackCount(l); ++i) {
+    if (ParseTrackLine(RTrim(l.track[i]), record)) out += FileLine(l.track[i]);
+  }
   return out;
+}
+
+// The track memory restarted as a copy of the P-List rows 1..count that hold a position,
+// all of them known to the files already.
+void RestartTrackMemory(Lists& l) {
+  const int rows = std::clamp(l.plist_count, 0, kListRows - 1);
+  int count = 0;
+  std::string record;
+  for (int i = 1; i <= rows && count < kTrackRows - 1; ++i) {
+    if (ParseTrackLine(RTrim(l.plist[i]), record)) l.track[++count] = record;
+  }
+  for (int i = count + 1; i < kTrackRows; ++i) l.track[i] = Spaces(kPListWidth);
+  l.track_count = l.track_saved = count;
 }
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -34,13 +54,13 @@ std::string TrackHistoryName(const Station& st) { return "TK" + st.stamps.ddhhmm
 
 bool SaveTrackHistory(Station& st, bool force) {
   Lists& l = st.lists;
-  if (l.track_count <= 0) return false;
+  if (FirstUnsaved(l) > TrackCount(l)) return false;
   const std::string name = TrackHistoryName(st);
   if (st.settings.logging != 0 || force) {
     if (st.platform) PrintText(st.platform->Screen(), " | TRACK-HISTORY=" + name);
     const std::string dos_name = "HSTS\\" + name;
     std::string why;
-    const int rc = ExtendStationFile(StationPath(st, dos_name), TrackLines(l), why);
+    const int rc = ExtendStationFile(StationPath(st, dos_name), UnsavedTrackLines(l), why);
     if (rc != 0) {
       st.persist.track.failed_at_count = l.track_count;
       Trap(st, rc == kErrPathNotFound ? rc : kErrBadFileName, dos_name);
@@ -49,9 +69,7 @@ bool SaveTrackHistory(Station& st, bool force) {
     }
   }
   st.persist.track.failed_at_count = -1;
-  const int count = std::clamp(l.plist_count, 0, std::min(kListRows - 1, kTrackRows - 1));
-  for (int i = 1; i < kTrackRows; ++i) l.track[i] = i <= count ? Fit(l.plist[i], kPListWidth) : Spaces(kPListWidth);
-  l.track_count = count;
+  RestartTrackMemory(l);
   Beep(st);
   return true;
 }
@@ -64,12 +82,14 @@ void TrackMemoryStep(Station& st) {
 }
 
 std::string WriteTrackMemory(Station& st) {
-  if (st.lists.track_count <= 0) return "";
+  Lists& l = st.lists;
+  if (FirstUnsaved(l) > TrackCount(l)) return "";
   const std::string dos_name = "HSTS\\" + TrackHistoryName(st);
   const auto file = StationPath(st, dos_name);
   std::string why;
-  if (ExtendStationFile(file, TrackLines(st.lists), why) != 0)
+  if (ExtendStationFile(file, UnsavedTrackLines(l), why) != 0)
     return "track memory NOT saved in " + file.string() + ": " + why;
+  l.track_saved = TrackCount(l);
   return "track memory saved in " + file.string();
 }
 
@@ -88,6 +108,8 @@ bool ParseTrackLine(std::string_view line, std::string& record) {
   for (int col : {28, 29, 31, 32, 38, 39, 41, 42})
     if (!DigitOrBlank(at(col))) return false;
   if (Val(Mid(r, 26, 2)) > 90 || Val(Mid(r, 35, 3)) > 180) return false;
+  // A station's row before its first position holds 0000.00N/00000.00W: no place it was.
+  if (Mid(r, 26, 8) == "0000.00N" && Mid(r, 35, 9) == "00000.00W") return false;
   record = r;
   return true;
 }

@@ -47,12 +47,25 @@ TEST_F(LogsTest, TrackHistoryIsWrittenWhenLoggingOrForced) {
   EXPECT_EQ(Read("HSTS/TK201530.HST"), "K1        201530 @201530/3900.00N/07630.00W>\r\n"
                                        "K2        201530 @201530/3901.00N/07631.00W>moved\r\n");
   EXPECT_TRUE(OnScreen(" | TRACK-HISTORY=TK201530.HST"));
-  // A second save in the same minute keeps the first one's records.
+  // The restarted memory is known to the file: saved again, it writes nothing twice.
   st.settings.logging = 0;
+  EXPECT_FALSE(SaveTrackHistory(st, true));
+  // A second save in the same minute keeps the first one's records and adds the new one.
+  AddToTrack(st, 1);
   ASSERT_TRUE(SaveTrackHistory(st, true));
   const std::string both = Read("HSTS/TK201530.HST");
   EXPECT_EQ(both.find("moved"), both.rfind("moved"));
-  EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 4);
+  EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 3);
+}
+
+TEST_F(LogsTest, TheRestartedMemoryLeavesOutStationsNotYetPlaced) {
+  Track(2);
+  AddStation("K3");  // the row of a station heard but not yet placed
+  WriteAt(st.lists.plist[3], 18, "@******/0000.00N/00000.00W/000/000");
+  ASSERT_TRUE(SaveTrackHistory(st, false));
+  EXPECT_EQ(st.lists.track_count, 2);
+  std::string record;
+  EXPECT_FALSE(ParseTrackLine(RTrim(st.lists.plist[3]), record));
 }
 
 TEST_F(LogsTest, TrackHistoryWithoutItsFolderKeepsTheMemory) {
