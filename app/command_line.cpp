@@ -12,7 +12,10 @@ std::string UsageText() {
          "  /XXX          use the configuration file CFIG68.XXX\n"
          "  --display     force the EGA, CGA or two-colour CGA display fall-back\n"
          "  --headless    run without window, devices or sound, driven by a script\n"
-         "  --real-ports  a headless run opens the configured TNC and second port devices\n";
+         "  --real-ports  a headless run opens the configured TNC and second port devices\n"
+         "  --net HOST:PORT          connect to a network server for this run\n"
+         "  --net-listen [ADDR:]PORT serve the network feed on a port (loopback unless ADDR)\n"
+         "  --net-demo    with --demo: a simulated network server with traffic beyond radio range\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
@@ -34,6 +37,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
       options.kiss = true;
     } else if (a == "--real-ports") {
       options.real_ports = true;
+    } else if (a == "--net") {
+      if (!value(options.net)) return false;
+    } else if (a == "--net-listen") {
+      if (!value(options.net_listen)) return false;
+    } else if (a == "--net-demo") {
+      options.net_demo = true;
     } else if (a == "--home") {
       if (!value(options.home)) return false;
     } else if (a == "--script") {
@@ -57,6 +66,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
   }
   if (options.headless && options.script.empty()) {
     error = "--headless needs --script FILE";
+    return false;
+  }
+  if (options.net_demo && !options.demo) {
+    error = "--net-demo is for --demo runs";
     return false;
   }
   if (options.real_ports && !options.headless) {

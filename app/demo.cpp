@@ -7,6 +7,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "nav/gps_sim.h"
+#include "net/net_sim.h"
+#include "platform/platform.h"
 #include "platform/files.h"
 
 namespace velk {
@@ -53,6 +55,16 @@ bool PrepareDemoStation(const std::filesystem::path& dir, std::string& message) 
   }
   message += " (demo configuration written)";
   return true;
+}
+
+void StartNetDemo(Station& st) {
+  const std::string play = (DistributedDataDir() / "netdemo" / "feed.ply").string();
+  Platform* platform = st.platform;
+  st.net.settings.server = "SIM";
+  st.net.connect = [play, platform](int, std::unique_ptr<PortDevice>& out) {
+    std::string message;
+    return MakeNetSimServer(play, [platform] { return platform->Seconds(); }, out, message) ? 0 : kErrNotFound;
+  };
 }
 
 }  // namespace velk

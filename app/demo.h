@@ -20,4 +20,9 @@ std::filesystem::path DemoStationDir(const std::string& home_option);
 // operator changes in the demo stays. Returns false with a message when it cannot be made.
 bool PrepareDemoStation(const std::filesystem::path& dir, std::string& message);
 
+struct Station;
+// The demo's network feed: the server "SIM", a simulated server that answers the login and
+// plays netdemo/feed.ply of the distributed files (stations beyond radio range).
+void StartNetDemo(Station& st);
+
 }  // namespace velk

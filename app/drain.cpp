@@ -3,6 +3,7 @@
 
 #include "app/commit.h"
 #include "app/gps.h"
+#include "app/net_feed.h"
 #include "core/limits.h"
 #include "core/station.h"
 #include "link/kiss_link.h"
@@ -16,6 +17,14 @@
 namespace velk {
 
 namespace {
+
+// The flags of the line before are cleared before a line is taken.
+void StartLine(Station& st) {
+  st.lists.commit_now = false;
+  st.nav.course_speed_patched = false;
+  st.link.dx_line = false;
+  st.lists.status_word = "Hrd:";
+}
 
 // What the intake left for the layers above it. An ARNAV line taken again leaves no
 // further hand-off of its kind, so two rounds are enough.
@@ -47,10 +56,7 @@ void DrainKiss(Station& st) {
   KissItem item;
   while (TakeKissItem(st, item)) {
     if (item.kind == KissItem::Packet) {
-      st.lists.commit_now = false;
-      st.nav.course_speed_patched = false;
-      lk.dx_line = false;
-      st.lists.status_word = "Hrd:";
+      StartLine(st);
       HandleLine(st, item.text);
     } else {
       lk.raw_lines[lk.raw_index] = item.text;
@@ -75,6 +81,7 @@ void FinishReadouts(Station& st) {
 
 void HandleLine(Station& st, std::string line) {
   LinkState& lk = st.link;
+  if (!st.intake.from_network) NetRadioLine(st, line);
   for (int guard = 0; guard < 100; ++guard) {
     lk.raw_lines[lk.raw_index] = line;
     lk.raw_index = (lk.raw_index + 1) % kRawLineSlots;
@@ -103,6 +110,11 @@ void HandleLine(Station& st, std::string line) {
   }
 }
 
+void HandleNetworkLine(Station& st, const std::string& line) {
+  StartLine(st);
+  HandleLine(st, line);
+}
+
 void TncDrain(Station& st) {
   LinkState& lk = st.link;
   KeepPortsOpen(st);
@@ -111,10 +123,7 @@ void TncDrain(Station& st) {
     return;
   }
   while (TncLineWaiting(st)) {
-    st.lists.commit_now = false;
-    st.nav.course_speed_patched = false;
-    lk.dx_line = false;
-    st.lists.status_word = "Hrd:";
+    StartLine(st);
     if (!TakeHeldLine(st)) ReadTncLine(st);
     HandleLine(st, st.input);
     if (lk.tnc_down) break;

@@ -46,6 +46,8 @@ int RunHeadless(Station& st, const RunOptions& options) {
   }
   HeadlessPlatform platform(std::move(script), days, seconds, options.force_display);
   platform.UseRealPorts(options.real_ports);
+  // A network server or client answers in real time.
+  platform.KeepRealTime(!options.net.empty() || !options.net_listen.empty());
   st.platform = &platform;
   platform.lists_dumper = [&st] { return ListsDump(st); };
   try {

@@ -8,6 +8,7 @@
 #include "app/drain.h"
 #include "app/gps.h"
 #include "app/keystep.h"
+#include "app/net_feed.h"
 #include "housekeeping/housekeeping.h"
 #include "link/tnc.h"
 #include "map/view.h"
@@ -121,6 +122,11 @@ bool LoopPass(Station& st) {
       (p.PortWaiting(kTncPort) > kDrainThreshold || TncLineBuffered(st))) {
     LogStep(st, "drain");
     TncDrain(st);
+    busy = true;
+  }
+  // The network feed: its connections, and its lines through the intake.
+  if (NetFeedStep(st)) {
+    LogStep(st, "net");
     busy = true;
   }
   // The serial mouse and the window's pointer may leave a key in the input.

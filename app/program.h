@@ -19,6 +19,9 @@ struct RunOptions {
   std::string config_switch;   // the "/XXX" argument, as typed
   bool kiss = false;           // --kiss: the TNC is a KISS TNC for this run
   bool real_ports = false;     // --real-ports: a headless run opens the configured devices
+  std::string net;             // --net HOST:PORT: the network server for this run
+  std::string net_listen;      // --net-listen [ADDRESS:]PORT: the own server port for this run
+  bool net_demo = false;       // --net-demo: the demo's simulated network server
 };
 
 // Runs start-up and the main loop on st (its platform set); returns the exit status.

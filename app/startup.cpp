@@ -1,6 +1,8 @@
 // Start-up: display detection with its fall-backs, the text layout, and the start-up sequence.
 #include "app/startup.h"
 
+#include "app/demo.h"
+
 #include <iostream>
 
 #include "persist/config.h"
@@ -141,6 +143,11 @@ void Startup(Station& st, const RunOptions& options) {
     st.settings.kiss = -1;
     st.settings.aea = st.settings.kam = 0;
   }
+
+  // The network feed's server and port for this run, unless SETUP saves them.
+  if (!options.net.empty()) st.net.settings.server = options.net;
+  if (!options.net_listen.empty()) st.net.settings.listen = options.net_listen;
+  if (options.net_demo) StartNetDemo(st);
 
   // The map list; without one and without a map centre nothing can be shown.
   st.loop.map_centre_unset = st.map.centre_lat == 0 && st.map.centre_lon == 0;

@@ -21,6 +21,7 @@
 #include "map/view_state.h"
 #include "nav/df_unit_state.h"
 #include "nav/nav_state.h"
+#include "net/net_state.h"
 #include "persist/persist_state.h"
 #include "protocol/dx_state.h"
 #include "protocol/intake_state.h"
@@ -69,6 +70,7 @@ struct Station {
   NavState nav;                        // GPS and position devices
   DfPlotsState df;                     // DF and coverage plots, fade points, own bearing timer
   DfUnitState df_unit;                 // DF unit on the second port
+  NetState net;                        // network feed: server connection, own server port, gates
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port

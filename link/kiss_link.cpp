@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "link/ax25.h"
+#include "link/converse_lines.h"
 #include "link/kiss.h"
 
 namespace velk {
@@ -24,10 +25,6 @@ constexpr ParameterName kParameters[] = {
     {"FULLDUPLEX", kKissFullDuplex},
 };
 
-bool EndsCommand(const std::string& line) {
-  const std::string word = Upper(Trim(line));
-  return word == "CONV" || word == "CONVERSE" || word == "K";
-}
 
 // Frames one converse line.
 void Packet(KissOut& out, const KissRoute& route, std::string_view payload) {

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
+#include "link/converse_lines.h"
 #include "link/kiss_link.h"
 #include "link/link_io.h"
 #include "link/simport.h"
@@ -118,6 +119,7 @@ bool SecondPortConfigured(const Station& st) {
 }
 
 void SendTnc(Station& st, const std::string& bytes) {
+  NoteOwnPackets(st, bytes);
   if (!TncConfigured(st) || st.link.tnc_down) return;  // dropped while the device is away
   if (!KissMode(st)) {
     WriteTnc(st, bytes);

@@ -395,9 +395,10 @@ void SimChannel::SetPlay(std::vector<PlayLine> lines, double period_s) {
   play_next_ = 0;
 }
 
-bool SimChannel::LoadPlay(const std::string& content, std::string& message) {
-  std::vector<PlayLine> lines;
-  double period = 0;
+bool ParsePlay(const std::string& content, std::vector<PlayLine>& lines, double& period_s,
+               std::string& message) {
+  lines.clear();
+  period_s = 0;
   std::stringstream ss(content);
   int number = 0;
   for (std::string raw; std::getline(ss, raw);) {
@@ -409,7 +410,7 @@ bool SimChannel::LoadPlay(const std::string& content, std::string& message) {
     std::string first = text.substr(0, blank);
     std::string rest = blank == std::string::npos ? "" : text.substr(blank + 1);
     if (first == "period") {
-      period = Val(rest);
+      period_s = Val(rest);
       continue;
     }
     char* end = nullptr;
@@ -420,6 +421,13 @@ bool SimChannel::LoadPlay(const std::string& content, std::string& message) {
     }
     lines.push_back({at, rest});
   }
+  return true;
+}
+
+bool SimChannel::LoadPlay(const std::string& content, std::string& message) {
+  std::vector<PlayLine> lines;
+  double period = 0;
+  if (!ParsePlay(content, lines, period, message)) return false;
   SetPlay(std::move(lines), period);
   return true;
 }

@@ -101,6 +101,12 @@ struct PlayLine {
   std::string text;       // a monitor line, or a notice beginning "*** "
 };
 
+// Reads a play file: "SECONDS TEXT" lines ('#' comments, blank lines skipped), and an
+// optional "period SECONDS" line giving the length of one round. False with a message for
+// a line it cannot read.
+bool ParsePlay(const std::string& content, std::vector<PlayLine>& lines, double& period_s,
+               std::string& message);
+
 // The channel: every TNC on it hears the others' packets; one digipeater repeats packets
 // whose next path element names it; a play file adds heard traffic on a loop.
 class SimChannel {

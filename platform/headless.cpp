@@ -216,7 +216,7 @@ void HeadlessPlatform::Wait(double max_s) {
   // Sleep no further than the end of a scripted wait, so the script runs on time.
   double step = max_s;
   if (wait_until_ > now_ && wait_until_ - now_ < step) step = std::max(wait_until_ - now_, kMinStep_s);
-  if (AnyRealPort()) {
+  if (AnyRealPort() || real_time_) {
     // A real peer answers in real time: the step is slept, on the devices, as the desktop does.
     constexpr double kRealStep_s = 0.01;
     step = std::min(step, kRealStep_s);

@@ -51,6 +51,8 @@ class HeadlessPlatform : public Platform {
   // script's in-memory ports; the bytes sent are still captured for `tncout`, the clock
   // then keeps pace with real time so that a real peer can answer.
   void UseRealPorts(bool on) { real_ports_ = on; }
+  // The clock keeps pace with real time (a network peer answers in it).
+  void KeepRealTime(bool on) { real_time_ = on; }
 
   double Seconds() override;
   std::string DateText() override;
@@ -120,6 +122,7 @@ class HeadlessPlatform : public Platform {
   Port ports_[2];
   std::map<std::string, PortFactory> registered_;  // by upper-cased name
   bool real_ports_ = false;
+  bool real_time_ = false;
   PortSet real_;             // the real devices, with --real-ports
   std::string tnc_out_;
   std::string tones_;

@@ -386,6 +386,12 @@ int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out
   return result;
 }
 
+std::unique_ptr<PortDevice> TcpDeviceOnSocket(int fd) {
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return std::make_unique<TcpDevice>(fd, false);
+}
+
 int OpenPortByName(const PortRegistry& registry, const std::array<std::string, 4>& com_devices,
                    const std::string& name, int baud, std::unique_ptr<PortDevice>& out,
                    std::string* why) {

@@ -71,6 +71,8 @@ int OpenSerialDevice(const std::string& path, int baud, std::unique_ptr<PortDevi
 // the host is unknown, kErrDeviceIo when the connection is refused (why says which).
 int OpenTcpDevice(const std::string& host_port, std::unique_ptr<PortDevice>& out,
                   std::string* why = nullptr);
+// A device on a connected, non-blocking TCP socket (one a listener accepted); it owns fd.
+std::unique_ptr<PortDevice> TcpDeviceOnSocket(int fd);
 
 // Opens a device by the name a configuration gives: a registered name, "COM1:".."COM4:"
 // (mapped through com_devices), "gpsd" or "gpsd:HOST:PORT" (platform/gpsd.h), a device path,

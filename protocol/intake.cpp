@@ -32,6 +32,7 @@ namespace {
 constexpr int kLongInfo = 256;       // a longer information field makes the line ignored
 constexpr int kShownLength = 12;     // longer lines show their status word
 constexpr int kLatestText = 103;     // LATEST columns 18-120
+constexpr int kNetworkColumn = 17;   // LATEST column marking a station last heard from the network
 
 bool StartsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
@@ -99,6 +100,7 @@ void UpdateLatest(Station& st, const std::string& key) {
   latest += st.stamps.receive_stamp;
   latest += in.latest_text;
   latest = Fit(latest, kLatestWidth);
+  if (in.from_network) WriteAt(latest, kNetworkColumn, "N");
   if (!changed) return;
   if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
     AppendAll(st, latest);
@@ -126,21 +128,24 @@ void OwnPacketHeard(Station& st) {
 }
 
 // The station of a line is heard: its LATEST row (added when new), its DIGIS row with the
-// header (heard direct when no digipeater has repeated it) and its HEARD count.
+// header (heard direct when no digipeater has repeated it) and its HEARD count. A line from
+// the network marks the LATEST row instead and counts only on the radio's logs.
 void KeepHeard(Station& st, const Header& h, const std::string& header) {
   Lists& lists = st.lists;
+  const bool net = st.intake.from_network;
   if (lists.current_latest == -1) {
     AddLatest(st, h.source_key);
     lists.status_word = "Add:";
   }
   const int row = lists.current_latest;
+  if (row > 0 && row < kListRows) WriteAt(lists.latest[row], kNetworkColumn, net ? "N" : " ");
   if (st.settings.dx_mode == 0 && row >= 0 && row < kListRows) {
     std::string& digi = lists.digis[row];
     WriteField(digi, kDigisWidth, 2, header + Spaces(30));
     const int star = Instr(header, "*");
-    if (star == 0 || star < h.source_end) WriteAt(digi, 1, "*");
+    if (!net && (star == 0 || star < h.source_end)) WriteAt(digi, 1, "*");
   }
-  CountHeard(st);
+  if (!net) CountHeard(st);
 }
 
 void DecodeLine(Station& st, std::string& line);
@@ -340,7 +345,7 @@ Header ParseHeader(Station& st, const std::string& line) {
 
   if (set.role == 0 && h.source_key == Fit(lists.plist[0], 10)) {
     lists.status_word = "My:";
-    OwnPacketHeard(st);
+    if (!st.intake.from_network) OwnPacketHeard(st);
     return h;
   }
 
@@ -455,7 +460,7 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   if (StartsWith(line, "cmd:") || StartsWith(line, "pms:")) line.erase(0, 4);
   const bool shown = static_cast<int>(line.size()) > kShownLength;
 
-  if (st.screen == Screen::View) ViewPrint(st, 2, Left(line, 78));
+  if (st.screen == Screen::View) ViewPrint(st, 1, (in.from_network ? "N" : " ") + Left(line, 78));
   if (shown && DtrOn(st)) ShowOnMonitorRow(st, 6, line);
   if (StartsWith(line, "*** CONN")) {
     TerminalMode(st, "T", st.link.line);

@@ -45,6 +45,7 @@ struct IntakeState {
   bool announce_newest = false;       // the newest ALL row is to be read out (CW on)
   bool redraw_all = false;            // the ALL screen shows and its rows are to be drawn again
   std::string third_party_sender;     // while a passed-on line is decoded: who passed it on
+  bool from_network = false;          // the line came from the network feed, not the radio
 };
 
 // One decoded header.

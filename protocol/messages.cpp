@@ -171,7 +171,11 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     answer = ":rej" + number;
   }
   SoundEvent(st, ToneEvent::NewMessage);
-  if (!Slave(st)) SendTnc(st, (current || CurrentForms(st) ? ":" : "") + from + answer + "\r");
+  if (Slave(st)) return;
+  const std::string reply = (current || CurrentForms(st) ? ":" : "") + from + answer;
+  // A message from the network is answered there.
+  if (!st.intake.from_network) SendTnc(st, reply + "\r");
+  else if (static_cast<int>(st.net.outbox.size()) < kNetOutboxMax) st.net.outbox.push_back(reply);
 }
 
 // An acknowledgement of line number (or id) n from sender: the first unacknowledged line to the

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-layers=(platform core link protocol map nav screens persist housekeeping app)
+layers=(platform core link protocol net map nav screens persist housekeeping app)
 
 rank_of() {
   local i

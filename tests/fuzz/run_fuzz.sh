@@ -18,7 +18,7 @@ cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVEL
 cmake --build "$dir" --target velk_app -j 2
 # The layer libraries, top first, so each finds what it uses further down the line.
 libs=""
-for layer in app housekeeping persist screens nav map protocol link core platform; do
+for layer in app housekeeping persist screens nav map net protocol link core platform; do
   [ -f "$dir/libvelk_$layer.a" ] && libs="$libs $dir/libvelk_$layer.a"
 done
 clang++ -std=c++20 -I. -DVELK_SOURCE_DIR="\"$PWD\"" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
