@@ -17,6 +17,7 @@
 #include "link/port_names.h"
 #include "link/tnc.h"
 #include "map/view.h"
+#include "net/net_client.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -125,6 +126,34 @@ void SetupTnc(Station& st) {
   ReopenTnc(st);
 }
 
+// A yes/no answer: Enter keeps the flag.
+void AskFlag(Station& st, const std::string& question, bool& flag) {
+  const std::string answer = Upper(Trim(Ask(st, question + " (Y/N) [" + (flag ? "Y" : "N") + "]")));
+  if (!answer.empty()) flag = answer[0] == 'Y';
+}
+
+// The Net item: the network server, its passcode and filter, the gates and the own server
+// port; Enter keeps each. The passcode is never shown, only whether one is set.
+void SetupNet(Station& st) {
+  NetSettings& n = st.net.settings;
+  auto shown = [](const std::string& v) { return v.empty() ? std::string("None") : v; };
+  std::string a = Trim(Ask(st, "Net server host:port, or None [" + shown(n.server) + "]"));
+  if (!a.empty()) n.server = Upper(a) == "NONE" ? "" : a;
+  a = Trim(Ask(st, std::string("Net passcode (C computes it from the callsign) [") +
+                       (n.passcode.empty() ? "computed" : "set") + "]"));
+  if (Upper(a) == "C") n.passcode.clear();
+  else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) n.passcode = a;
+  a = Trim(Ask(st, "Net filter (A for the area around you) [" + (n.filter.empty() ? std::string("area") : n.filter) + "]"));
+  if (Upper(a) == "A") n.filter.clear();
+  else if (!a.empty()) n.filter = a;
+  AskFlag(st, "Gate radio packets to the net", n.gate_to_net);
+  AskFlag(st, "Gate net messages to stations heard on the radio", n.gate_to_radio);
+  a = Trim(Ask(st, "Net server port of this station ([address:]port or None) [" + shown(n.listen) + "]"));
+  if (!a.empty()) n.listen = Upper(a) == "NONE" ? "" : a;
+  ClearPromptLine(st);
+  CloseNetClient(st);  // logs in again with what changed
+}
+
 }  // namespace
 
 std::string GridLocator6(double lat, double lon) {
@@ -142,13 +171,15 @@ std::string GridLocator6(double lat, double lon) {
 
 SetupAfter SetupMenu(Station& st) {
   SetupAfter after = SetupAfter::Nothing;
-  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Other..., Forms..., POSrate, SAVE, TNC");
+  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Net, Other..., Forms..., POSrate, SAVE, TNC");
   if (key == "G") {
     GpsOptionsMenu(st);
   } else if (key == "F") {
     PacketFormsMenu(st);
   } else if (key == "M") {
     if (ModesMenu(st)) after = SetupAfter::ShowPosits;
+  } else if (key == "N") {
+    SetupNet(st);
   } else if (key == "O") {
     OtherSettingsMenu(st);
   } else if (key == "P") {

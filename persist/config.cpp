@@ -200,6 +200,40 @@ void ApplyDefaults(Station& st) {
   st.map.locked_slot = -1;
 }
 
+namespace {
+
+// Line 46: server, passcode, the two gates, the own server port, and the filter last (the
+// rest of the line).
+bool NetLineNeeded(const NetSettings& n) {
+  return !n.server.empty() || !n.passcode.empty() || !n.filter.empty() || n.gate_to_net ||
+         n.gate_to_radio || !n.listen.empty();
+}
+
+std::string NetConfigLine(const NetSettings& n) {
+  return n.server + "," + n.passcode + "," + N(n.gate_to_net ? -1 : 0) + "," +
+         N(n.gate_to_radio ? -1 : 0) + "," + n.listen + "," + n.filter;
+}
+
+void ReadNetLine(const std::string& text, NetSettings& n) {
+  std::vector<std::string> f;
+  size_t at = 0;
+  for (int i = 0; i < 5; ++i) {
+    const size_t comma = text.find(',', at);
+    if (comma == std::string::npos) break;
+    f.push_back(Trim(text.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  if (f.size() < 5) return;
+  n.server = f[0];
+  n.passcode = f[1];
+  n.gate_to_net = Val(f[2]) != 0;
+  n.gate_to_radio = Val(f[3]) != 0;
+  n.listen = f[4];
+  n.filter = Trim(text.substr(at));
+}
+
+}  // namespace
+
 void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
   Settings& s = st.settings;
   auto line = [&](int n) -> const std::string* {
@@ -260,6 +294,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
   ReadNumber(fields(44), 0, s.current_forms);
   ReadNumber(fields(45), 0, s.cw_enabled);
   ReadNumber(fields(45), 1, s.gga_option);
+  if (line(46)) ReadNetLine(*line(46), st.net.settings);
 }
 
 bool ReadConfig(Station& st) {
@@ -317,6 +352,7 @@ std::string ConfigText(const Station& st) {
   const LaterLine later[] = {
       {s.current_forms != 0, s.current_forms != 0 ? N(-1) + kPacketFormsComment : N(0) + kOwnFormsComment},
       {s.cw_enabled != 0 || s.gga_option != 0, N(s.cw_enabled) + "," + N(s.gga_option) + kCwGgaComment},
+      {NetLineNeeded(st.net.settings), NetConfigLine(st.net.settings)},
   };
   int written = 0;
   for (int i = 0; i < static_cast<int>(std::size(later)); ++i) {
