@@ -83,6 +83,7 @@ void KeepNetClient(Station& st) {
                                 : OpenTcpDevice(server, c.link.device, &why);
   if (rc != 0 || !c.link.device) {
     c.link.device.reset();
+    why = why.substr(0, why.find(" ("));  // the TNC's hint in brackets is not the server's
     if (!c.told_down)
       BandNotice(st, " Net server " + server + ": " + (why.empty() ? "not reached" : why) +
                          " (trying again every 30 seconds)", kAwayColour);
