@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/trap.h"
 #include "persist/backup.h"
+#include "persist/config.h"
 #include "platform/end_signals.h"
 #include "platform/platform.h"
 
@@ -55,7 +56,9 @@ int RunProgram(Station& st, const RunOptions& options) {
   } catch (const ProgramEnd& end) {
     return end.exit_code;
   } catch (const SessionEnd& end) {
-    // The window closed or the session ends (logout, shutdown): save, no dialogue.
+    // The window closed or the session ends (logout, shutdown): save, no dialogue; a closed
+    // window first asks about settings not saved (closing it again ends at once).
+    if (end.signal == 0) OfferSetupSave(st);
     std::cerr << "velk: " << (end.signal != 0 ? EndSignalName(end.signal) : "window closed") << ": "
               << EndOfRunSave(st) << "\n";
     return 0;

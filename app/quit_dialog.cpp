@@ -13,6 +13,7 @@
 #include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "persist/backup.h"
+#include "persist/config.h"
 #include "persist/text_file.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -111,6 +112,7 @@ bool QuitDialog(Station& st) {
 
   Put(st, offer_row, 1, Spaces(kTextColumns));
   FrameCells(st, offer_row, 1, kTextColumns, st.settings.text_bg);
+  OfferSetupSave(st);
   // A KISS TNC takes no commands: it has no beacon of its own and no settings to restore.
   if (!KissMode(st)) RestoreTnc(st, restore);
 

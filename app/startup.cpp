@@ -25,6 +25,8 @@
 #include "core/status_line.h"
 #include "core/lists.h"
 #include "core/trap.h"
+#include "core/prompts.h"
+#include "core/tones.h"
 
 namespace velk {
 
@@ -38,6 +40,21 @@ constexpr int kLowResCharHeight = 8;
 void FrameRow(Station& st, int row, int colour) {
   const int h = st.display.char_height;
   Box(st.platform->Screen(), 0, h * (row - 1), kScreenWidth - 1, h * row - 1, colour);
+}
+
+// The first run's answers are kept at once; a file that cannot be written says why.
+void SaveFirstRun(Station& st) {
+  st.map.home_lat = st.map.centre_lat;
+  st.map.home_lon = st.map.centre_lon;
+  st.map.home_range = st.map.range;
+  std::string why;
+  if (WriteConfig(st, &why) == 0) return;
+  st.persist.config.known = true;  // nothing saved yet: closing asks
+  PromptLine(st);
+  PromptText(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!", 2);
+  Beep(st);
+  PauseSeconds(st, 2);
+  ClearPromptLine(st);
 }
 
 }  // namespace
@@ -138,10 +155,14 @@ void Startup(Station& st, const RunOptions& options) {
   // The configuration, or the first-run questions when it is missing.
   st.last_error = 0;
   ReadConfig(st);
-  if (st.last_error == kErrNotFound) FirstRunSetup(st);
+  if (st.last_error == kErrNotFound) {
+    FirstRunSetup(st);
+    SaveFirstRun(st);
+  }
   if (options.kiss) {  // for this run only, unless SETUP saves it
     st.settings.kiss = -1;
     st.settings.aea = st.settings.kam = 0;
+    MarkSetupSaved(st);
   }
 
   // The network feed's server and port for this run, unless SETUP saves them.

@@ -309,6 +309,7 @@ bool ReadConfig(Station& st) {
   if (code != 0) lines.clear();  // unreadable: defaults for everything, as for an empty file
   if (lines.size() > static_cast<size_t>(kConfigLinesMost)) lines.resize(kConfigLinesMost);
   ApplyConfigLines(st, lines);
+  MarkSetupSaved(st);
   if (lines.size() < static_cast<size_t>(kConfigLines)) Trap(st, kErrPastEnd, st.settings.config_name);
   return true;
 }
@@ -365,13 +366,52 @@ std::string ConfigText(const Station& st) {
   return text;
 }
 
+std::string SetupText(const Station& st) {
+  const std::string text = ConfigText(st);
+  std::string setup;
+  size_t start = 0;
+  for (int n = 1; start < text.size(); ++n) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    if (n > 2 && n != 7 && n != 27) setup += text.substr(start, end - start) + "\n";
+    start = end + 2;
+  }
+  return setup;
+}
+
+void MarkSetupSaved(Station& st) {
+  st.persist.config.known = true;
+  st.persist.config.saved_setup = SetupText(st);
+}
+
+bool SetupUnsaved(const Station& st) {
+  return st.persist.config.known && SetupText(st) != st.persist.config.saved_setup;
+}
+
 int WriteConfig(Station& st, std::string* why) {
   const std::filesystem::path path = ConfigPath(st);
   if (path.empty()) {
     if (why) *why = "not a name inside the station directory";
     return kErrBadName;
   }
-  return ReplaceFile(path, ConfigText(st), why);
+  const int code = ReplaceFile(path, ConfigText(st), why);
+  if (code == 0) MarkSetupSaved(st);
+  return code;
+}
+
+int OfferSetupSave(Station& st) {
+  if (!SetupUnsaved(st) || !st.platform) return 0;
+  const std::string answer = Upper(Trim(Ask(st, "SETUP changes are not saved. Save them? (Y/N) [Y]")));
+  ClearPromptLine(st);
+  if (Left(answer, 1) == "N") return 0;
+  std::string why;
+  const int code = WriteConfig(st, &why);
+  if (code != 0) {
+    PromptLine(st);
+    PromptText(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!", 2);
+    PauseSeconds(st, 2);
+  }
+  return code;
 }
 
 int SaveConfig(Station& st) {

@@ -40,6 +40,19 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines);
 // The file's text: 43 lines, each ended by CR LF.
 std::string ConfigText(const Station& st);
 
+// The settings lines of the file (3 to 39 and the later ones), without the own records, the
+// map view (line 7) and the surveyed position (line 27), which change as the station runs.
+std::string SetupText(const Station& st);
+// Takes the settings as they are as the saved ones.
+void MarkSetupSaved(Station& st);
+// Whether the settings differ from the ones last read or saved (false before any was).
+bool SetupUnsaved(const Station& st);
+// On closing with unsaved settings: asks "SETUP changes are not saved. Save them? (Y/N) [Y]"
+// and writes the file under its name on an answer other than N or Esc. Returns 0 (also when
+// nothing was asked or saved) or the error code of a failed write, which is said on the
+// prompt line for 2 seconds.
+int OfferSetupSave(Station& st);
+
 // The SAVE item: asks for an alternate extension, then writes the file (replacing it
 // atomically) and makes the current view the home view. Returns 0, or the error code when
 // the file could not be written (the old file is then unchanged and the prompt line says so).

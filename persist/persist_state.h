@@ -36,7 +36,14 @@ struct ReplayState {
   bool paused = false;
 };
 
+// The configuration: the settings as last read or saved, to tell unsaved SETUP changes.
+struct ConfigState {
+  bool known = false;              // the file was read, written or tried: saved_setup holds it
+  std::string saved_setup;         // SetupText when the file was last read or written
+};
+
 struct PersistState {
+  ConfigState config;
   BackupState backup;
   TrackHistoryState track;
   NmeaLogState nmea_log;

@@ -62,11 +62,42 @@ TEST(ConfigRun, FirstRunAnswersAreSavedAndReadBack) {
   EXPECT_EQ(FromLineThree(ReadFile(run.home() / "CFIG68.VLK")), FromLineThree(saved));
 }
 
+TEST(ConfigRun, FirstRunAnswersAreKeptWithoutASave) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run("line ab1cd\nline n\nline\nline -6\nline 38.97N 76.48W\nline\nwait 1\nquit\n"), 0)
+      << run.Read("stderr.txt");
+  const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
+  EXPECT_EQ(saved.substr(0, 10), "AB1CD     ");
+  EXPECT_NE(saved.find("/3858.20N/07628.80W/NewUser\r\n"), std::string::npos) << saved;
+  // The next run asks nothing and starts with them.
+  ASSERT_EQ(run.Run("wait 2\nlists lists.txt\n"), 0);
+  const std::string lists = run.Read("lists.txt");
+  EXPECT_NE(lists.find("P 0|AB1CD     "), std::string::npos) << lists;
+  EXPECT_NE(lists.find("VIEW 38.97 76.48 "), std::string::npos) << lists;
+}
+
+TEST(ConfigRun, QuittingWithUnsavedSetupChangesAsks) {
+  // Beeps switched off from SETUP, then Q: the answer decides what the file keeps.
+  for (const char* answer : {"y", "n"}) {
+    testing::ScriptRun run;
+    ASSERT_EQ(run.Run("line ab1cd\nline n\nline\nline\nline\nline\nwait 1\n"
+                      "key Alt-S\nkey o\nkey b\nwait 1\nkey Q\nkey q\ntext t.txt\nline " +
+                      std::string(answer) + "\nwait 1\n"),
+              0)
+        << run.Read("stderr.txt");
+    EXPECT_NE(run.Read("t.txt").find("SETUP changes are not saved. Save them? (Y/N) [Y]"), std::string::npos);
+    const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
+    const bool quiet = saved.find("\r\n-1 , 0 \r\n") != std::string::npos;  // line 20: quiet, saver
+    EXPECT_EQ(quiet, std::string(answer) == "y") << answer << saved;
+  }
+}
+
 TEST(ConfigRun, SwitchAndAlternateExtensionChooseTheFile) {
   testing::ScriptRun run;
   ASSERT_EQ(run.Run(FirstRunAndSave("/MOB"), "/hf"), 0) << run.Read("stderr.txt");
   EXPECT_TRUE(std::filesystem::exists(run.home() / "CFIG68.MOB"));
-  EXPECT_FALSE(std::filesystem::exists(run.home() / "CFIG68.HF"));
+  // The first run kept its answers under the switch's name before SAVE chose another.
+  EXPECT_TRUE(std::filesystem::exists(run.home() / "CFIG68.HF"));
   ASSERT_EQ(run.Run("lists lists.txt\n", "/mob"), 0);
   EXPECT_NE(run.Read("lists.txt").find("P 0|AB1CD     "), std::string::npos);
 }
