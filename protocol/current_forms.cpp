@@ -3,6 +3,7 @@
 
 #include "protocol/ambiguity.h"
 #include "protocol/compressed.h"
+#include "protocol/current_weather.h"
 #include "protocol/dest_encoded.h"
 #include "protocol/report_parts.h"
 #include "protocol/time_fields.h"
@@ -118,8 +119,10 @@ std::string DestinationCall(std::string_view path) {
   return std::string(path.substr(0, end));
 }
 
-CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string_view destination,
-                                   std::string_view utc) {
+namespace {
+
+CurrentReport RewriteForm(std::string& line, int separator, std::string_view destination,
+                          std::string_view utc) {
   CurrentReport result;
   if (separator < 1 || static_cast<size_t>(separator) >= line.size()) return result;
   // A view of the line: every new payload is built whole before the line is changed.
@@ -184,6 +187,16 @@ CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string
     result.rewritten = true;
     result.emergency = bits == 0;
   }
+  return result;
+}
+
+}  // namespace
+
+CurrentReport RewriteCurrentReport(std::string& line, int separator, std::string_view destination,
+                                   std::string_view utc) {
+  CurrentReport result = RewriteForm(line, separator, destination, utc);
+  // Today's weather after the position, in whichever form the position came.
+  if (RewriteCurrentWeather(line, separator, result.object)) result.rewritten = true;
   return result;
 }
 

@@ -305,7 +305,7 @@ void DecodeLine(Station& st, std::string& line) {
   in.latest_update = true;
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
-  DecodeReport(st, line, sep, key);
+  if (type != '_' || !PositionlessWx(st, Mid(line, sep + 1), key, in.record)) DecodeReport(st, line, sep, key);
   if (today.emergency && lists.commit_now && lists.current > 0 && lists.current < kListRows) {
     // An emergency raises the station alarm when it is new; later ones follow its moves.
     if (lists.alarm != lists.current) lists.alarm_sounding = true;

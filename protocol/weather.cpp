@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "protocol/current_weather.h"
 #include "platform/platform.h"
 #include "protocol/position.h"
 #include "core/notices.h"
@@ -138,9 +139,11 @@ WxFigures ReadWeather(const std::string& record) {
   // Optional groups from column 57: "/" + a letter + digits, up to the source tag.
   const int tag = Instr(r, "/WX rept", 57) ? Instr(r, "/WX rept", 57)
                   : Instr(r, "/U-II(", 57) ? Instr(r, "/U-II(", 57)
+                  : Instr(r, kPacketTag, 57) ? Instr(r, kPacketTag, 57)
                   : Instr(r, kNwsTag, 45);
   const int end = tag ? tag - 1 : kPListWidth;
   if (Instr(r, "/WX rept", 57)) w.source = "manual";
+  else if (Instr(r, kPacketTag, 57)) w.source = "packet";
   else if (Instr(r, "/U-II(remote)", 57)) w.source = "remote";
   else if (Instr(r, "/U-II(", 57)) w.source = "station";
   else if (Instr(r, kNwsTag, 45)) w.source = "NWS";
@@ -427,6 +430,22 @@ bool RemoteWx(Station& st, const std::string& payload, const std::string& source
   WriteField(record, kPListWidth, 11, st.stamps.receive_stamp + Fit(st.stamps.time_field, 8));
   WriteField(record, kPListWidth, 44, text);
   WriteField(record, kPListWidth, kRemoteTagColumn, "remote) ");
+  return true;
+}
+
+bool PositionlessWx(Station& st, std::string_view payload, const std::string& source_key,
+                    std::string& record) {
+  Lists& l = st.lists;
+  std::string text;
+  if (!PositionlessWeatherText(payload, text)) return false;
+  l.status_word = "WX:";
+  const int row = FindPList(st, Fit(source_key, 10));
+  if (row <= 0 || row >= kListRows || At(l.plist[row], 44) != '_') return false;
+  record = Fit(l.plist[row], kPListWidth);
+  WriteField(record, kPListWidth, 11, st.stamps.receive_stamp + Fit(st.stamps.time_field, 8));
+  WriteField(record, kPListWidth, 44, text);
+  l.commit_now = true;
+  if (CheckWxAlarm(st, record) == kAlarmColour) l.alarm = row;
   return true;
 }
 

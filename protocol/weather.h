@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "protocol/weather_state.h"
 
@@ -38,7 +39,7 @@ struct WxFigures {
   WxFigure snow;                 // inches
   WxFigure dew_point;            // degrees F
   WxFigure pressure;             // millibars
-  std::string source;            // "manual", "station", "remote", "NWS" or ""
+  std::string source;            // "manual", "station", "remote", "packet", "NWS" or ""
 };
 
 // Reads the weather text of a record. Never fails: unreadable figures stay invalid.
@@ -89,6 +90,13 @@ bool ParseUiiLine(WeatherState& ws, const std::string& line, double resolution, 
 // set and true returned (the caller commits it). Status word "WX:".
 bool RemoteWx(Station& st, const std::string& payload, const std::string& source_key,
               std::string& record);
+
+// A weather report of today without a position ("_" and MMDDHHMM): when the source is a
+// weather station of the P-List, its row with the weather read into the own form goes into
+// `record`, the current station index is its row and true is returned (the caller commits
+// it); a station in alarm becomes the alarm station. Status word "WX:" for any such report.
+bool PositionlessWx(Station& st, std::string_view payload, const std::string& source_key,
+                    std::string& record);
 
 // Ends the sounding alarm (hooking a station, CLEAR-alarm).
 void ClearWxAlarm(Station& st);
