@@ -169,6 +169,9 @@ void AppendAll(Station& st, const std::string& text) {
     RotateOut(l.all, 1, kListMaxEntries);
   }
   AssignFit(l.all[l.all_count], text, kLatestWidth);
+  // Nothing logged yet: the first log is due as soon as the list is full, before its first
+  // row (the run's first beacon) drops out.
+  if (l.all_count == kListMaxEntries && RTrim(l.beacon_log_marker).empty()) l.log_due = true;
 }
 
 bool DeletePList(Station& st, int k) {

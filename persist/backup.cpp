@@ -272,7 +272,15 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
   BackupReadResult result;
   std::vector<BackupLine> lines;
   bool first_h = true;
-  for (std::string_view raw : FileLines(content)) {
+  std::vector<std::string_view> raw_lines = FileLines(content);
+  // Every line is written with its line end: a last line without one was cut short.
+  std::string_view body = content;
+  while (!body.empty() && body.back() == '\x1a') body.remove_suffix(1);
+  if (!raw_lines.empty() && !body.empty() && body.back() != '\n' && body.back() != '\r') {
+    raw_lines.pop_back();
+    result.skipped++;
+  }
+  for (std::string_view raw : raw_lines) {
     BackupLine parsed;
     const bool is_h = raw.substr(0, 2) == "h,";
     if (ParseBackupLine(raw, first_h, parsed)) lines.push_back(std::move(parsed));
@@ -295,9 +303,14 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
   int heard_column = 0;  // the column the next station line is expected in
   const int most = kListMaxEntries;
   auto lost = [&](bool full) {
-    if (!full) return;
-    if (append) result.no_room++;
-    else result.skipped++;
+    if (full) result.no_room++;
+  };
+  // On Append a station already in a list has its row updated instead of a second row.
+  auto row_of = [](const std::array<std::string, kListRows>& list, int count, const std::string& text) {
+    const std::string key = Fit(Left(text, kCallColumns), kCallColumns);
+    for (int i = 1; i <= count && i < kListRows; ++i)
+      if (list[i].compare(0, kCallColumns, key) == 0) return i;
+    return -1;
   };
 
   for (BackupLine& b : lines) {
@@ -316,6 +329,11 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
           result.own = true;
           break;
         }
+        const int known = append ? row_of(l.latest, l.latest_count, b.text) : -1;
+        if (known > 0) {
+          l.latest[known] = Fit(b.text, kLatestWidth);
+          break;
+        }
         const int row = NextRow(l.latest_count, most, full);
         lost(full);
         l.latest[row] = Fit(b.text, kLatestWidth);
@@ -324,7 +342,8 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
         break;
       }
       case 'p': {
-        const int row = NextRow(l.plist_count, most, full);
+        const int known = append ? row_of(l.plist, l.plist_count, b.text) : -1;
+        const int row = known > 0 ? known : NextRow(l.plist_count, most, full);
         lost(full);
         l.plist[row] = Fit(b.text, kPListWidth);
         // An own object comes back held: it is not sent until uplinked again.

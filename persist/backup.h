@@ -33,17 +33,17 @@ std::string BackupText(const Station& st);
 
 struct BackupReadResult {
   int lines = 0;        // lines taken into the lists
-  int skipped = 0;      // lines that could not be read (damaged, unknown kind, on Load more
-                        // rows than the lists hold)
-  int no_room = 0;      // on Append, rows beyond the lists' room (the last row took them)
+  int skipped = 0;      // lines that could not be read (damaged, cut short, unknown kind)
+  int no_room = 0;      // rows beyond the lists' room (the last row took them)
   bool own = false;     // written by this station: its first "l" line is the own LATEST row
   bool appended = false;// read as Append (Append becomes Load on an empty P-List or LATEST list)
   bool nothing = false; // no line could be read: the lists were left as they were
 };
 // Reads a backup's text into the lists: Load (append false) replaces the lists, Append adds
-// the LATEST, P-List and ALL rows. Never stores a record wider than its list, a P-List record
-// with "%" or "&" in columns 18-43, or a number that does not read; such lines are skipped
-// and counted. A text with no readable line changes nothing.
+// the LATEST, P-List and ALL rows (a station already in the LATEST list or the P-List has its
+// row updated). Never stores a record wider than its list, a P-List record with "%" or "&" in
+// columns 18-43, a number that does not read, or a last line cut before its line end; such
+// lines are skipped and counted. A text with no readable line changes nothing.
 BackupReadResult ReadBackup(Station& st, std::string_view content, bool append);
 
 // Writes the backup to a DOS-style name (atomically: the old file stays whole on failure),

@@ -121,6 +121,7 @@ TEST_F(ListsTest, FullAllListLosesRowOneAndRaisesLogDueOnlyForUnloggedRows) {
     st.lists.all_count = 0;
     st.lists.log_due = false;
     for (int i = 1; i <= 78; ++i) AppendAll(st, "A" + std::to_string(i));
+    st.lists.log_due = false;
     st.lists.beacon_log_marker =
         c.marker_row.empty() ? "" : st.lists.all[std::stoi(c.marker_row)];
     AppendAll(st, "NEWEST");

@@ -116,11 +116,16 @@ TEST_F(BackupTest, AppendAddsRowsAndLeavesTheRest) {
 
   auto other = Fresh();
   AddStation("K9");  // st now K1, K2, K9
+  WriteAt(st.lists.latest[1], 18, "newer text");
+  WriteAt(st.lists.plist[2], 26, "3901.00N");
   const BackupReadResult r = ReadBackup(st, file, true);
   EXPECT_TRUE(r.appended);
-  EXPECT_EQ(st.lists.latest_count, 5);  // the own row of the file is not added again
-  EXPECT_EQ(Left(st.lists.latest[4], 2), "K1");
-  EXPECT_EQ(st.lists.plist_count, 5);
+  // The own row of the file is not added again, and K1 and K2 have their rows updated.
+  EXPECT_EQ(st.lists.latest_count, 3);
+  EXPECT_EQ(st.lists.plist_count, 3);
+  EXPECT_EQ(RTrim(Mid(st.lists.latest[1], 18)), ">beacon of K1");
+  EXPECT_EQ(Mid(st.lists.plist[2], 26, 8), "3900.00N");
+  EXPECT_EQ(Left(st.lists.latest[3], 2), "K9");
   EXPECT_EQ(st.lists.outgoing_count, 1);
   EXPECT_EQ(st.lists.mail_index, 1);
   EXPECT_EQ(RTrim(st.lists.mail[1]), "MINE");
@@ -179,20 +184,42 @@ TEST_F(BackupTest, MoreRowsThanTheListsHoldKeepTheLastInTheLastRow) {
   EXPECT_EQ(Left(b->lists.all[kListMaxEntries], 4), "K100");
   EXPECT_EQ(b->lists.mail_index, kMailRing);
   EXPECT_EQ(RTrim(b->lists.mail[1]), "MAIL 1");
-  EXPECT_EQ(r.skipped, (100 - 78) + (30 - 23));
+  EXPECT_EQ(r.skipped, 0);  // not damaged: there is no room for them
+  EXPECT_EQ(r.no_room, (100 - 78) + (30 - 23));
 }
 
-TEST_F(BackupTest, ATruncatedFileLoadsWhatItHas) {
+TEST_F(BackupTest, ATruncatedFileLoadsWhatItHasBeforeTheCutRecord) {
   FillEverything();
   const std::string text = BackupText(st);
   auto b = Fresh();
   const std::size_t cut = text.find("p,K40");
   const BackupReadResult r = ReadBackup(*b, text.substr(0, cut + 20), false);
   EXPECT_EQ(b->lists.latest_count, kListMaxEntries);
-  EXPECT_EQ(b->lists.plist_count, 40);  // the cut line is a record as far as it goes
-  EXPECT_EQ(RTrim(b->lists.plist[40]), Mid(text, cut + 3, 18));
+  EXPECT_EQ(b->lists.plist_count, 39);  // the cut record is damaged: no row without a position
   EXPECT_EQ(b->lists.all_count, 0);
-  EXPECT_EQ(r.skipped, 0);
+  EXPECT_EQ(r.skipped, 1);
+  // Cut at a line end, or ended by a DOS editor's Ctrl-Z, nothing is damaged.
+  EXPECT_EQ(ReadBackup(*Fresh(), text.substr(0, cut), false).skipped, 0);
+  EXPECT_EQ(ReadBackup(*Fresh(), text.substr(0, cut) + "\x1a", false).skipped, 0);
+}
+
+TEST_F(BackupTest, ACutBackupIsKeptAsBadAndRowsWithoutRoomAreSaidSo) {
+  AddStation("K1");
+  const std::string cut = BackupText(st) + "p,K2        201530 @2015";
+  Write("BAKS/BACKUP.BK", cut);
+  st.pending_command = "L";
+  Type("B");
+  LoadBackup(st);
+  EXPECT_TRUE(OnScreen("1 damaged lines skipped, the file is kept as BACKUP.BK.bad"));
+  EXPECT_EQ(Read("BAKS/BACKUP.BK.bad"), cut);
+  EXPECT_EQ(st.lists.plist_count, 1);
+
+  std::string many;
+  for (int i = 1; i <= 80; ++i) many += "a,K" + IntText(i) + "        201530 >x\r\n";
+  Write("BAKS/MANY.BK", many);
+  Type("MANY");
+  LoadBackup(st);
+  EXPECT_TRUE(OnScreen("MANY.BK: 2 rows found no room in the lists")) << Screen();
 }
 
 TEST_F(BackupTest, AFileWithNothingReadableChangesNothing) {

@@ -143,14 +143,17 @@ TEST_F(LogsTest, BeaconLogWritesTheAllListAndNotesTheMarker) {
 
 TEST_F(LogsTest, AFullAllListMakesTheLogDueAndTheStepWritesIt) {
   st.settings.logging = -1;
-  for (int i = 1; i <= kListMaxEntries; ++i) AppendAll(st, Fit("K" + IntText(i), 10) + "201530 >b");
+  for (int i = 1; i < kListMaxEntries; ++i) AppendAll(st, Fit("K" + IntText(i), 10) + "201530 >b");
   BeaconLogStep(st);
   EXPECT_FALSE(Exists("LOGS/BL201530.LOG"));
-  AppendAll(st, "K99       201530 >b");  // row 1 is about to go, never logged
+  // The list full: the first log is written before the run's first beacon can drop out.
+  AppendAll(st, "K78       201530 >b");
   EXPECT_TRUE(st.lists.log_due);
   BeaconLogStep(st);
   EXPECT_FALSE(st.lists.log_due);
-  EXPECT_TRUE(Exists("LOGS/BL201530.LOG"));
+  EXPECT_EQ(Left(Read("LOGS/BL201530.LOG"), 3), "K1 ");
+  AppendAll(st, "K99       201530 >b");  // K1 goes, logged already
+  EXPECT_FALSE(st.lists.log_due);
 }
 
 // With logging off the marker stays while the rows move on; once it has left the list the
