@@ -1,5 +1,6 @@
 // The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
 #include "app/keystep.h"
+#include "app/graph_keys.h"
 #include "app/quit_dialog.h"
 
 #include "core/event_tones.h"
@@ -132,6 +133,7 @@ void ExtendedKeyCommand(Station& st) {
   const std::string key = st.input == Upper(ExtendedKey(scan::kCtrlPgDn)) ? ExtendedKey(scan::kCtrlPgDn) : st.input;
   const char letter = key.size() == 2 ? key[1] : 0;
   const bool list = OnListScreen(st);
+  if (st.screen == Screen::Graph && GraphScreenKey(st, key)) return;
 
   // Page and zoom keys first.
   if (key == ExtendedKey(scan::kPgUp) || key == ExtendedKey(scan::kPgDn)) {
@@ -179,6 +181,8 @@ void ExtendedKeyCommand(Station& st) {
     AllList(st);
   } else if (key == ExtendedKey(AltLetterScan('T'))) {
     ShowTelemetryPage(st);
+  } else if (key == ExtendedKey(AltLetterScan('G'))) {
+    GraphCommand(st);
   } else if (key == ExtendedKey(AltLetterScan('S'))) {
     if (SetupCommand(st) == SetupAfter::ShowPosits) {
       ShowPositsList(st);
@@ -198,6 +202,7 @@ void ExtendedKeyCommand(Station& st) {
 void PlainKeyCommand(Station& st) {
   const std::string key = st.input;
   if (key.size() != 1) return;
+  if (st.screen == Screen::Graph && GraphScreenKey(st, key)) return;
   Lists& l = st.lists;
   const char c = key[0];
   switch (c) {

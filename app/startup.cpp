@@ -1,5 +1,6 @@
 // Start-up: display detection with its fall-backs, the text layout, and the start-up sequence.
 #include "app/startup.h"
+#include "app/demo_history.h"
 
 #include "app/demo.h"
 
@@ -159,6 +160,7 @@ void Startup(Station& st, const RunOptions& options) {
     FirstRunSetup(st);
     SaveFirstRun(st);
   }
+  if (options.demo) WriteDemoHistory(st);
   if (options.kiss) {  // for this run only, unless SETUP saves it
     st.settings.kiss = -1;
     st.settings.aea = st.settings.kam = 0;

@@ -29,6 +29,7 @@ enum class Screen {
   HelpNew,
   Weather,     // the weather page
   Telemetry,   // the telemetry page
+  Graph,       // the graph page
   Other,
 };
 

@@ -28,6 +28,7 @@
 #include "protocol/messages_state.h"
 #include "protocol/queries_state.h"
 #include "protocol/weather_state.h"
+#include "screens/graph_page_state.h"
 #include "screens/screen_state.h"
 #include "screens/telemetry_page_state.h"
 #include "screens/weather_page_state.h"
@@ -66,6 +67,7 @@ struct Station {
   ScreenState screens;                 // list screen pages, hook cursor, help window
   WeatherPageState weather_page;       // the weather page's first station
   TelemetryPageState telemetry_page;   // the station the telemetry page shows
+  GraphPageState graph_page;           // the graph page's series, span and time
   PersistState persist;                // backups, track history, logs, replay
   NavState nav;                        // GPS and position devices
   DfPlotsState df;                     // DF and coverage plots, fade points, own bearing timer
