@@ -76,20 +76,23 @@ std::string WeatherRecord(long t, long now, long zone) {
 
 std::string TelemetryRow(long t, long now, long zone, long serial) {
   const long n = t / kStep_min;
-  const double sun = std::fmax(0, std::sin(DayPhase(t, zone) - kPi / 4));   // up from 6 to 18
-  const double hours_back = static_cast<double>(now - t) / 60;
-  const double solar = 200 * sun + 4 * Wobble(n, 6) * sun;
-  const double battery = 164 + 16 * sun - 3 * std::fmin(1, hours_back / 12) + Wobble(n, 7);
-  const double temp = 141 + 10 * -std::cos(DayPhase(t, zone)) + Wobble(n, 8);
+  // Sunshine from 6 to 18, the day's warmth, the battery charged by the sun and run down
+  // by night; each ends at the readings the traffic sends.
+  auto sun = [zone](long at) { return std::fmax(0, std::sin(DayPhase(at, zone) - kPi / 4)); };
+  auto warmth = [zone](long at) { return -std::cos(DayPhase(at, zone)); };
+  // Fullest at half past five in the afternoon, lowest at dawn.
+  auto charge = [zone](long at) { return std::sin(DayPhase(at, zone) - kPi * 510 / 720); };
+  const double solar = 110 + 110 * (sun(t) - sun(now)) + 3 * Wobble(n, 6) * sun(t);
+  const double battery = 165 + 9 * (charge(t) - charge(now)) + Wobble(n, 7);
+  const double temp = 141 + 10 * (warmth(t) - warmth(now)) + Wobble(n, 8);
   const double load = 28 + 6 * Wobble(n / 6, 9);
   const bool door = Wobble(n / 12, 10) > 0.8;
   const bool pump = Wobble(n / 3, 11) > 0.2;
   const bool heat = temp < 138;
   // The alarm goes with the open door.
   std::string bits = std::string(door ? "1" : "0") + (pump ? "1" : "0") + (door ? "1" : "0") + (heat ? "1" : "0") + "1";
-  std::string row = "QX3TLM-11 " + Stamp(t) + " T#" + Digits3(serial % 1000) + "," + Digits3(battery) + "," +
-                    Digits3(solar) + "," + Digits3(temp) + "," + Digits3(load) + "," + bits;
-  return row;
+  return "QX3TLM-11 " + Stamp(t) + " T#" + Digits3(serial % 1000) + "," + Digits3(battery) + "," + Digits3(solar) +
+         "," + Digits3(temp) + "," + Digits3(load) + "," + bits;
 }
 
 }  // namespace

@@ -105,11 +105,14 @@ void DrawGraphPage(Station& st) {
   Framebuffer& fb = st.platform->Screen();
   const int h = st.display.char_height, bottom = st.display.bottom_row;
   const std::string call = RTrim(g.station);
-  const std::string title = g.telemetry ? " TELEMETRY OF " + call + ": " + Left(g.title, 30) + " "
-                                        : " WEATHER AT " + call + " ";
-  PutText(fb, 2, 3, title, fb.fg, fb.bg);
+  // The title, cut to leave room for the time window at the right of the band.
   const std::string window = " " + SpanText(g.span_min) + " to " + MomentText(g.end_min + g.zone_min) + " ";
-  PutText(fb, 2, kTextColumns + 1 - static_cast<int>(window.size()), window, fb.fg, fb.bg);
+  const int window_column = kTextColumns + 1 - static_cast<int>(window.size());
+  const int room = window_column - 4;   // from column 3, a column free before the window
+  std::string title = g.telemetry ? " TELEMETRY OF " + call + ": " + g.title : " WEATHER AT " + call;
+  title = Left(title + " ", room);
+  PutText(fb, 2, 3, title, fb.fg, fb.bg);
+  PutText(fb, 2, window_column, window, fb.fg, fb.bg);
 
   const long start = g.end_min - g.span_min;
   const int x0 = 8 * kStripLabelColumns + 4, x1 = kScreenWidth - 5;

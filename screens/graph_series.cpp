@@ -118,7 +118,7 @@ GraphData WeatherSeries(const std::vector<std::string>& records, long now_min, b
   GraphData d;
   const auto dated = Dated(records, 11, now_min, d.skipped);
   d.gap_min = GapFor(dated);
-  GraphSeries temp = Series(metric ? "temp C" : "temp F", kLightRed), dew = Series("dew pt", kLightCyan);
+  GraphSeries temp = Series("temp", kLightRed), dew = Series("dew pt", kLightCyan);
   GraphSeries speed = Series(metric ? "wind km/h" : "wind mph", kLightGreen);
   GraphSeries direction = Series("dir", kWhite);
   GraphSeries rain_hour = Series("1 hour", kLightBlue), rain_day = Series("24 hours", kCyan);
