@@ -18,7 +18,6 @@ namespace velk {
 
 namespace {
 
-constexpr long kMinutesPerDay = 1440;
 constexpr long kStep_min = 5;
 constexpr double kPi = 3.14159265358979;
 

@@ -33,7 +33,7 @@ std::string GraphStation(Station& st) {
 void ShowScreen(Station& st, Screen screen) {
   switch (screen) {
     case Screen::Weather: ShowWeatherPage(st); break;
-    case Screen::Telemetry: ShowTelemetryPage(st); break;
+    case Screen::Telemetry: ShowTelemetryPageOf(st, st.telemetry_page.station); break;
     case Screen::Posits: ShowPositsList(st); break;
     case Screen::Latest: ShowLatestList(st); break;
     case Screen::Heard: ShowHeardList(st); break;

@@ -17,7 +17,6 @@ namespace velk {
 
 namespace {
 
-constexpr long kMinutesPerDay = 1440;
 
 bool IsTelemetryRow(std::string_view row) { return row.size() >= 19 && row.substr(17, 2) == "T#"; }
 

@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kWeatherColour = 9;     // the weather page's band
 constexpr int kTelemetryColour = 3;   // the telemetry page's band
-constexpr long kMinutesPerDay = 1440;
 constexpr int kFirstStripRow = 4;
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool IsWeatherReportOf(const std::string& record, const std::string& key) {
   return Fit(record, 10) == key && ReadWeather(record).weather;
@@ -35,13 +32,6 @@ std::string SpanText(long span) {
   if (span % kMinutesPerDay == 0) return IntText(span / kMinutesPerDay) + (span == kMinutesPerDay ? " day" : " days");
   if (span % 60 == 0) return IntText(span / 60) + (span == 60 ? " hour" : " hours");
   return IntText(span) + " minutes";
-}
-
-std::string MomentText(long t) {
-  const CivilDate d = CivilFromDays(t / kMinutesPerDay);
-  const long m = ((t % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
-  return std::string(kMonths[d.month - 1]) + " " + IntText(d.day) + " " + Digits2(static_cast<int>(m / 60)) + ":" +
-         Digits2(static_cast<int>(m % 60));
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ void DrawGraphPage(Station& st) {
   const int h = st.display.char_height, bottom = st.display.bottom_row;
   const std::string call = RTrim(g.station);
   // The title, cut to leave room for the time window at the right of the band.
-  const std::string window = " " + SpanText(g.span_min) + " to " + MomentText(g.end_min + g.zone_min) + " ";
+  const std::string window = " " + SpanText(g.span_min) + " to " + MomentText(g.end_min + g.zone_min, true) + " ";
   const int window_column = kTextColumns + 1 - static_cast<int>(window.size());
   const int room = window_column - 4;   // from column 3, a column free before the window
   std::string title = g.telemetry ? " TELEMETRY OF " + call + ": " + g.title : " WEATHER AT " + call;

@@ -8,6 +8,9 @@
 
 namespace velk {
 
+// The page's moments are minutes since 1970-01-01 on the clock of the time stamps.
+constexpr long kMinutesPerDay = 1440;
+
 // One figure at one moment; minutes count from 1970-01-01 on the clock of the time stamps.
 struct GraphPoint {
   long t_min = 0;

@@ -14,7 +14,6 @@ namespace velk {
 
 namespace {
 
-constexpr long kMinutesPerDay = 1440;
 constexpr long kClockSlack_min = 60;
 constexpr int kGapIntervals = 3;
 constexpr double kKmPerMile = 1.609344;

@@ -17,7 +17,6 @@ constexpr int kFrameColour = kDarkGrey;
 constexpr int kLabelColour = kWhite;
 constexpr uint16_t kDotted = 0x8888;
 constexpr int kScaleSteps = 4;
-constexpr long kMinutesPerDay = 1440;
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -142,6 +141,14 @@ int TimeX(long start, long span, int x0, int x1, long t) {
   return x0 + static_cast<int>(std::lround(std::clamp(f, 0.0, 1.0) * (x1 - x0)));
 }
 
+std::string MomentText(long t, bool with_time) {
+  const CivilDate d = CivilFromDays(t / kMinutesPerDay);
+  std::string text = std::string(kMonths[d.month - 1]) + " " + IntText(d.day);
+  if (!with_time) return text;
+  const long m = t % kMinutesPerDay;
+  return text + " " + Digits2(static_cast<int>(m / 60)) + ":" + Digits2(static_cast<int>(m % 60));
+}
+
 std::string ScaleText(double v, int width) {
   for (int decimals = 2; decimals >= 0; --decimals) {
     char buf[48];
@@ -192,8 +199,7 @@ void DrawTimeAxis(Framebuffer& fb, int row, int x0, int x1, int y0, int y1, long
     Line(fb, x, y0, x, y1, kDarkGrey, kDotted);
     std::string label;
     if (step == kMinutesPerDay) {
-      const CivilDate d = CivilFromDays(tick / kMinutesPerDay);
-      label = std::string(kMonths[d.month - 1]) + " " + IntText(d.day);
+      label = MomentText(tick, false);
     } else {
       const long m = tick % kMinutesPerDay;
       label = Digits2(static_cast<int>(m / 60)) + ":" + Digits2(static_cast<int>(m % 60));

@@ -44,6 +44,8 @@ void DrawStrip(Framebuffer& fb, const GraphStrip& strip, const StripBox& box, lo
 // for an hour, every hour for 6 hours, every 3 hours for a day, every day for longer.
 void DrawTimeAxis(Framebuffer& fb, int row, int x0, int x1, int y0, int y1, long start_min, long span_min,
                   long zone_min);
+// A moment as "Jan 15" (day) or "Jan 15 12:05" (with_time).
+std::string MomentText(long t_min, bool with_time);
 // A figure in at most width characters for a scale label.
 std::string ScaleText(double value, int width);
 

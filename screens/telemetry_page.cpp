@@ -71,9 +71,10 @@ std::string ChooseTelemetryStation(const Station& st) {
   return stations.back();
 }
 
-void ShowTelemetryPage(Station& st) {
+void ShowTelemetryPage(Station& st) { ShowTelemetryPageOf(st, ChooseTelemetryStation(st)); }
+
+void ShowTelemetryPageOf(Station& st, const std::string& station) {
   st.trace = "In TelemetryPage";
-  const std::string station = ChooseTelemetryStation(st);
   st.telemetry_page.station = station;
   st.screen = Screen::Telemetry;
   if (!st.platform) return;

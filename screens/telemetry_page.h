@@ -15,6 +15,8 @@ struct Station;
 // is the hooked one when it sends telemetry, else the station of the newest report. After 16 report lines ">MORE.  Hit ENTER to continue" is
 // asked and the next lines take their place.
 void ShowTelemetryPage(Station& st);
+// The page of a given station (10-column key; empty: none heard yet).
+void ShowTelemetryPageOf(Station& st, const std::string& station);
 // The station the page shows next (10-column key, empty when no station sent telemetry).
 std::string ChooseTelemetryStation(const Station& st);
 // The header lines (names, units, dashes) and one report line, as the page writes them.
