@@ -134,7 +134,7 @@ void KeepHeard(Station& st, const Header& h, const std::string& header) {
   Lists& lists = st.lists;
   const bool net = st.intake.from_network;
   if (lists.current_latest == -1) {
-    AddLatest(st, h.source_key);
+    AddLatest(st, h.source_key, st.settings.dx_mode != 0);  // a cluster user in DX mode
     lists.status_word = "Add:";
   }
   const int row = lists.current_latest;

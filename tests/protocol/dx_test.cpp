@@ -241,6 +241,25 @@ TEST(DxSpot, ClusterUserNotedInLatestWithoutTakingTheLinesRow) {
   EXPECT_EQ(g.st.lists.current_latest, -1);
 }
 
+TEST(DxSpot, StationsHeardInDxModeAreClusterUsersThroughTheIntake) {
+  DxFixture f;
+  f.st.settings.packet_display = 0;  // "Othr", as DX mode sets it
+  // A mail-listing line: nothing but the cluster's mail list takes its text.
+  std::string mail(60, ' ');
+  mail.replace(0, 9, "   12 QX9");
+  mail[36] = '-';
+  mail[45] = 'Z';
+  f.Feed("QX1CL-5>QX1US:" + mail);
+  ASSERT_GT(f.LRow("QX1CL-5"), 0);
+  EXPECT_EQ(f.LatestText("QX1CL-5"), "DXcluster user");
+  // A spot sent to a user: the user is one too.
+  f.Feed("QX1CL-5>QX1US:" + DxFixture::Spot("14025.0", "JA1ABC", "cq"));
+  EXPECT_EQ(f.LatestText("QX1US"), "DXcluster user");
+  f.st.settings.dx_mode = 0;
+  f.Feed("QX1NW>VELK:>status");
+  EXPECT_EQ(f.LatestText("QX1NW"), ">status");
+}
+
 TEST(DxSpot, AnnouncementsListedNotPlacedAndTalkGoesToMail) {
   DxFixture f;
   std::string record;
