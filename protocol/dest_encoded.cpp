@@ -1,8 +1,10 @@
 // The destination-encoded position ("`" or "'"): latitude and message bits in the destination callsign.
 #include "protocol/dest_encoded.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "protocol/ambiguity.h"
 
@@ -44,6 +46,67 @@ bool TakeAltitude(std::string& comment, long& metres) {
     return true;
   }
   return false;
+}
+
+bool Hex(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// Telemetry of the older trackers right after the mark: two channels after "`", five after
+// "'", each two hexadecimal digits, ending the text or followed by a blank.
+void TakeHexTelemetry(std::string& comment, char mark) {
+  const size_t digits = mark == '`' ? 4 : mark == '\'' ? 10 : 0;
+  if (digits == 0 || comment.size() < digits || !Hex(std::string_view(comment).substr(0, digits))) return;
+  if (comment.size() > digits && comment[digits] != ' ') return;
+  comment.erase(0, std::min(comment.size(), digits + 1));
+}
+
+// Base-91 telemetry at the end of the text: "|", a sequence number and one to five channels
+// (two characters each), "|".
+void TakeBase91Telemetry(std::string& comment) {
+  if (comment.size() < 6 || comment.back() != '|') return;
+  const size_t open = comment.rfind('|', comment.size() - 2);
+  if (open == std::string::npos) return;
+  const size_t n = comment.size() - open - 2;
+  if (n < 4 || n > 12 || n % 2 != 0) return;
+  for (size_t i = open + 1; i < comment.size() - 1; ++i) {
+    if (Base91(comment[i]) < 0) return;
+  }
+  comment.erase(open);
+}
+
+// The manufacturer's bytes that close the text of each mark: "=" or "^" after ">", "=" after
+// "]", two bytes after "`" ("_" and one more) and "'" ("|", ":" or "(" and one more).
+void TakeMakerSuffix(std::string& comment, char mark) {
+  const size_t n = comment.size();
+  if (n == 0) return;
+  if ((mark == '>' && (comment.back() == '=' || comment.back() == '^')) || (mark == ']' && comment.back() == '=')) {
+    comment.pop_back();
+  } else if (n >= 2 && ((mark == '`' && comment[n - 2] == '_') ||
+                        (mark == '\'' && (comment[n - 2] == '|' || comment[n - 2] == ':' || comment[n - 2] == '(')))) {
+    comment.erase(n - 2);
+  }
+}
+
+// The status text after the eight bytes: the manufacturer's mark before it (" ", ">", "]",
+// "`" or "'") and the bytes that close it, the telemetry and the altitude are taken out.
+std::string StatusText(std::string_view rest, bool& has_altitude, long& metres) {
+  std::string comment(rest);
+  char mark = 0;
+  if (!comment.empty() && std::string_view(" >]`'").find(comment[0]) != std::string_view::npos) {
+    mark = comment[0];
+    comment.erase(0, 1);
+  }
+  TakeMakerSuffix(comment, mark);
+  TakeHexTelemetry(comment, mark);
+  has_altitude = TakeAltitude(comment, metres);
+  TakeBase91Telemetry(comment);
+  while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+  while (!comment.empty() && comment[0] == ' ') comment.erase(0, 1);
+  return comment;
 }
 
 }  // namespace
@@ -104,9 +167,8 @@ bool DecodeDestEncoded(std::string_view dest, std::string_view body, ReportParts
   parts.symbol = symbol;
   parts.course = motion ? course : -1;
   parts.speed = motion ? speed : -1;
-  parts.comment.assign(body.substr(kBodyBytes));
   long metres = 0;
-  parts.has_altitude = TakeAltitude(parts.comment, metres);
+  parts.comment = StatusText(body.substr(kBodyBytes), parts.has_altitude, metres);
   parts.altitude_ft = parts.has_altitude ? std::lround(metres * 3.28084) : 0;
   parts.words = DestEncodedStatus(status_bits);
   return true;

@@ -35,6 +35,39 @@ TEST(DestEncoded, PositionCourseSpeedAltitudeAndStatus) {
   EXPECT_EQ(p.comment, "hello");
 }
 
+TEST(DestEncoded, EveryLayoutOfTheStatusText) {
+  struct Case {
+    const char* rest;      // after the eight bytes
+    const char* comment;
+    bool altitude;         // 61 m when set
+  };
+  const Case cases[] = {
+      {"", "", false},
+      {"hello", "hello", false},
+      {" hello", "hello", false},
+      {">hello=", "hello", false},
+      {">hello^", "hello", false},
+      {"]\"4T}hello=", "hello", true},
+      {"`\"4T}hello_\"", "hello", true},
+      {"`hello_ ", "hello", false},
+      {"'hello|3", "hello", false},
+      {"'\"4T}|!!!!|", "", true},
+      {"`1A2F hello", "hello", false},
+      {"'0A1B2C3D4E", "", false},
+      {"hello |!\"#$%&|", "hello", false},
+      {"]hello", "hello", false},
+      {"hello=", "hello=", false},  // no mark: the text is as sent
+  };
+  for (const Case& c : cases) {
+    ReportParts p;
+    int bits = 0;
+    ASSERT_TRUE(DecodeDestEncoded(kDest, std::string("h8ln<O>/") + c.rest, p, bits)) << c.rest;
+    EXPECT_EQ(p.comment, c.comment) << c.rest;
+    EXPECT_EQ(p.has_altitude, c.altitude) << c.rest;
+    EXPECT_EQ(p.latitude + p.longitude, "3858.79N07628.80W") << c.rest;
+  }
+}
+
 TEST(DestEncoded, HemispheresLongitudeDegreesAndMinutes) {
   struct Case { const char* dest; const char* body; const char* lat; const char* lon; int course, speed; int bits; };
   const Case cases[] = {
