@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
+#include "core/answer_checks.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -36,10 +38,25 @@ int PortNumber(const std::string& name) {
   return static_cast<int>(Val(Mid(name, 4)));
 }
 
-// Offers the serial devices present in the foot band, for a port question; more names
-// another answer that question takes.
-void OfferDevices(Station& st, const std::string& more = "") {
-  BandNotice(st, DeviceChoices(st.platform->SerialDevices()) + more, 14);
+// A question asked until check takes the answer (it returns "" then, else the reason, shown
+// in the foot band with the accepted answers while the question is asked again). Esc
+// leaves the question: false.
+bool AskChecked(Station& st, std::string_view question, std::string& answer,
+                const std::function<std::string(const std::string&)>& check, std::string_view accepted = "") {
+  for (;;) {
+    const Answer a = AskFor(st, question);
+    if (a.cancelled) {
+      ClearRefusal(st);
+      return false;
+    }
+    answer = Trim(a.text);
+    const std::string why = check(answer);
+    if (why.empty()) {
+      ClearRefusal(st);
+      return true;
+    }
+    RefuseAnswer(st, why, accepted);
+  }
 }
 
 // A warning on the prompt line, with two beeps around a pause.
@@ -55,19 +72,17 @@ void Warn(Station& st, std::string_view text) {
 // The station's position, asked again with the reason and the accepted forms until it is one
 // of them; an empty answer gives none (ok false).
 PositionEntry AskOwnPosition(Station& st) {
-  for (;;) {
-    const std::string answer = AskTrimmed(st, "Your position for the maps (eg 38.97N 76.48W or FM18lx) [none]");
-    if (answer.empty()) {
-      ClearRefusal(st);
-      return {};
-    }
-    const PositionEntry position = ParsePositionEntry(answer);
-    if (position.ok) {
-      ClearRefusal(st);
-      return position;
-    }
-    RefuseAnswer(st, position.why, kPositionForms);
-  }
+  PositionEntry position;
+  std::string answer;
+  const bool answered = AskChecked(st, "Your position for the maps (eg 38.97N 76.48W or FM18lx) [none]", answer,
+                                   [&position](const std::string& a) {
+                                     if (a.empty()) return std::string();
+                                     position = ParsePositionEntry(a);
+                                     return position.why;
+                                   },
+                                   kPositionForms);
+  if (!answered || answer.empty()) return {};
+  return position;
 }
 
 // Offers the map list of the position's region when it is not the one in use.
@@ -95,19 +110,15 @@ void PlaceOwnStation(Station& st, const PositionEntry& position) {
 // The second port and the device on it.
 void AskSecondPort(Station& st) {
   Settings& s = st.settings;
-  OfferDevices(st, " or gpsd");
-  std::string answer = AskTrimmed(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
-  BandNotice(st, "", s.text_bg);
-  if (answer.empty()) answer = "N";
-  if (FirstLetter(answer) == "N") {
+  std::string port;
+  if (!AskPort(st, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]", "N", true, port) ||
+      port == "NONE") {
     s.second_port = "NONE";
     return;
   }
-  // gpsd is the port's own name; the others as any port question takes them.
+  s.second_port = port;
   std::string gpsd_address;
-  s.second_port = GpsdPortName(Trim(answer), gpsd_address)
-                      ? Trim(answer)
-                      : PortFromAnswer(answer, st.platform->SerialDevices());
+  const bool gpsd = GpsdPortName(port, gpsd_address);
   const int gps = PortNumber(s.second_port);
   const int tnc = PortNumber(s.tnc_port);
   // COM ports conflict by their interrupt lines; a device named otherwise only with itself.
@@ -136,7 +147,13 @@ void AskSecondPort(Station& st) {
     } else if (kind == "G" || kind == "L") {
       s.gps_mode = -1;
       s.device_transmit_s = 300;
-      const std::string baud = AskTrimmed(st, " NMEA-0183 baudrate (4800)");
+      std::string baud;
+      if (!gpsd && !IsNetworkPort(port)) {  // gpsd and a network device have no baud rate
+        AskChecked(st, " NMEA-0183 baudrate (4800)", baud, [](const std::string& a) {
+          std::string why;
+          return a.empty() || ParseBaudRate(a, why) ? std::string() : why;
+        });
+      }
       s.second_baud = baud.empty() ? "4800" : baud;
     } else if (kind == "M") {
       s.serial_mouse = -1;
@@ -152,6 +169,37 @@ void AskSecondPort(Station& st) {
 }
 
 }  // namespace
+
+bool AskPort(Station& st, std::string_view question, const std::string& empty_means, bool gpsd,
+             std::string& port) {
+  const std::vector<std::string> devices = st.platform->SerialDevices();
+  const std::string offered = DeviceChoices(devices) + (gpsd ? " or gpsd" : "");
+  BandNotice(st, offered, kYellow);
+  std::string answer;
+  const bool answered = AskChecked(st, question, answer,
+                                   [&](const std::string& typed) {
+                                     const std::string a = typed.empty() ? empty_means : typed;
+                                     std::string address;
+                                     if (FirstLetter(a) == "N") {
+                                       port = "NONE";
+                                     } else if (gpsd && GpsdPortName(a, address)) {
+                                       port = a;
+                                     } else {
+                                       const PortAnswer checked = CheckPortAnswer(a, devices);
+                                       if (!checked.ok) return checked.why;
+                                       port = checked.port;
+                                     }
+                                     return std::string();
+                                   },
+                                   offered);
+  BandNotice(st, "", st.settings.text_bg);
+  return answered;
+}
+
+std::string TncTypeQuestion(bool network, const std::string& current) {
+  if (network) return "Type of TNC (AEA, KAM, TAPR or KISS; Enter: KISS for a network TNC)";
+  return "Type of TNC (AEA, KAM, TAPR or KISS)" + (current.empty() ? "" : " [" + current + "]");
+}
 
 void SetTncType(Settings& s, const std::string& answer, bool network) {
   const std::string a = Upper(Trim(answer));
@@ -173,43 +221,54 @@ void FirstRunSetup(Station& st) {
 
   // The callsign (the status notice is cleared first).
   StatusNotice(st, "", bg);
-  std::string call = AskTrimmed(st, "Enter your radio CALLSIGN ?  ");
-  if (call.size() < 3) call = "NOCALL";
+  std::string call;
+  AskChecked(st, "Enter your radio CALLSIGN ?  ", call,
+             [](const std::string& a) { return a.empty() ? std::string() : CallsignRefusal(a); });
+  if (call.empty()) call = "NOCALL";  // nothing is sent under it (transmitting off below)
   s.own_call = Fit(Upper(call), 9);
 
   // The TNC.
   s.tnc_baud = "9600";
   s.tnc_device = "TNC";
   s.unproto_path = "RELAY";
-  OfferDevices(st);
-  std::string port = AskTrimmed(st, "Enter TNC COM port (1,2,3,4 or None) [1]");
-  BandNotice(st, "", s.text_bg);
-  if (port.empty()) port = "1";
-  if (FirstLetter(port) == "N") {
+  std::string port;
+  if (!AskPort(st, "Enter TNC COM port (1,2,3,4 or None) [1]", "1", false, port)) port = "NONE";
+  if (port == "NONE") {
     s.tnc_in_use = 0;
     s.tnc_port = "NONE";
     s.transmit = 0;
   } else {
     s.tnc_in_use = -1;
-    s.tnc_port = PortFromAnswer(port, st.platform->SerialDevices());
+    s.tnc_port = port;
     const bool network = IsNetworkPort(s.tnc_port);
     if (!network) {  // a TNC over TCP has no baud rate
-      const std::string baud = AskTrimmed(st, "TNC baud rate (9600)");
+      std::string baud;
+      AskChecked(st, "TNC baud rate (9600)", baud, [](const std::string& a) {
+        std::string why;
+        return a.empty() || ParseBaudRate(a, why) ? std::string() : why;
+      });
       if (!baud.empty()) s.tnc_baud = baud;
     }
     if (FirstLetter(AskTrimmed(st, "Band HF or VHF (VHF)")) == "H") {
       s.hf = -1;
       s.unproto_path = "NONE";
     }
-    SetTncType(s, AskTrimmed(st, "Type of TNC (AEA, KAM, TAPR or KISS)"), network);
+    SetTncType(s, AskTrimmed(st, TncTypeQuestion(network, "")), network);
   }
+  if (Trim(s.own_call) == "NOCALL") s.transmit = 0;
 
   // The clock.
   s.time_zone = -5;
   s.pc_clock_utc = 0;
   if (FirstLetter(AskTrimmed(st, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") s.pc_clock_utc = -1;
-  const double zone = Val(AskTrimmed(st, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
-  if (zone > -12 && zone < 12) s.time_zone = zone;
+  std::string zone;
+  double hours = 0;
+  if (AskChecked(st, "Enter Time Zone (-5 if EST, -8 if PST etc)", zone, [&hours](const std::string& a) {
+        std::string why;
+        hours = 0;  // an empty answer counts as 0
+        return a.empty() || ParseTimeZone(a, hours, why) ? std::string() : why;
+      }))
+    s.time_zone = hours;
 
   // The station's position and the map list of its region.
   const PositionEntry position = AskOwnPosition(st);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
@@ -15,6 +16,15 @@ void FirstRunSetup(Station& st);
 // Asks the device refresh period and the device transmit period (SETUP "POSrate", and the
 // first-run set-up); empty answers keep the current values.
 void PosRate(Station& st);
+
+// A port question asked until the answer names a port (CheckPortAnswer), "None" (port
+// "NONE") or, with gpsd, a gpsd address; the devices present are offered in the foot band
+// and a refusal says why there. An empty answer is taken as empty_means. False on Esc.
+bool AskPort(Station& st, std::string_view question, const std::string& empty_means, bool gpsd,
+             std::string& port);
+// The TNC type question, naming the current type ("" none) and, for a network TNC, that an
+// empty answer means KISS.
+std::string TncTypeQuestion(bool network, const std::string& current);
 
 // Sets the TNC type flags from an answer to "Type of TNC": "A" AEA, "KI" KISS, "K" KAM,
 // anything else TAPR (no flag). An empty answer for a network TNC (host:port) means KISS.

@@ -1,5 +1,7 @@
 // The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS and packet forms menus under it.
 #include "app/setup_menu.h"
+
+#include "core/answer_checks.h"
 #include "persist/nmea_log.h"
 
 #include "core/clock.h"
@@ -96,31 +98,50 @@ void SetAlias(Station& st) {
 }
 
 // The TNC item: the port (a listed device, a path, host:port), its baud rate and the TNC type;
-// Enter keeps each. The port is then opened again and the TNC set up.
+// Enter keeps each, Esc at any question leaves the settings as they were. The port is then
+// opened again and the TNC set up.
 void SetupTnc(Station& st) {
   Settings& s = st.settings;
+  const Settings before = s;
   const bool had_tnc = TncConfigured(st);
-  BandNotice(st, DeviceChoices(st.platform->SerialDevices()), 14);
-  const std::string port = Trim(Ask(st, "TNC port (1-4, device, host:port or None) [" + Trim(s.tnc_port) + "]"));
-  BandNotice(st, "", s.text_bg);
-  if (!port.empty() && Upper(Left(port, 1)) == "N") {
+  auto cancel = [&] {
+    s = before;
+    ClearPromptLine(st);
+  };
+  std::string port;
+  if (!AskPort(st, "TNC port (1-4, device, host:port or None) [" + Trim(s.tnc_port) + "]", Trim(s.tnc_port),
+               false, port))
+    return cancel();
+  if (port == "NONE") {
     s.tnc_port = "NONE";
     s.tnc_in_use = 0;
     s.transmit = 0;
-  } else if (!port.empty()) {
-    s.tnc_port = PortFromAnswer(port, st.platform->SerialDevices());
+  } else {
+    s.tnc_port = port;
     s.tnc_in_use = -1;
     if (!had_tnc) s.transmit = -1;
   }
   if (TncConfigured(st)) {
     const bool network = IsNetworkPort(s.tnc_port);
     if (!network) {
-      const std::string baud = Trim(Ask(st, "TNC baud rate (" + s.tnc_baud + ")"));
-      if (!baud.empty()) s.tnc_baud = baud;
+      std::string why;
+      for (;;) {
+        const Answer baud = AskFor(st, "TNC baud rate (" + s.tnc_baud + ")");
+        if (baud.cancelled) return cancel();
+        if (Trim(baud.text).empty()) break;
+        if (ParseBaudRate(baud.text, why)) {
+          s.tnc_baud = Trim(baud.text);
+          break;
+        }
+        RefuseAnswer(st, why);
+      }
+      ClearRefusal(st);
     }
     const std::string type = s.kiss != 0 ? "KISS" : s.aea != 0 ? "AEA" : s.kam != 0 ? "KAM" : "TAPR";
-    const std::string answer = Trim(Ask(st, "Type of TNC (AEA, KAM, TAPR or KISS) [" + type + "]"));
-    if (!answer.empty()) SetTncType(s, answer, network);
+    const Answer answer = AskFor(st, TncTypeQuestion(network, type));
+    if (answer.cancelled) return cancel();
+    // Enter keeps the type of a serial TNC; a network TNC is taken as KISS, as the first run does.
+    if (!Trim(answer.text).empty() || network) SetTncType(s, answer.text, network);
   }
   ClearPromptLine(st);
   ReopenTnc(st);
@@ -282,13 +303,26 @@ void OtherSettingsMenu(Station& st) {
   if (key == "B") {
     Toggle(s.quiet);
   } else if (key == "M") {
-    s.mag_var = std::floor(Val(Trim(Ask(st, "Enter your magnetic variation in degrees (W is -)"))));
+    const Answer a = AskFor(st, "Enter your magnetic variation in degrees (W is -)");
+    if (a.cancelled) return ClearPromptLine(st);
+    s.mag_var = std::floor(Val(Trim(a.text)));
     PromptLine(st);
     PromptText(st, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!", 2);
   } else if (key == "S") {
     Toggle(s.screen_saver);
   } else if (key == "Z") {
-    s.time_zone = Val(Trim(Ask(st, "Enter new time zone (-5 = EST)")));
+    std::string why;
+    for (;;) {
+      const Answer a = AskFor(st, "Enter new time zone (-5 = EST)");
+      double hours = 0;
+      if (a.cancelled || ParseTimeZone(a.text, hours, why)) {
+        if (!a.cancelled) s.time_zone = hours;
+        break;
+      }
+      RefuseAnswer(st, why);
+    }
+    ClearRefusal(st);
+    ClearPromptLine(st);
   }
 }
 

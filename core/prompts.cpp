@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
+constexpr char kEsc = 27;
 
 Framebuffer& Fb(Station& st) { return st.platform->Screen(); }
 
@@ -55,12 +56,19 @@ void PromptText(Station& st, std::string_view text, int column) {
   Locate(fb, PromptRow(st), std::min(column + static_cast<int>(shown.size()), kTextColumns));
 }
 
-std::string ReadAnswer(Station& st, int column) { return ReadAnswerAt(st, PromptRow(st), column); }
-
-std::string ReadAnswerAt(Station& st, int row, int column) {
+Answer ReadLineAt(Station& st, int row, int column, size_t most) {
   column = std::clamp(column, 1, kTextColumns);
+  // The cells the answer shows in; the last one is kept for the cursor while it scrolls.
   const size_t room = static_cast<size_t>(kTextColumns - column + 1);
-  std::string answer;
+  Answer answer;
+  std::string& text = answer.text;
+  bool over = false;     // keys were typed past the most
+  bool refused = false;  // a refusal shows in the foot band
+  auto show = [&] {
+    const std::string shown = text.size() < room ? text : text.substr(text.size() - (room - 1));
+    Put(st, row, column, Fit(shown, static_cast<int>(room)));
+    Locate(Fb(st), row, std::min(column + static_cast<int>(shown.size()), kTextColumns));
+  };
   Locate(Fb(st), row, column);
   for (;;) {
     std::string key = st.platform->PollKey();
@@ -70,26 +78,46 @@ std::string ReadAnswerAt(Station& st, int row, int column) {
     }
     if (key.size() != 1) continue;  // extended keys mean nothing here
     const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (c == kEnter) break;
-    if (c == kBackspace) {
-      if (!answer.empty()) {
-        answer.pop_back();
-        Put(st, row, column + static_cast<int>(answer.size()), " ");
-      }
-    } else if (c >= 32 && c != 127 && answer.size() < room) {
-      Put(st, row, column + static_cast<int>(answer.size()), key);
-      answer += key;
+    if (c == kEsc) {
+      answer.text.clear();
+      answer.cancelled = true;
+      break;
     }
-    Locate(Fb(st), row, std::min(column + static_cast<int>(answer.size()), kTextColumns));
+    if (c == kEnter) {
+      if (!over) break;
+      RefuseAnswer(st, "Too long: at most " + IntText(static_cast<long>(most)) + " characters");
+      text.clear();
+      over = false;
+      refused = true;
+    } else if (c == kBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (c >= 32 && c != 127) {
+      if (text.size() < most) text += key;
+      else over = true;
+    }
+    show();
   }
+  if (refused) BandNotice(st, "", st.settings.text_bg);
   return answer;
 }
 
-std::string Ask(Station& st, std::string_view question, int answer_column) {
+Answer AskFor(Station& st, std::string_view question, int answer_column, size_t most) {
   PromptLine(st);
   PromptText(st, question, 2);
   if (answer_column < 1) answer_column = 2 + static_cast<int>(question.size());
-  return ReadAnswer(st, answer_column);
+  return ReadLineAt(st, PromptRow(st), answer_column, most);
+}
+
+std::string ReadAnswer(Station& st, int column, size_t most) {
+  return ReadLineAt(st, PromptRow(st), column, most).text;
+}
+
+std::string ReadAnswerAt(Station& st, int row, int column, size_t most) {
+  return ReadLineAt(st, row, column, most).text;
+}
+
+std::string Ask(Station& st, std::string_view question, int answer_column, size_t most) {
+  return AskFor(st, question, answer_column, most).text;
 }
 
 void RefuseAnswer(Station& st, std::string_view why, std::string_view accepted) {

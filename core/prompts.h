@@ -18,15 +18,30 @@ void ClearPromptLine(Station& st);
 void PromptText(Station& st, std::string_view text, int column = 0);
 
 
-// Reads a typed line on the prompt line from a column: printable keys echo, Backspace
-// deletes, Enter ends; other keys are ignored. The answer never runs past column 80.
+// The most characters an answer takes, unless its field takes fewer.
+constexpr size_t kAnswerMost = 255;
+
+// A line typed on a prompt.
+struct Answer {
+  std::string text;
+  bool cancelled = false;  // Esc: the question is left, the caller keeps what it had
+};
+
+// Reads a typed line on a text row from a column: printable keys echo, Backspace deletes,
+// Enter ends, Esc cancels; other keys are ignored. An answer longer than the row has room
+// for scrolls, its end in view. More than most characters are refused at Enter with the
+// reason ("Too long: at most N characters") and the line is read again, empty.
 // Waits as long as it takes (the loop is held meanwhile).
-std::string ReadAnswer(Station& st, int column);
-// The same on another text row (the quit dialogue asks in the middle of the screen).
-std::string ReadAnswerAt(Station& st, int row, int column);
-// PromptLine, the question from column 2, and the answer read right after it
-// (or at answer_column when it is given).
-std::string Ask(Station& st, std::string_view question, int answer_column = 0);
+Answer ReadLineAt(Station& st, int row, int column, size_t most = kAnswerMost);
+// PromptLine, the question from column 2, and the answer read right after it (or at
+// answer_column when it is given).
+Answer AskFor(Station& st, std::string_view question, int answer_column = 0, size_t most = kAnswerMost);
+
+// The same with the text alone, Esc giving an empty answer: for the questions where an
+// empty answer keeps what was there.
+std::string ReadAnswer(Station& st, int column, size_t most = kAnswerMost);
+std::string ReadAnswerAt(Station& st, int row, int column, size_t most = kAnswerMost);
+std::string Ask(Station& st, std::string_view question, int answer_column = 0, size_t most = kAnswerMost);
 
 // Refuses an answer: the reason in the foot band, framed red, and the answers the question
 // takes (when given) on the last row, with a beep. Both stay while the question is asked

@@ -48,6 +48,41 @@ std::string PortFromAnswer(const std::string& answer, const std::vector<std::str
   return "COM" + a + ":";
 }
 
+PortAnswer CheckPortAnswer(const std::string& answer, const std::vector<std::string>& devices) {
+  const std::string a = Trim(answer);
+  const std::string upper = Upper(a);
+  PortAnswer out;
+  auto refuse = [&out](const std::string& why) {
+    out.why = why;
+    return out;
+  };
+  if (a.find(',') != std::string::npos) return refuse("A port name holds no comma");
+  if (upper == "SIM" || upper == "GPSSIM") {
+    out.ok = true;
+    out.port = upper;
+    return out;
+  }
+  const std::string port = PortFromAnswer(a, devices);
+  const bool com = port.size() == 5 && port.rfind("COM", 0) == 0 && port[3] >= '1' && port[3] <= '4';
+  const bool listed = !port.empty() && port[0] == '/';  // a path, or a listed device's
+  if (!com && !listed && a.find(':') != std::string::npos && IsNetworkPort(port)) {
+    const size_t colon = port.rfind(':');
+    const std::string number = port.substr(colon + 1);
+    bool digits = !number.empty() && number.size() <= 5;
+    for (char c : number) digits = digits && c >= '0' && c <= '9';
+    if (colon == 0 || !digits || std::stol(number) < 1 || std::stol(number) > 65535)
+      return refuse("host:port needs a port number of 1 to 65535");
+  } else if (!com && !listed) {
+    bool digits = !a.empty();
+    for (char c : a) digits = digits && c >= '0' && c <= '9';
+    if (digits) return refuse("No device numbered " + a);
+    return refuse("Not a port: 1-4, a listed device, a path or host:port");
+  }
+  out.ok = true;
+  out.port = port;
+  return out;
+}
+
 bool IsNetworkPort(const std::string& port) {
   const std::string p = Trim(port);
   if (p.empty() || p[0] == '/' || p.find(':') == std::string::npos) return false;

@@ -27,14 +27,27 @@ void RunSetup(TestStation& t, std::initializer_list<const char*> answers) {
 }
 
 TEST(FirstRun, CallsignIsUpperCasedAndPaddedOrBecomesNocall) {
-  struct Case { const char* answer; const char* call; };
-  const Case cases[] = {{"ab", "NOCALL   "}, {"", "NOCALL   "}, {"ab1cd", "AB1CD    "},
-                        {" w3xyz-15 ", "W3XYZ-15 "}, {"abcdefghijk", "ABCDEFGHI"}};
+  struct Case { std::vector<const char*> answers; const char* call; const char* refusal; };
+  const Case cases[] = {
+      {{""}, "NOCALL   ", ""},
+      {{"ab1cd"}, "AB1CD    ", ""},
+      {{" w3xyz-15 "}, "W3XYZ-15 ", ""},
+      {{"ab", "n0abc"}, "N0ABC    ", " Not a callsign: it has a digit"},
+      {{"abcdefghijk", ""}, "NOCALL   ", " Too long: a callsign has at most 9 characters"},
+      {{"w3 xyz", "w3xyz"}, "W3XYZ    ", " Not a callsign: letters and digits, -SSID, / prefix"},
+  };
   for (const auto& c : cases) {
     TestStation t;
-    RunSetup(t, {c.answer, "n", "l", "", "", ""});
-    EXPECT_EQ(t.st.settings.own_call, c.call) << c.answer;
+    ApplyDefaults(t.st);
+    for (const char* a : c.answers) t.platform.Line(a);
+    for (const char* a : {"1", "", "", "", "l", "", "", ""}) t.platform.Line(a);
+    FirstRunSetup(t.st);
+    EXPECT_TRUE(t.platform.keys.empty()) << c.answers[0];
+    EXPECT_EQ(t.st.settings.own_call, c.call) << c.answers[0];
     EXPECT_EQ(Left(t.st.lists.plist[0], 9), c.call);
+    // Nothing goes out under NOCALL.
+    EXPECT_EQ(t.st.settings.transmit, std::string(c.call) == "NOCALL   " ? 0 : -1) << c.answers[0];
+    if (*c.refusal) EXPECT_EQ(t.platform.bands[1], c.refusal) << c.answers[0];
   }
 }
 
@@ -141,13 +154,27 @@ TEST(FirstRun, SecondPortByDevicePathConflictsOnlyWithTheSameDevice) {
 
 TEST(FirstRun, TimeZoneAnswers) {
   struct Case { const char* answer; double zone; };
-  const Case cases[] = {{"", 0}, {"15", -5}, {"-8", -8}, {"11.5", 11.5}, {"12", -5},
-                        {"-12", -5}, {"abc", 0}, {"+3", 3}};
+  const Case cases[] = {{"", 0}, {"-8", -8}, {"11.5", 11.5}, {"12", 12}, {"-12", -12}, {"+3", 3},
+                        {"+5.75", 5.75}, {"+14", 14}};
   for (const auto& c : cases) {
     TestStation t;
     RunSetup(t, {"n0abc", "n", "", c.answer, "", ""});
     EXPECT_EQ(t.st.settings.time_zone, c.zone) << c.answer;
   }
+  // Refused with the reason and asked again; Esc keeps -5.
+  for (const char* bad : {"15", "CET", "abc", "+5.2"}) {
+    TestStation t;
+    RunSetup(t, {"n0abc", "n", "", bad, "-6", "", ""});
+    EXPECT_EQ(t.st.settings.time_zone, -6) << bad;
+    EXPECT_EQ(t.platform.bands[4], " Time zone: hours from UTC, -12 to +14 (+5.5, +5.75)") << bad;
+  }
+  TestStation t;
+  ApplyDefaults(t.st);
+  for (const char* a : {"n0abc", "n", ""}) t.platform.Line(a);
+  t.platform.Key("\x1b");
+  for (const char* a : {"", ""}) t.platform.Line(a);
+  FirstRunSetup(t.st);
+  EXPECT_EQ(t.st.settings.time_zone, -5);
 }
 
 TEST(FirstRun, PortConflictPairs) {
@@ -225,15 +252,21 @@ TEST(FirstRun, DeviceTypes) {
 }
 
 TEST(FirstRun, AGpsPortMayBeADevicePathOrGpsd) {
-  for (const char* port : {"/dev/ttyACM0", "gpsd"}) {
+  struct Case { const char* port; std::vector<const char*> answers; const char* baud; };
+  const Case cases[] = {{"/dev/ttyACM0", {"gps", "9600", "", ""}, "9600"},
+                        {"gpsd", {"gps", "", ""}, "4800"}};  // gpsd is asked no baud rate
+  for (const auto& c : cases) {
+    const char* port = c.port;
     TestStation t;
     ApplyDefaults(t.st);
     for (const char* a : {"n0abc", "1", "", "", "", "", "", ""}) t.platform.Line(a);
-    for (const char* a : {port, "gps", "9600", "", ""}) t.platform.Line(a);
+    t.platform.Line(port);
+    for (const char* a : c.answers) t.platform.Line(a);
     FirstRunSetup(t.st);
+    EXPECT_TRUE(t.platform.keys.empty()) << port;
     EXPECT_EQ(t.st.settings.second_port, port);
     EXPECT_EQ(t.st.settings.gps_mode, -1) << port;
-    EXPECT_EQ(t.st.settings.second_baud, "9600") << port;
+    EXPECT_EQ(t.st.settings.second_baud, c.baud) << port;
     // The port question offers gpsd with the devices.
     EXPECT_NE(std::find(t.platform.bands.begin(), t.platform.bands.end(),
                         " No USB serial device found. Ports: 1-4, a device path, or host:port or gpsd"),

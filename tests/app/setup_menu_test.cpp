@@ -68,6 +68,42 @@ TEST(SetupMenu, TncItemTakesThePortItsBaudRateAndTypeAndSetsTheTncUpAgain) {
   EXPECT_EQ(m.platform.ports[0].opens, 4);
 }
 
+TEST(SetupMenu, EscAtAnyTncQuestionLeavesTheSettingsAsTheyWere) {
+  for (int at = 0; at < 3; ++at) {
+    MenuStation m;
+    Settings& s = m.st.settings;
+    s.tnc_port = "COM1:";
+    m.platform.Key("t");
+    const char* answers[] = {"/dev/ttyUSB3", "4800"};
+    for (int i = 0; i < at; ++i) m.platform.Line(answers[i]);
+    m.platform.Key("\x1b");
+    SetupMenu(m.st);
+    EXPECT_TRUE(m.platform.keys.empty()) << at;
+    EXPECT_EQ(s.tnc_port, "COM1:") << at;
+    EXPECT_EQ(s.tnc_baud, "9600") << at;
+    EXPECT_EQ(s.kiss, 0) << at;
+    EXPECT_EQ(m.platform.ports[0].opens, 0) << at;  // not set up again
+  }
+}
+
+TEST(SetupMenu, TncAnswersThatNameNoPortOrBaudAreRefused) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.st.home = VELK_SOURCE_DIR "/data";
+  s.tnc_port = "COM1:";
+  m.Choose({"t"}, {"144.800", std::string(300, 'x').c_str(), "2", "fast", "1200", ""});
+  EXPECT_EQ(s.tnc_port, "COM2:");
+  EXPECT_EQ(s.tnc_baud, "1200");
+  ASSERT_GE(m.platform.bands.size(), 5u);
+  EXPECT_EQ(m.platform.bands[1], " Not a port: 1-4, a listed device, a path or host:port");
+  EXPECT_EQ(m.platform.bands[2], " Too long: at most 255 characters");
+  EXPECT_EQ(m.platform.bands[4], " Baud rate: a number such as 1200, 4800 or 9600");
+  // An empty type for a network TNC is KISS, as in the first run.
+  s.kiss = 0;
+  m.Choose({"t"}, {"127.0.0.1:8001", ""});
+  EXPECT_EQ(s.kiss, -1);
+}
+
 TEST(SetupMenu, GpsOptions) {
   MenuStation m;
   Settings& s = m.st.settings;
@@ -200,6 +236,14 @@ TEST(SetupMenu, OtherSettings) {
   EXPECT_EQ(s.mag_var, -11);
   m.Choose({"o", "z"}, {"-8"});
   EXPECT_EQ(s.time_zone, -8);
+  m.Choose({"o", "z"}, {"CET", "+5.75"});  // refused with the reason, asked again
+  EXPECT_EQ(s.time_zone, 5.75);
+  EXPECT_EQ(m.platform.bands.back(), " Time zone: hours from UTC, -12 to +14 (+5.5, +5.75)");
+  m.platform.Key("o");
+  m.platform.Key("z");
+  m.platform.Key("\x1b");  // Esc keeps the zone
+  SetupMenu(m.st);
+  EXPECT_EQ(s.time_zone, 5.75);
 }
 
 TEST(SetupMenu, PacketForms) {

@@ -19,13 +19,37 @@ TEST(Prompts, AnswerEchoesAndBackspaceDeletes) {
   EXPECT_EQ(t.platform.Row(23), " Name? acd");
 }
 
-TEST(Prompts, BackspaceOnAnEmptyAnswerAndTheEndOfTheRow) {
+TEST(Prompts, AnAnswerLongerThanTheRowScrollsAndIsKeptWhole) {
   TestStation t;
   t.platform.Key("\b");
-  for (int i = 0; i < 10; ++i) t.platform.Key("x");
+  const std::string path = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345BC-if00-port0-extra";
+  for (char c : path) t.platform.Key(std::string(1, c));
   t.platform.Key("\r");
-  EXPECT_EQ(ReadAnswer(t.st, 75), "xxxxxx");  // columns 75 to 80
-  EXPECT_EQ(t.platform.Row(23).substr(74), "xxxxxx");
+  EXPECT_EQ(ReadAnswer(t.st, 75), path);
+  EXPECT_EQ(t.platform.Row(23).substr(74), path.substr(path.size() - 5));  // its end in view
+  EXPECT_EQ(t.platform.fb.cursor_col, 80);
+}
+
+TEST(Prompts, TooLongIsRefusedWithTheReasonAndEscCancels) {
+  TestStation t;
+  t.platform.Line(std::string(300, 'a'));  // refused: the line is read again
+  t.platform.Line("short");
+  EXPECT_EQ(Ask(t.st, "Port? "), "short");
+  ASSERT_GE(t.platform.bands.size(), 2u);
+  EXPECT_EQ(t.platform.bands[1], " Too long: at most 255 characters");
+  // A field's own most, and Esc leaving the question.
+  t.platform.Line("W3XYZ-1234");
+  t.platform.Line("W3XYZ-12");
+  EXPECT_EQ(Ask(t.st, "Call? ", 0, 9), "W3XYZ-12");
+  EXPECT_EQ(t.platform.bands.back(), " Too long: at most 9 characters");
+  EXPECT_EQ(t.platform.Row(24), "");  // taken away with the question
+  t.platform.Key("x");
+  t.platform.Key("\x1b");
+  const Answer a = AskFor(t.st, "Call? ");
+  EXPECT_TRUE(a.cancelled);
+  EXPECT_EQ(a.text, "");
+  t.platform.Line(std::string(255, 'b'));
+  EXPECT_EQ(Ask(t.st, "Port? ").size(), 255u);
 }
 
 TEST(Prompts, PromptLineIsFramedInYellowAndClearedInBackground) {

@@ -76,6 +76,22 @@ TEST(ConfigRun, FirstRunAnswersAreKeptWithoutASave) {
   EXPECT_NE(lists.find("VIEW 38.97 76.48 "), std::string::npos) << lists;
 }
 
+TEST(ConfigRun, LongPortNamesComeBackWhole) {
+  testing::ScriptRun run;
+  const std::string tnc = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_0001-if00-port0";
+  ASSERT_GE(tnc.size(), 70u);
+  const std::string gpsd = "gpsd:192.168.100.200:2947";
+  ASSERT_EQ(run.Run("line ab1cd\nline " + tnc + "\nline\nline\nline\nline\nline\nline\nline " + gpsd +
+                    "\nline g\nline\nline\nwait 1\nquit\n"),
+            0)
+      << run.Read("stderr.txt");
+  // Read back and saved again by the next run, the names are whole.
+  ASSERT_EQ(run.Run("wait 1\nkey Alt-S\nkey s\nline\nwait 1\n"), 0);
+  const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
+  EXPECT_NE(saved.find("\r\n" + tnc + ",TNC\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("," + gpsd + "\r\n"), std::string::npos) << saved;
+}
+
 TEST(ConfigRun, QuittingWithUnsavedSetupChangesAsks) {
   // Beeps switched off from SETUP, then Q: the answer decides what the file keeps.
   for (const char* answer : {"y", "n"}) {
