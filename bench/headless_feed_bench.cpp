@@ -89,6 +89,7 @@ void BM_HeadlessFeed(benchmark::State& state) {
   for (auto _ : state) {
     auto st = std::make_unique<Station>();
     st->home = home;
+    st->share_dir = DistributedDataDir();
     HeadlessPlatform platform(script, 20468, 12 * 3600.0);
     st->platform = &platform;
     RunOptions options;
@@ -130,6 +131,7 @@ RunCost RunScript(const std::filesystem::path& home, std::vector<ScriptCommand> 
   {
     auto st = std::make_unique<Station>();
     st->home = home;
+    st->share_dir = DistributedDataDir();
     HeadlessPlatform platform(std::move(script), 20468, 12 * 3600.0);
     st->platform = &platform;
     RunOptions options;

@@ -229,14 +229,14 @@ void DeleteLatest(Station& st, int k) {
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][vacated] = 0;
 }
 
-bool PositionChanged(const std::string& record, const std::string& stored, bool fine_filter) {
+bool PositionChanged(std::string_view record, std::string_view stored, bool fine_filter) {
   const double threshold = fine_filter ? 0.005 : 0.04;
   if (std::fabs(Val(Mid(record, 26, 7)) - Val(Mid(stored, 26, 7))) > threshold) return true;
   if (std::fabs(Val(Mid(record, 35, 8)) - Val(Mid(stored, 35, 8))) > threshold) return true;
-  if (RTrim(Mid(record, 52)) != RTrim(Mid(stored, 52))) return true;
+  if (!SameRTrimmed(MidView(record, 52), MidView(stored, 52))) return true;
   if (fine_filter) {
-    const std::string symbol = Mid(record, 44, 1);
-    if (symbol == "_" || symbol == "\\") return true;
+    const char symbol = At(record, 44);
+    if (symbol == '_' || symbol == '\\') return true;
   }
   return false;
 }
@@ -248,7 +248,7 @@ void AddToTrack(Station& st, int row) {
   if (!InRows(row)) return;
   if (l.track_count >= kTrackRows - 1) return;  // nowhere to keep it until the memory is saved
   l.track_count++;
-  l.track[l.track_count] = Fit(l.plist[row], kPListWidth);
+  AssignFit(l.track[l.track_count], l.plist[row], kPListWidth);
 }
 
 CommitCheck CheckCommit(Station& st) {
@@ -258,9 +258,11 @@ CommitCheck CheckCommit(Station& st) {
   if (row == -1) return check;
   l.commit_now = false;
   if (!InRows(row)) return check;
-  const std::string record = Fit(st.commit_record, kPListWidth);
-  const std::string garble_zone = Mid(record, 18, 26);
-  if (Instr(garble_zone, "%") > 0 || Instr(garble_zone, "&") > 0) return check;
+  std::string fitted;  // made only for a record of another width
+  std::string_view record = st.commit_record;
+  if (record.size() != kPListWidth) record = fitted = Fit(record, kPListWidth);
+  const std::string_view garble_zone = record.substr(17, 26);
+  if (garble_zone.find_first_of("%&") != std::string_view::npos) return check;
 
   check.accepted = true;
   check.row = row;
@@ -276,7 +278,7 @@ void StoreCommit(Station& st, const CommitCheck& check) {
   const std::string stored_mark = Mid(l.plist[row], 18, 1);
   const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
   if (check.placed || !(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
-    l.plist[row] = Fit(st.commit_record, kPListWidth);
+    AssignFit(l.plist[row], st.commit_record, kPListWidth);
   if (check.changed) AddToTrack(st, row);
 }
 

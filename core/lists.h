@@ -51,7 +51,7 @@ void CountHeard(Station& st);
 void AllocateLists(Lists& lists);
 // Whether a new record changes the stored row: moved more than the position filter, another
 // text from column 52, or (fine filter) a weather or backslash symbol code.
-bool PositionChanged(const std::string& record, const std::string& stored, bool fine_filter);
+bool PositionChanged(std::string_view record, std::string_view stored, bool fine_filter);
 // Copies a P-List row into the track memory; nothing while the memory is full.
 void AddToTrack(Station& st, int row);
 // The track memory is nearly full and should be saved before the next row is added.

@@ -26,7 +26,7 @@ int TagColour(const std::string& tag) { return tag == " Bcn" ? 10 : 11; }
 void StatusNotice(Station& st, std::string_view text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
-  PutText(fb, 1, kNoticeColumn, Fit(text, kNoticeWidth), fb.fg, fb.bg);
+  PutField(fb, 1, kNoticeColumn, text, kNoticeWidth, fb.fg, fb.bg);
   Box(fb, kNoticeLeftPixel, 0, kScreenWidth - 1, st.layout.h1, colour);
 }
 
@@ -34,7 +34,7 @@ void BandNotice(Station& st, std::string_view text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   const int row = st.display.bottom_row - 1;
-  PutText(fb, row, 1, Fit(text, kBandWidth), fb.fg, fb.bg);
+  PutField(fb, row, 1, text, kBandWidth, fb.fg, fb.bg);
   Box(fb, 0, st.layout.r2, kScreenWidth - 1, st.layout.r1_less1, colour);
 }
 
@@ -58,7 +58,7 @@ void PacketDisplay(Station& st, const std::string& record, const std::string& ta
         kMessageWindowBase - (st.lists.incoming_count + st.lists.outgoing_count);
     if (index >= 0 && row >= 1 && row <= kLastListRow && row < window_top) {
       Framebuffer& fb = st.platform->Screen();
-      PutText(fb, row, 1, Fit(Left(record, kBandWidth), kBandWidth), fb.fg, fb.bg);
+      PutField(fb, row, 1, record, kBandWidth, fb.fg, fb.bg);
       return;
     }
   }

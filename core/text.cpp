@@ -83,6 +83,16 @@ std::string RTrim(std::string_view s) {
   return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
 }
 
+std::string_view RTrimmed(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string_view MidView(std::string_view s, int start) {
+  if (start < 1) start = 1;
+  return static_cast<size_t>(start) > s.size() ? std::string_view() : s.substr(start - 1);
+}
+
 bool SameRTrimmed(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
   if (a.compare(0, b.size(), b) != 0) return false;

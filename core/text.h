@@ -33,6 +33,10 @@ std::string LTrim(std::string_view s);
 std::string Trim(std::string_view s);
 // Whether RTrim(a) == RTrim(b), without making either.
 bool SameRTrimmed(std::string_view a, std::string_view b);
+// RTrim as a view into s.
+std::string_view RTrimmed(std::string_view s);
+// Mid(s, start) as a view into s: from column start to the end, empty past the end.
+std::string_view MidView(std::string_view s, int start);
 // Upper-cases ASCII letters.
 std::string Upper(std::string_view s);
 // n copies of c (STRING$); n < 0 gives empty.

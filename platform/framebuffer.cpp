@@ -637,6 +637,16 @@ void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, i
   }
 }
 
+void PutField(Framebuffer& fb, int row, int col, std::string_view text, int width, int fg, int bg) {
+  if (width <= 0) return;
+  text = text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(width)));
+  PutText(fb, row, col, text, fg, bg);
+  const int64_t end = int64_t{col} + width;  // first column after the field
+  for (int64_t at = std::max<int64_t>(int64_t{col} + static_cast<int64_t>(text.size()), 1);
+       at < end && at <= kTextColumns; ++at)
+    DrawCell(fb, row, static_cast<int>(at), ' ', fg, bg);
+}
+
 void ClearScreen(Framebuffer& fb) {
   Fit(fb);
   std::fill(fb.pixels.begin(), fb.pixels.end(), 0);

@@ -110,6 +110,8 @@ void SetTextColour(Framebuffer& fb, int fg, int bg);
 void PrintText(Framebuffer& fb, std::string_view text);
 // Writes text from row,col without moving the cursor and without wrapping (cut at column 80).
 void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, int bg);
+// PutText of the text padded with blanks or cut to width columns.
+void PutField(Framebuffer& fb, int row, int col, std::string_view text, int width, int fg, int bg);
 void ClearScreen(Framebuffer& fb);  // pixels to 0, text cells blank, cursor home
 // The text grid: rows lines of at most 80 characters, blanks on the right removed, each
 // ended by a line feed.

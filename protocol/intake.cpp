@@ -92,14 +92,14 @@ void UpdateLatest(Station& st, const std::string& key) {
   const int row = lists.current_latest;
   if (!in.latest_update || row <= 0 || row >= kListRows) return;
   std::string& latest = lists.latest[row];
-  const std::string fresh = RTrim(Left(in.latest_text, kLatestText));
-  const std::string old = RTrim(Mid(latest, 18));
-  const bool changed = Right(old, static_cast<int>(fresh.size())) != fresh;
+  const std::string_view fresh =
+      RTrimmed(std::string_view(in.latest_text).substr(0, std::min<size_t>(in.latest_text.size(), kLatestText)));
+  const bool changed = !RTrimmed(MidView(latest, 18)).ends_with(fresh);
   lists.status_word = "BCN:";
   latest = key;
   latest += st.stamps.receive_stamp;
   latest += in.latest_text;
-  latest = Fit(latest, kLatestWidth);
+  latest.resize(kLatestWidth, ' ');
   if (in.from_network) WriteAt(latest, kNetworkColumn, "N");
   if (!changed) return;
   if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
@@ -130,7 +130,7 @@ void OwnPacketHeard(Station& st) {
 // The station of a line is heard: its LATEST row (added when new), its DIGIS row with the
 // header (heard direct when no digipeater has repeated it) and its HEARD count. A line from
 // the network marks the LATEST row instead and counts only on the radio's logs.
-void KeepHeard(Station& st, const Header& h, const std::string& header) {
+void KeepHeard(Station& st, const Header& h, std::string_view header) {
   Lists& lists = st.lists;
   const bool net = st.intake.from_network;
   if (lists.current_latest == -1) {
@@ -141,7 +141,9 @@ void KeepHeard(Station& st, const Header& h, const std::string& header) {
   if (row > 0 && row < kListRows) WriteAt(lists.latest[row], kNetworkColumn, net ? "N" : " ");
   if (st.settings.dx_mode == 0 && row >= 0 && row < kListRows) {
     std::string& digi = lists.digis[row];
-    WriteField(digi, kDigisWidth, 2, header + Spaces(30));
+    static constexpr std::string_view kBlanksAfter = "                              ";  // 30
+    WriteField(digi, kDigisWidth, 2, header);
+    WriteField(digi, kDigisWidth, 2 + static_cast<int>(header.size()), kBlanksAfter);
     const int star = Instr(header, "*");
     if (!net && (star == 0 || star < h.source_end)) WriteAt(digi, 1, "*");
   }
@@ -159,7 +161,7 @@ bool ThirdParty(Station& st, const Header& h, const std::string& line) {
   std::string inner;
   if (!in.third_party_sender.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
   FindLatest(st, h.source_key);
-  KeepHeard(st, h, Left(line, h.separator));
+  KeepHeard(st, h, std::string_view(line).substr(0, std::min<size_t>(line.size(), h.separator)));
   // The sender's first text is what it passed on; later ones leave its own texts alone.
   const int row = st.lists.current_latest;
   if (row > 0 && row < kListRows && RTrim(Mid(st.lists.latest[row], 18)) == "NEW") {
@@ -261,7 +263,9 @@ void DecodeLine(Station& st, std::string& line) {
 
   FindLatest(st, key);
   const std::string& via = in.third_party_sender;
-  KeepHeard(st, h, via.empty() ? Left(line, sep) : ThirdPartyHeader(Left(line, sep), via));
+  const std::string_view header = std::string_view(line).substr(0, std::min<size_t>(line.size(), sep));
+  if (via.empty()) KeepHeard(st, h, header);
+  else KeepHeard(st, h, ThirdPartyHeader(header, via));
 
   if (h.destination == "ID") {
     const int row = lists.current_latest;
@@ -484,8 +488,12 @@ void ShowOnMonitorRow(Station& st, int col, std::string_view text) {
   const int row = MonitorRow(st);
   text = text.substr(0, std::min(text.size(), static_cast<size_t>(kTextColumns - col + 1)));
   // Beyond column 2 the row is blanked first: written whole, so only the changed cells are drawn.
-  if (col > 2) PutText(fb, row, 1, Fit(Spaces(col - 1) + std::string(text), kTextColumns), st.settings.text_fg, st.settings.text_bg);
-  else PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
+  if (col > 2) {
+    PutField(fb, row, 1, "", col - 1, st.settings.text_fg, st.settings.text_bg);
+    PutField(fb, row, col, text, kTextColumns - col + 1, st.settings.text_fg, st.settings.text_bg);
+  } else {
+    PutText(fb, row, col, text, st.settings.text_fg, st.settings.text_bg);
+  }
 }
 
 void ViewNote(Station& st, std::string_view text) {
