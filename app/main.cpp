@@ -25,17 +25,11 @@ int RunHeadless(Station& st, const RunOptions& options) {
     std::cerr << "velk: cannot read script " << options.script << ": it is a folder\n";
     return 2;
   }
-  std::ifstream in(options.script, std::ios::binary);
-  if (!in) {
-    std::cerr << "velk: cannot read script " << options.script << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<ScriptCommand> script;
+  auto script = std::make_unique<ScriptReader>();
   std::string error;
-  if (!ParseScript(text.str(), script, error)) {
-    std::cerr << "velk: " << options.script << ": " << error << "\n";
+  if (!script->Open(options.script, error)) {
+    if (error.rfind("line ", 0) == 0) std::cerr << "velk: " << options.script << ": " << error << "\n";
+    else std::cerr << "velk: " << error << "\n";
     return 2;
   }
   long days = 0;

@@ -2,12 +2,16 @@
 // from 3,000 or more stations arrive through the script's tnc command, 50 at a time.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +174,81 @@ void BM_HeadlessFeedManyStations(benchmark::State& state) {
   state.counters["run_without_lines_s"] = empty.seconds;
 }
 BENCHMARK(BM_HeadlessFeedManyStations)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Writes a script of the feed's lines (or only its waits) for the built program.
+void WriteFeedScript(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                     bool with_lines) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::ofstream out(path, std::ios::binary);
+  out << "wait 5\n";
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (with_lines) {
+      out << "tnc ";
+      for (char c : lines[n]) {
+        // Backslashes and control codes are written as the script's escapes.
+        if (c == '\\') out << "\\\\";
+        else if (static_cast<unsigned char>(c) < 32) out << "\\x" << kHex[c >> 4 & 15] << kHex[c & 15];
+        else out << c;
+      }
+      out << "\n";
+    }
+    if (n % kBatch == kBatch - 1) out << "wait 0.05\n";
+  }
+  out << "quit\n";
+}
+
+struct ChildCost {
+  double seconds = 0;
+  double peak_rss_MiB = 0;
+  int status = -1;
+};
+
+// Runs the built program headless on a script, timed from outside, with its peak memory.
+ChildCost RunVelk(const std::filesystem::path& home, const std::filesystem::path& script) {
+  const std::string binary = VELK_BINARY, home_text = home.string(), script_text = script.string();
+  const char* argv[] = {binary.c_str(), "--headless", "--home", home_text.c_str(), "--script",
+                        script_text.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ChildCost cost;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+    struct rusage usage {};
+    if (wait4(pid, &cost.status, 0, &usage) == pid)
+      cost.peak_rss_MiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+  cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return cost;
+}
+
+// The whole program as a user runs it, on a script of 200,000 or 1,000,000 lines from 3,200
+// stations: lines per second measured from outside (the run less the same script without
+// the lines) and the peak memory, which must not grow with the script (at most 40 MB).
+void BM_HeadlessScriptFromOutside(benchmark::State& state) {
+  const std::filesystem::path home = MakeHome();
+  const std::filesystem::path work = home.parent_path();
+  const std::vector<std::string> lines =
+      bench::ManyStationTraffic(3200, static_cast<int>(state.range(0)));
+  WriteFeedScript(work / "feed.txt", lines, true);
+  WriteFeedScript(work / "waits.txt", lines, false);
+  ChildCost full, empty;
+  for (auto _ : state) {
+    full = RunVelk(home, work / "feed.txt");
+    empty = RunVelk(home, work / "waits.txt");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(work, ec);
+  if (full.status != 0 || empty.status != 0) state.SkipWithError("the program did not end cleanly");
+  const double n = static_cast<double>(lines.size());
+  state.counters["lines_per_s"] = n / (full.seconds - empty.seconds);
+  state.counters["run_s"] = full.seconds;
+  state.counters["run_without_lines_s"] = empty.seconds;
+  state.counters["peak_rss_MiB"] = full.peak_rss_MiB;
+}
+BENCHMARK(BM_HeadlessScriptFromOutside)->Arg(200000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace velk

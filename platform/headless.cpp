@@ -80,82 +80,120 @@ bool DecodeScriptText(const std::string& text, std::string& out) {
   return true;
 }
 
-bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
-  std::istringstream in(text);
-  std::string raw;
-  int line_no = 0;
+bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCommand>& out,
+                     std::string& error) {
+  std::string raw = input;
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(line_no) + ": " + why;
     return false;
   };
-  while (std::getline(in, raw)) {
-    ++line_no;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    size_t first = raw.find_first_not_of(" \t");
-    if (first == std::string::npos || raw[first] == '#') continue;
-    std::string line = raw.substr(first);
-    size_t blank = line.find(' ');
-    std::string word = line.substr(0, blank);
-    // Everything after the first blank; for output files and waits, trimmed.
-    std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
-    std::string trimmed = rest;
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-    ScriptCommand c{ScriptCommand::Quit, "", 0, line_no};
-    if (word == "key") {
-      std::string key = KeyFromName(trimmed);
-      if (key.empty()) return fail("unknown key name \"" + trimmed + "\"");
-      c.kind = ScriptCommand::Key;
-      c.arg = key;
-      out.push_back(c);
-    } else if (word == "type" || word == "line") {
-      std::string decoded;
-      if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
-      for (char ch : decoded) out.push_back({ScriptCommand::Key, std::string(1, ch), 0, line_no});
-      if (word == "line") out.push_back({ScriptCommand::Key, "\r", 0, line_no});
-    } else if (word == "tnc" || word == "tncraw" || word == "port2") {
-      std::string decoded;
-      if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
-      c.kind = word == "port2" ? ScriptCommand::Port2 : ScriptCommand::Tnc;
-      c.arg = word == "tnc" ? decoded + "\r\n" : decoded;
-      out.push_back(c);
-    } else if (word == "wait") {
-      char* end = nullptr;
-      double s = std::strtod(trimmed.c_str(), &end);
-      if (trimmed.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s))
-        return fail("wait needs a number of seconds");
-      if (s > kMaxScriptWait_s) return fail("wait takes at most 2592000 seconds (30 days) at a time");
-      c.kind = ScriptCommand::Wait;
-      c.seconds = s;
-      out.push_back(c);
-    } else if (word == "screen" || word == "text" || word == "lists" || word == "tncout" ||
-               word == "tones") {
-      if (trimmed.empty()) return fail(word + " needs a file name");
-      c.kind = word == "screen"   ? ScriptCommand::Screen
-               : word == "text"   ? ScriptCommand::Text
-               : word == "lists"  ? ScriptCommand::Lists
-               : word == "tncout" ? ScriptCommand::TncOut
-                                  : ScriptCommand::Tones;
-      c.arg = trimmed;
-      out.push_back(c);
-    } else if (word == "signal") {
-      // A session-ending signal sent to the program itself, as a desktop's shutdown does.
-      const int sig = trimmed == "TERM"   ? SIGTERM
-                      : trimmed == "HUP"  ? SIGHUP
-                      : trimmed == "INT"  ? SIGINT
-                      : trimmed == "QUIT" ? SIGQUIT
-                                          : 0;
-      if (sig == 0) return fail("signal needs TERM, HUP, INT or QUIT");
-      c.kind = ScriptCommand::Signal;
-      c.arg = std::to_string(sig);
-      out.push_back(c);
-    } else if (word == "quit") {
-      out.push_back(c);
-    } else {
-      return fail("unknown command \"" + word + "\"");
-    }
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  size_t first = raw.find_first_not_of(" \t");
+  if (first == std::string::npos || raw[first] == '#') return true;
+  std::string line = raw.substr(first);
+  size_t blank = line.find(' ');
+  std::string word = line.substr(0, blank);
+  // Everything after the first blank; for output files and waits, trimmed.
+  std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+  std::string trimmed = rest;
+  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+  ScriptCommand c{ScriptCommand::Quit, "", 0, line_no};
+  if (word == "key") {
+    std::string key = KeyFromName(trimmed);
+    if (key.empty()) return fail("unknown key name \"" + trimmed + "\"");
+    c.kind = ScriptCommand::Key;
+    c.arg = key;
+    out.push_back(c);
+  } else if (word == "type" || word == "line") {
+    std::string decoded;
+    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+    for (char ch : decoded) out.push_back({ScriptCommand::Key, std::string(1, ch), 0, line_no});
+    if (word == "line") out.push_back({ScriptCommand::Key, "\r", 0, line_no});
+  } else if (word == "tnc" || word == "tncraw" || word == "port2") {
+    std::string decoded;
+    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+    c.kind = word == "port2" ? ScriptCommand::Port2 : ScriptCommand::Tnc;
+    c.arg = word == "tnc" ? decoded + "\r\n" : decoded;
+    out.push_back(c);
+  } else if (word == "wait") {
+    char* end = nullptr;
+    double s = std::strtod(trimmed.c_str(), &end);
+    if (trimmed.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s))
+      return fail("wait needs a number of seconds");
+    if (s > kMaxScriptWait_s) return fail("wait takes at most 2592000 seconds (30 days) at a time");
+    c.kind = ScriptCommand::Wait;
+    c.seconds = s;
+    out.push_back(c);
+  } else if (word == "screen" || word == "text" || word == "lists" || word == "tncout" ||
+             word == "tones") {
+    if (trimmed.empty()) return fail(word + " needs a file name");
+    c.kind = word == "screen"   ? ScriptCommand::Screen
+             : word == "text"   ? ScriptCommand::Text
+             : word == "lists"  ? ScriptCommand::Lists
+             : word == "tncout" ? ScriptCommand::TncOut
+                                : ScriptCommand::Tones;
+    c.arg = trimmed;
+    out.push_back(c);
+  } else if (word == "signal") {
+    // A session-ending signal sent to the program itself, as a desktop's shutdown does.
+    const int sig = trimmed == "TERM"   ? SIGTERM
+                    : trimmed == "HUP"  ? SIGHUP
+                    : trimmed == "INT"  ? SIGINT
+                    : trimmed == "QUIT" ? SIGQUIT
+                                        : 0;
+    if (sig == 0) return fail("signal needs TERM, HUP, INT or QUIT");
+    c.kind = ScriptCommand::Signal;
+    c.arg = std::to_string(sig);
+    out.push_back(c);
+  } else if (word == "quit") {
+    out.push_back(c);
+  } else {
+    return fail("unknown command \"" + word + "\"");
   }
   return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  while (std::getline(in, raw))
+    if (!ParseScriptLine(raw, ++line_no, out, error)) return false;
+  return true;
+}
+
+bool ScriptReader::Open(const std::string& path, std::string& error) {
+  in_.open(path, std::ios::binary);
+  if (!in_) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  // Every line is checked before the run starts, as the commands are taken during it.
+  std::string raw;
+  std::vector<ScriptCommand> commands;
+  for (int line_no = 1; std::getline(in_, raw); ++line_no) {
+    commands.clear();
+    if (!ParseScriptLine(raw, line_no, commands, error)) return false;
+    for (const ScriptCommand& c : commands) {
+      if (c.kind == ScriptCommand::TncOut) ++tncout_dumps_;
+      if (c.kind == ScriptCommand::Tones) ++tones_dumps_;
+    }
+  }
+  in_.clear();
+  in_.seekg(0);
+  line_no_ = 0;
+  return static_cast<bool>(in_);
+}
+
+bool ScriptReader::Next(std::deque<ScriptCommand>& out, std::string& error) {
+  std::string raw;
+  std::vector<ScriptCommand> commands;
+  while (commands.empty() && std::getline(in_, raw)) {
+    if (!ParseScriptLine(raw, ++line_no_, commands, error)) return false;
+  }
+  out.insert(out.end(), commands.begin(), commands.end());
+  return !commands.empty();
 }
 
 bool ParseStartTime(const std::string& text, long& days, double& seconds) {
@@ -175,6 +213,24 @@ HeadlessPlatform::HeadlessPlatform(std::vector<ScriptCommand> script, long start
     : script_(script.begin(), script.end()),
       now_(start_days * 86400.0 + start_seconds),
       forced_display_(std::move(forced_display)) {}
+
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<ScriptReader> script, long start_days,
+                                   double start_seconds, std::string forced_display)
+    : reader_(std::move(script)),
+      tncout_dumps_left_(reader_ ? reader_->tncout_dumps() : 0),
+      tones_dumps_left_(reader_ ? reader_->tones_dumps() : 0),
+      now_(start_days * 86400.0 + start_seconds),
+      forced_display_(std::move(forced_display)) {}
+
+bool HeadlessPlatform::Refill() {
+  if (!script_.empty()) return true;
+  if (!reader_) return false;
+  std::string error;
+  if (reader_->Next(script_, error)) return true;
+  reader_.reset();
+  if (!error.empty()) throw HeadlessRunEnd{2, error};
+  return false;
+}
 
 // --- Clock ---
 
@@ -234,7 +290,7 @@ void HeadlessPlatform::Wait(double max_s) {
 
 void HeadlessPlatform::Advance() {
   while (true) {
-    if (script_.empty()) throw HeadlessRunEnd{0, ""};
+    if (!Refill()) throw HeadlessRunEnd{0, ""};
     ScriptCommand& c = script_.front();
     switch (c.kind) {
       case ScriptCommand::Key:
@@ -265,6 +321,7 @@ void HeadlessPlatform::Advance() {
       }
       case ScriptCommand::Quit:
         script_.clear();
+        reader_.reset();
         throw HeadlessRunEnd{0, ""};
       default:
         RunOutput(c);
@@ -284,6 +341,11 @@ void HeadlessPlatform::RunOutput(const ScriptCommand& c) {
     case ScriptCommand::Tones: ok = WriteWhole(c.arg, tones_); break;
     default: break;
   }
+  // After the last dump of a record nothing needs it any more.
+  if (c.kind == ScriptCommand::TncOut && tncout_dumps_left_ > 0 && --tncout_dumps_left_ == 0)
+    std::string().swap(tnc_out_);
+  if (c.kind == ScriptCommand::Tones && tones_dumps_left_ > 0 && --tones_dumps_left_ == 0)
+    std::string().swap(tones_);
   if (!ok)
     throw HeadlessRunEnd{2, "line " + std::to_string(c.line) + ": cannot write " + c.arg};
 }
@@ -291,7 +353,7 @@ void HeadlessPlatform::RunOutput(const ScriptCommand& c) {
 std::string HeadlessPlatform::PollKey() {
   CheckEnd();
   Advance();
-  if (script_.empty() || script_.front().kind != ScriptCommand::Key) return {};
+  if (!Refill() || script_.front().kind != ScriptCommand::Key) return {};
   std::string key = script_.front().arg;
   script_.pop_front();
   key_since_ = -1;
@@ -367,7 +429,7 @@ int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
 
 int HeadlessPlatform::PortWrite(int port, std::string_view bytes) {
   if (!PortOpen(port)) return kErrDeviceIo;
-  if (port == kTncPort) tnc_out_.append(bytes);
+  if (port == kTncPort && tncout_dumps_left_ != 0) tnc_out_.append(bytes);
   if (ports_[port].device) return ports_[port].device->Write(bytes);
   if (ports_[port].real) {
     int rc = PortSetWrite(real_, port, bytes);
@@ -449,9 +511,11 @@ bool HeadlessPlatform::SetPage(int drawn, int shown) {
 // --- Tones ---
 
 void HeadlessPlatform::Tone(double frequency, double ticks) {
-  tones_ += ToneNumber(frequency) + " " + ToneNumber(ticks) + "\n";
+  if (tones_dumps_left_ != 0) tones_ += ToneNumber(frequency) + " " + ToneNumber(ticks) + "\n";
 }
 
-void HeadlessPlatform::Beep() { tones_ += "BEEP\n"; }
+void HeadlessPlatform::Beep() {
+  if (tones_dumps_left_ != 0) tones_ += "BEEP\n";
+}
 
 }  // namespace velk

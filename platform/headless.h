@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,31 @@ struct ScriptCommand {
 
 // Parses a script. Returns false with "line N: reason" in error when malformed.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+// Parses line line_no of a script, appending its commands (none for a blank line or a
+// comment). False with "line N: reason" in error when malformed.
+bool ParseScriptLine(const std::string& raw, int line_no, std::vector<ScriptCommand>& out,
+                     std::string& error);
+
+// A script file read a line at a time, so that a run holds only the commands due next
+// however long the script is.
+class ScriptReader {
+ public:
+  // Opens the file and checks every line; false with error ("line N: reason", or that the
+  // file cannot be read) when the script cannot run.
+  bool Open(const std::string& path, std::string& error);
+  // Appends the commands of the next lines that have any; false at the end of the script.
+  // A line that no longer reads (the file changed) ends the script with error set.
+  bool Next(std::deque<ScriptCommand>& out, std::string& error);
+  // How many `tncout` and `tones` dumps the script has.
+  int tncout_dumps() const { return tncout_dumps_; }
+  int tones_dumps() const { return tones_dumps_; }
+
+ private:
+  std::ifstream in_;
+  int line_no_ = 0;
+  int tncout_dumps_ = 0;
+  int tones_dumps_ = 0;
+};
 // Decodes "\xNN" and "\\" in script text.
 bool DecodeScriptText(const std::string& text, std::string& out);
 
@@ -42,7 +68,12 @@ bool ParseStartTime(const std::string& text, long& days, double& seconds);
 class HeadlessPlatform : public Platform {
  public:
   // forced_display: "" accepts every mode; "EGA", "CGA" or "CGA2" refuse modes as those adapters did.
+  // The TNC output and the tones of the whole run are kept for TncOutput and the dumps.
   HeadlessPlatform(std::vector<ScriptCommand> script, long start_days, double start_seconds,
+                   std::string forced_display = "");
+  // Runs a script file as it reads it; the TNC output and the tones are kept only while a
+  // `tncout` or `tones` dump of the script is still to come.
+  HeadlessPlatform(std::unique_ptr<ScriptReader> script, long start_days, double start_seconds,
                    std::string forced_display = "");
 
   // Writes the station lists for the `lists` command.
@@ -90,7 +121,7 @@ class HeadlessPlatform : public Platform {
   void Beep() override;
   int RunShell() override { return 0; }
 
-  // What the program wrote to the TNC port since start.
+  // What the program wrote to the TNC port since start (while it is kept, above).
   const std::string& TncOutput() const { return tnc_out_; }
   // Virtual time: seconds since 1970-01-01 00:00 of the PC's local clock.
   double VirtualTime() const { return now_; }
@@ -107,10 +138,16 @@ class HeadlessPlatform : public Platform {
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
   void RunOutput(const ScriptCommand& c);
+  // Reads the next commands of a script file into script_ when it is empty; false at the end.
+  bool Refill();
   // Throws SessionEnd once after a session-ending signal was caught.
   void CheckEnd();
 
   std::deque<ScriptCommand> script_;
+  std::unique_ptr<ScriptReader> reader_;  // the rest of a script file, when it runs from one
+  // Dumps of the TNC output and of the tones still to come; -1: kept for the whole run.
+  int tncout_dumps_left_ = -1;
+  int tones_dumps_left_ = -1;
   double now_;               // virtual clock
   double offset_ = 0;        // program's own clock offset
   double wait_until_ = -1;   // a `wait` in progress
