@@ -203,7 +203,18 @@ struct ChildCost {
   int status = -1;
 };
 
-// Runs the built program headless on a script, timed from outside, with its peak memory.
+// The peak resident memory of a running process since its exec, in MiB (0 when gone).
+double PeakRssMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:" && status >> word) return std::stod(word) / 1024.0;
+  return 0;
+}
+
+// Runs the built program headless on a script, timed from outside, with its peak memory
+// (watched in /proc while it runs: the child's own figure at its end would count the memory
+// of this process it started from).
 ChildCost RunVelk(const std::filesystem::path& home, const std::filesystem::path& script) {
   const std::string binary = VELK_BINARY, home_text = home.string(), script_text = script.string();
   const char* argv[] = {binary.c_str(), "--headless", "--home", home_text.c_str(), "--script",
@@ -215,9 +226,10 @@ ChildCost RunVelk(const std::filesystem::path& home, const std::filesystem::path
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) == 0) {
-    struct rusage usage {};
-    if (wait4(pid, &cost.status, 0, &usage) == pid)
-      cost.peak_rss_MiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    while (waitpid(pid, &cost.status, WNOHANG) == 0) {
+      cost.peak_rss_MiB = std::max(cost.peak_rss_MiB, PeakRssMiB(pid));
+      usleep(2000);
+    }
   }
   cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);

@@ -2,8 +2,13 @@
 #include "platform/headless.h"
 
 #include <poll.h>
+#include <stdlib.h>
 #include <pty.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,88 @@ TEST(HeadlessScript, MalformedLinesNameTheirLine) {
     std::string error;
     EXPECT_FALSE(ParseScript(c.text, out, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
+  }
+}
+
+// A script file in a fresh folder, removed afterwards.
+struct ScriptFile {
+  std::filesystem::path dir;
+  ScriptFile(const std::string& text) {
+    char tmpl[] = "/tmp/velk-script-XXXXXX";
+    dir = mkdtemp(tmpl);
+    std::ofstream(dir / "script.txt", std::ios::binary) << text;
+  }
+  ~ScriptFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string path() const { return (dir / "script.txt").string(); }
+};
+
+TEST(HeadlessScript, AFileIsReadAsItRunsAndCheckedBeforeIt) {
+  const std::string text = "# comment\nkey F7\n\ntype ab\ntnc N0CALL>VELK:x\nwait 2\ntncout t.txt\nquit\n";
+  ScriptFile file(text);
+  ScriptReader reader;
+  std::string error;
+  ASSERT_TRUE(reader.Open(file.path(), error)) << error;
+  EXPECT_EQ(reader.tncout_dumps(), 1);
+  EXPECT_EQ(reader.tones_dumps(), 0);
+  std::deque<ScriptCommand> read;
+  int steps = 0;
+  while (reader.Next(read, error)) ++steps;
+  EXPECT_TRUE(error.empty()) << error;
+  const std::vector<ScriptCommand> whole = Parse(text);
+  ASSERT_EQ(read.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(read[i].kind, whole[i].kind) << i;
+    EXPECT_EQ(read[i].arg, whole[i].arg) << i;
+    EXPECT_EQ(read[i].line, whole[i].line) << i;
+  }
+  EXPECT_EQ(steps, 6) << "one step per line with commands";
+
+  // A fault on the last line stops the run before it starts.
+  ScriptFile bad("key F7\nwait 1\nfly away\n");
+  ScriptReader refused;
+  EXPECT_FALSE(refused.Open(bad.path(), error));
+  EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
+  EXPECT_FALSE(refused.Open((file.dir / "missing.txt").string(), error));
+}
+
+// Run from a file, the TNC output and the tones are kept only while a dump of them is to come.
+TEST(HeadlessPlatform, RecordersKeepOnlyWhatADumpNeeds) {
+  struct Case {
+    const char* script;
+    const char* dumped;  // what its tncout dump holds (written "first", a wait, "second")
+  };
+  const Case cases[] = {{"wait 1\nwait 1\nquit\n", nullptr},
+                        {"wait 1\ntncout out.txt\ntones tones.txt\nwait 1\nquit\n", "first"},
+                        {"wait 1\nwait 1\ntncout out.txt\nquit\n", "firstsecond"}};
+  for (const Case& c : cases) {
+    ScriptFile file(std::string(c.script));
+    auto reader = std::make_unique<ScriptReader>();
+    std::string error;
+    ASSERT_TRUE(reader->Open(file.path(), error)) << error;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(file.dir);
+    HeadlessPlatform p(std::move(reader), 0, 0);
+    ASSERT_EQ(p.OpenPort(kTncPort, "COM1:", 9600), 0);
+    p.PortWrite(kTncPort, "first");
+    p.Tone(440, 2);
+    try {
+      for (int i = 0; i < 150; ++i) p.Wait(0.01);  // past the first wait and the dumps after it
+      p.PortWrite(kTncPort, "second");
+      for (int i = 0; i < 150; ++i) p.Wait(0.01);
+    } catch (const HeadlessRunEnd& end) {
+      EXPECT_EQ(end.exit_code, 0) << end.message;
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(p.TncOutput(), "") << c.script << "nothing is held once no dump is to come";
+    if (c.dumped) {
+      std::ifstream dumped(file.dir / "out.txt");
+      std::string content;
+      std::getline(dumped, content);
+      EXPECT_EQ(content, c.dumped) << c.script;
+    }
   }
 }
 
