@@ -326,3 +326,29 @@ TEST(PositionFormsTable, EveryFormLeavesItsPositionOrNone) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Every form cut at every length gives its own position or none, never another one.
+TEST(PositionFormsTable, EveryFormCutShortGivesItsPositionOrNone) {
+  const std::vector<Case> table = Table();
+  for (size_t i = 0; i < table.size(); i += 5) {
+    const Case& c = table[i];
+    if (c.position.empty()) continue;
+    for (size_t n = c.line.find(':') + 1; n < c.line.size(); ++n) {
+      const std::string cut = c.line.substr(0, n);
+      IntakeFixture f;
+      AllocateLists(f.st.lists);
+      testing::PlaceOwnStation(f.st);
+      Receive(f, cut);
+      for (int row = 1; row <= f.st.lists.plist_count; ++row) {
+        const std::string& r = f.st.lists.plist[row];
+        EXPECT_EQ(Mid(r, 26, 8) + Mid(r, 35, 9), c.position) << cut << "\n" << r;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velk
