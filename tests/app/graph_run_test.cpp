@@ -70,7 +70,18 @@ TEST(GraphRun, WeatherAndTelemetryGraphsFromTheListsAndTheStoredFiles) {
                     "key Space\n"
                     "key Alt-G\n"
                     "line QX9NONE\n"
-                    "text none.txt\n"),
+                    "text none.txt\n"
+                    // Today's weather form, twice, the second with its temperature missing.
+                    "tnc QX3WX-2>VELK:!3857.40N/07631.00W_180/010g015t050r005p012P012h50b10132\n"
+                    "wait 300\n"
+                    "tnc QX3WX-2>VELK:!3857.40N/07631.00W_190/012g018t...r006p013P013h52b10130\n"
+                    "wait 3\n"
+                    "key Space\n"
+                    "key Alt-G\n"
+                    "line QX3WX-2\n"
+                    "text today.txt\n"
+                    "key 1\n"
+                    "text today1h.txt\n"),
             0)
       << run.Read("stderr.txt");
   const std::string wx = run.Read("wx.txt");
@@ -92,6 +103,10 @@ TEST(GraphRun, WeatherAndTelemetryGraphsFromTheListsAndTheStoredFiles) {
   EXPECT_TRUE(Has(tlm, "Digtl1")) << tlm;
   EXPECT_TRUE(Has(run.Read("tlmback.txt"), "VELK TELEMETRY FOR Tide shed")) << run.Read("tlmback.txt");
   EXPECT_TRUE(Has(run.Read("none.txt"), "No weather or telemetry reports of QX9NONE were found.")) << run.Read("none.txt");
+  const std::string today = run.Read("today.txt");
+  EXPECT_TRUE(Has(today, " WEATHER AT QX3WX-2")) << today;
+  EXPECT_TRUE(Has(today, "2 reports, 1 skipped")) << today;
+  EXPECT_TRUE(Has(run.Read("today1h.txt"), "Press mb 1013.2")) << run.Read("today1h.txt");
 }
 
 }  // namespace
