@@ -230,7 +230,7 @@ void FirstRunSetup(Station& st) {
   // The TNC.
   s.tnc_baud = "9600";
   s.tnc_device = "TNC";
-  s.unproto_path = "RELAY";
+  s.unproto_path = kNewStationPath;
   std::string port;
   if (!AskPort(st, "Enter TNC COM port (1,2,3,4 or None) [1]", "1", false, port)) port = "NONE";
   if (port == "NONE") {

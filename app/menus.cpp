@@ -307,9 +307,11 @@ std::string ControlsMenu(Station& st) {
   } else if (key == "H" || key == "V") {
     const bool hf = key == "H";
     s.hf = hf ? -1 : 0;
-    const std::string from = hf ? "RELAY" : "NONE";
-    const bool changed = Left(s.unproto_path, static_cast<int>(from.size())) == from;
-    if (changed) s.unproto_path = hf ? "NONE" : "RELAY";
+    // The band's own default path follows the band; a path of the operator's stays.
+    const std::string path = Upper(s.unproto_path);
+    const bool changed = hf ? Left(path, 5) == "RELAY" || path == kNewStationPath
+                            : Left(path, 4) == "NONE";
+    if (changed) s.unproto_path = hf ? "NONE" : kNewStationPath;
     if (changed || s.kam != 0) InitTnc(st);
   } else if (key == "W") {
     CwMenu(st);

@@ -8,6 +8,10 @@
 
 namespace velk {
 
+// The digipeater path the first run gives a new VHF station: the paths today's digipeaters
+// repeat (RELAY and WIDE are ignored by them).
+constexpr const char* kNewStationPath = "WIDE1-1,WIDE2-1";
+
 // Flags are -1 on and 0 off unless a comment says otherwise.
 struct Settings {
   // Configuration file name, "CFIG68." + extension, in the station directory's root.
@@ -24,7 +28,7 @@ struct Settings {
   double baud600_device = 0;                  // [6]
   // [7] map centre and range: the map view's centre_lat, centre_lon, range
   double max_period_s = 750;                  // [8]
-  std::string unproto_path = "RELAY";         // [9]
+  std::string unproto_path = "RELAY";         // [9] (a new station's is kNewStationPath)
   std::string reserved10;                     // [10] written back as read
   double hf = 0;                              // [10]
   double gps_mode = 0;                        // [11]

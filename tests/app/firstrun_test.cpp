@@ -78,7 +78,7 @@ TEST(FirstRun, NoTncSkipsTheTncQuestionsAndStopsTransmitting) {
   EXPECT_EQ(s.tnc_in_use, 0);
   EXPECT_EQ(s.transmit, 0);
   EXPECT_EQ(s.tnc_device, "TNC");
-  EXPECT_EQ(s.unproto_path, "RELAY");
+  EXPECT_EQ(s.unproto_path, "WIDE1-1,WIDE2-1");
   EXPECT_EQ(s.pc_clock_utc, -1);
   EXPECT_EQ(s.time_zone, -8);
   EXPECT_EQ(s.second_port, "NONE");
@@ -88,9 +88,9 @@ TEST(FirstRun, TncQuestions) {
   struct Case { const char* port; const char* baud; const char* band; const char* type;
                 const char* name; const char* want_baud; double hf, aea, kam; const char* path; };
   const Case cases[] = {
-      {"", "", "", "", "COM1:", "9600", 0, 0, 0, "RELAY"},
+      {"", "", "", "", "COM1:", "9600", 0, 0, 0, "WIDE1-1,WIDE2-1"},
       {"2", "1200", "hf", "aea", "COM2:", "1200", -1, -1, 0, "NONE"},
-      {"4", "", "VHF", "Kam", "COM4:", "9600", 0, 0, -1, "RELAY"},
+      {"4", "", "VHF", "Kam", "COM4:", "9600", 0, 0, -1, "WIDE1-1,WIDE2-1"},
       {"3", "4800", "H", "tapr", "COM3:", "4800", -1, 0, 0, "NONE"},
   };
   for (const auto& c : cases) {
