@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drain.h"
 #include "core/notices.h"
 #include "core/prompts.h"
 #include "core/station.h"
@@ -115,6 +116,10 @@ bool QuitDialog(Station& st) {
   OfferSetupSave(st);
   // A KISS TNC takes no commands: it has no beacon of its own and no settings to restore.
   if (!KissMode(st)) RestoreTnc(st, restore);
+  // The packets heard meanwhile go into the lists, and so into the backup; the TNC's
+  // answers to the restore do not.
+  FlushTnc(st);
+  TncDrain(st);
 
   // A failed save does not end the run: the lists would be lost. The TNC gets its
   // station settings back and the operator can make room or give another name.

@@ -10,6 +10,7 @@
 #include "app/firstrun.h"
 #include "housekeeping/housekeeping.h"
 #include "core/layout.h"
+#include "core/prompts.h"
 #include "app/program.h"
 #include "core/station.h"
 #include "core/status_line.h"
@@ -193,7 +194,7 @@ void Startup(Station& st, const RunOptions& options) {
   OpenPorts(st);
   // The status line says so while the own station has no position.
   DrawStatusLine(st);
-  // Whatever the TNC said while it was set up is discarded.
+  // What the TNC said while it was set up is discarded, but for the packets it heard.
   FlushTnc(st);
   p.Present();
 }

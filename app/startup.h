@@ -8,9 +8,6 @@ namespace velk {
 struct Station;
 struct RunOptions;
 
-// Texts the start-up writes.
-constexpr const char* kSuspendedLine =
-    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 
 // Chooses the display mode with its fall-backs (VGA, EGA, CGA, two-colour) through the
 // platform and fills the display state.

@@ -33,6 +33,27 @@ void FramePromptLine(Station& st, int colour) {
   Box(Fb(st), 0, h * (r - 3) - 1, kScreenWidth - 1, h * (r - 2), colour);
 }
 
+// While an answer is typed the loop is held: the last row says how many characters of
+// the TNC wait to be taken (shown is what it says now, -1 when it says nothing). True when
+// it wrote the row.
+bool ShowWaiting(Station& st, int row, int& shown) {
+  const int r = st.display.bottom_row;
+  if (row == r) return false;
+  const int waiting = st.platform->PortWaiting(kTncPort);
+  if (waiting == shown || (waiting == 0 && shown < 0)) return false;
+  shown = waiting;
+  const std::string count = IntText(waiting) + (waiting == 1 ? " character waits" : " characters wait");
+  const std::string text = " **|  Packet Processing is SUSPENDED: " + count + " for the PROMPT";
+  Put(st, r, 1, Fit(text, kTextColumns - 4) + "|** ");
+  return true;
+}
+
+// Puts the last row back as it was while nothing waited.
+void ClearWaiting(Station& st, int shown) {
+  if (shown < 0) return;
+  Put(st, st.display.bottom_row, 1, kSuspendedLine);
+}
+
 }  // namespace
 
 int PromptRow(const Station& st) { return st.display.bottom_row - 2; }
@@ -69,10 +90,12 @@ Answer ReadLineAt(Station& st, int row, int column, size_t most) {
     Put(st, row, column, Fit(shown, static_cast<int>(room)));
     Locate(Fb(st), row, std::min(column + static_cast<int>(shown.size()), kTextColumns));
   };
+  int waiting_shown = -1;
   Locate(Fb(st), row, column);
   for (;;) {
     std::string key = st.platform->PollKey();
     if (key.empty()) {
+      if (ShowWaiting(st, row, waiting_shown)) show();  // the cursor goes back to the answer
       st.platform->Wait();
       continue;
     }
@@ -98,6 +121,7 @@ Answer ReadLineAt(Station& st, int row, int column, size_t most) {
     show();
   }
   if (refused) BandNotice(st, "", st.settings.text_bg);
+  ClearWaiting(st, waiting_shown);
   return answer;
 }
 

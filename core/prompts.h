@@ -6,6 +6,11 @@
 
 namespace velk {
 
+// The last row while the loop runs; a prompt that waits with packets on the TNC port
+// shows their count there instead.
+constexpr const char* kSuspendedLine =
+    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
+
 struct Station;
 
 // Text row of the prompt line: R - 2.

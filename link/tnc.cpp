@@ -287,12 +287,31 @@ void InitTnc(Station& st) {
   DropWideClaim(st);
 }
 
+namespace {
+
+// Whether text starts with the TNC's command prompt.
+bool IsPrompt(std::string_view text) { return text.substr(0, 4) == "cmd:" || text.substr(0, 4) == "pms:"; }
+
+}  // namespace
+
 void FlushTnc(Station& st) {
   if (!TncConfigured(st) || KissMode(st)) return;  // frames from a KISS TNC are never thrown away
   TncWait(st, 0.02);
+  std::string text(PartialLine(st));
   ClearPartialLine(st);
-  std::string discard;
-  ReadWaiting(st, discard);
+  ReadWaiting(st, text);
+  // The TNC's echoes and prompts (and a shared GPS's sentences) go; every packet heard is
+  // kept for the drain, in its order, and so is an unfinished line that may be one.
+  size_t from = 0;
+  for (size_t cr; (cr = text.find('\r', from)) != std::string::npos; from = cr + 1) {
+    size_t start = from;
+    while (start < cr && static_cast<unsigned char>(text[start]) < 32) ++start;
+    std::string line = text.substr(start, cr - start);
+    if (IsMonitorLine(line)) st.link.held_lines.push_back(std::move(line));
+  }
+  size_t rest = text.find_first_not_of("\n", from);
+  if (rest != std::string::npos && IsPrompt(std::string_view(text).substr(rest))) rest += 4;
+  if (rest < text.size() && text[rest] != '$') st.link.partial.assign(text, rest);
 }
 
 namespace {
@@ -336,16 +355,13 @@ void ReadTncLineWithin(Station& st, double limit) {
 
 constexpr double kSilentAnswerWait_s = 0.1;
 
-bool StartsWithPrompt(const std::string& line) {
-  return line.compare(0, 4, "cmd:") == 0 || line.compare(0, 4, "pms:") == 0;
-}
 
 }  // namespace
 
 void ReadTncLine(Station& st) { ReadTncLineWithin(st, 1); }
 
 bool IsMonitorLine(const std::string& line) {
-  const size_t from = StartsWithPrompt(line) ? 4 : 0;
+  const size_t from = IsPrompt(line) ? 4 : 0;
   const size_t gt = line.find('>', from);
   return gt != std::string::npos && gt >= from + 1 && gt <= from + 9 &&
          line.find(':', gt) != std::string::npos;
@@ -364,7 +380,7 @@ void ReadTncAnswer(Station& st) {
     ReadTncLineWithin(st, left);
     if (!IsMonitorLine(st.input)) break;
     lk.held_lines.push_back(st.input);
-    if (StartsWithPrompt(st.input)) {
+    if (IsPrompt(st.input)) {
       st.input = st.input.substr(0, 4);
       break;
     }

@@ -28,7 +28,9 @@ void ReopenTnc(Station& st);
 // file is reported ("-NotFound") and the set-up goes on. A KISS TNC gets the parameters of
 // initKISS.tnc and no command; a line of that file it cannot read is said and skipped.
 void InitTnc(Station& st);
-// Discards the partial line and whatever waits on the TNC port (nothing of a KISS TNC's).
+// Discards what the TNC said that is no packet heard (command echoes, prompts, a shared
+// GPS's sentences) from the partial line and what waits on the TNC port; the monitor lines
+// among it are held for the drain (nothing of a KISS TNC's is touched).
 void FlushTnc(Station& st);
 // One line of the TNC into st.input, with a 1-second hand-over of an unfinished line;
 // leading control characters removed. Never waits more than about 1 second. A KISS TNC

@@ -97,13 +97,13 @@ bool ArnavBurst(Station& st, std::string& line, int sep, std::string& follow_up)
     }
   };
   if (At(line, sep + 2) == 'A') take(Mid(line, sep + 2));
-  // The further lines of the burst; what is left after it stays for the drain, so a packet
-  // that follows the burst at once is not lost.
+  // The further lines of the burst; a packet heard among them, and what is left after it,
+  // stay for the drain in their order, so none is lost.
   while (TncWaiting(st) >= kBurstLineMin) {
     ReadTncLine(st);
     if (MonitorLine(st.input)) {
-      PutBackTncLine(st, st.input);  // the next packet: the drain takes it
-      break;
+      st.link.held_lines.push_back(st.input);
+      continue;
     }
     if (!st.input.empty()) take(st.input);
   }

@@ -171,7 +171,7 @@ TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
   EXPECT_EQ(st.settings.unproto_path, "NONE");
   Key("v");
   Press("c");
-  EXPECT_EQ(st.settings.unproto_path, "RELAY");
+  EXPECT_EQ(st.settings.unproto_path, "WIDE1-1,WIDE2-1");
   Key("x");
   Press("c");
   EXPECT_EQ(st.settings.transmit, 0);

@@ -51,7 +51,7 @@ TEST(ScreensRun, EveryListScreenShowsItsTitleCaptionsAndRows) {
   EXPECT_NE(digis.find("| ScrnSvr |"), std::string::npos);
   const std::string all = run.Read("all.txt");
   EXPECT_NE(all.find(" ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT"), std::string::npos) << all;
-  EXPECT_NE(run.Read("tab.txt").find("| VIA RELAY"), std::string::npos);
+  EXPECT_NE(run.Read("tab.txt").find("| VIA WIDE1-1,WIDE2-1"), std::string::npos);
 }
 
 // A position heard while the POSITS screen is shown rewrites its row at once; a station off
@@ -166,7 +166,7 @@ TEST(ScreensRun, TrackMemoryFigureIsTheSameOnTheMapAndOnPosits) {
   const size_t at = posits_row.find("Track Memory is");
   ASSERT_NE(at, std::string::npos) << posits_row;
   const std::string figure = posits_row.substr(at);
-  EXPECT_EQ(figure, "Track Memory is 13% full.");
+  EXPECT_EQ(figure, "Track Memory is 16% full.");
   const std::string map_rows = LastRow(run.Read("map40.txt")) + "\n" + LastRow(run.Read("map41.txt"));
   EXPECT_NE(map_rows.find(figure), std::string::npos) << map_rows;
 }

@@ -49,7 +49,8 @@ TEST(Arnav, DashesInTheCourseReadAsZeroAndAMissingLineGivesNoPosition) {
   const std::string before = line;
   EXPECT_FALSE(ArnavBurst(g.st, line, 13, follow_up));
   EXPECT_EQ(line, before);
-  EXPECT_EQ(std::string(PartialLine(g.st)) + g.platform.ports[0].incoming, "K1XYZ>VELK:!3858.20N/07629.00W-\r");
+  ASSERT_EQ(g.st.link.held_lines.size(), 1u);  // for the drain
+  EXPECT_EQ(g.st.link.held_lines.front(), "K1XYZ>VELK:!3858.20N/07629.00W-");
 }
 
 TEST(Dgps, CorrectionsGoToTheGpsOnlyWithTheOptionAndNeverAsCommands) {
