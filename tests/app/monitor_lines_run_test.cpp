@@ -104,7 +104,7 @@ TEST(MonitorLines, APacketInsideAnArnavBurstIsKept) {
   const std::string lists = run.Read("l.txt");
   EXPECT_EQ(Missing(lists, 1), std::vector<int>{}) << lists;
   EXPECT_NE(lists.find("QX3AR-5   "), std::string::npos) << lists;
-  EXPECT_NE(lists.find("/3858.20N/07629.00W'123/045"), std::string::npos) << lists;
+  EXPECT_NE(lists.find("/3858.20N/07629.00WY123/045/ARNAV data"), std::string::npos) << lists;
 }
 
 }  // namespace
