@@ -1,5 +1,7 @@
 // The keyboard step: the queued key, the extended-key and plain-key tables and the tail after every key.
 #include "app/keystep.h"
+
+#include "protocol/position_entry.h"
 #include "app/graph_keys.h"
 #include "app/quit_dialog.h"
 
@@ -418,6 +420,19 @@ void FindCommand(Station& st) {
     return;
   }
   if (plist >= 0 || latest >= 0) return;
+  // No station of that name: a position centres the map on it.
+  const PositionEntry position = ParsePositionEntry(answer);
+  if (position.ok) {
+    st.map.centre_lat = position.lat;
+    st.map.centre_lon = position.lon;
+    SelectMapAndRedraw(st);
+    return;
+  }
+  const char first = answer[0];
+  if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
+    RefuseAnswer(st, position.why, kPositionForms);
+    return;
+  }
   PromptLine(st);
   PromptText(st, "STATION " + answer + " NOT FOUND!");
   if (st.platform) {

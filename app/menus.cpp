@@ -78,7 +78,7 @@ std::string CursorPosition(const Station& st) {
 void AddObject(Station& st) {
   PlotCur(st);
   std::string position = CursorPosition(st);
-  EnterPosition(st, position);
+  if (!EnterPosition(st, position)) return;
   const std::string name = Ask(st, "Enter callsign or object name to add");
   if (Trim(name).empty()) return;
   std::string record = NewObjectRecord(st, name, position);
@@ -91,7 +91,7 @@ void AddObject(Station& st) {
 // INPUTS "My-pos": the own position entered, then the own record in the editor.
 void OwnPosition(Station& st) {
   std::string position = CursorPosition(st);
-  EnterPosition(st, position);
+  if (!EnterPosition(st, position)) return;
   std::string record = Fit(st.lists.plist[0], kPListWidth);
   WriteAt(record, 26, position);
   if (!EditReport(st, record)) return;

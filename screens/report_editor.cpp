@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "protocol/objects.h"
 #include "protocol/position.h"
+#include "protocol/position_entry.h"
 
 namespace velk {
 
@@ -41,32 +42,56 @@ bool AreaDialogue(Station& st, std::string& record) {
   return true;
 }
 
-bool PositionFormatOk(const std::string& position) {
-  return position.size() == kPositionLength && Mid(position, 10, 1) < "2";
+namespace {
+
+// Asks one coordinate of text (the latitude, which also takes a whole position or a grid
+// square: whole is then set, or the longitude) until it reads as one; Enter keeps the offered
+// one. False on Esc.
+bool EnterCoordinate(Station& st, bool latitude, std::string& text, bool& whole_given) {
+  for (;;) {
+    const Answer a = latitude ? AskFor(st, "Latitude (" + Left(text, 8) + ")")
+                              : AskFor(st, "Longitude (" + Mid(text, 10, 9) + ")");
+    if (a.cancelled) return false;
+    if (Trim(a.text).empty()) return true;
+    PositionEntry e = latitude ? ParseLatitudeEntry(a.text) : ParseLongitudeEntry(a.text);
+    if (e.ok) {
+      WriteAt(text, latitude ? 1 : 10, e.text);
+      return true;
+    }
+    if (latitude) {
+      const PositionEntry whole = ParsePositionEntry(a.text);
+      if (whole.ok) {
+        text = whole.text;
+        whole_given = true;
+        return true;
+      }
+      if (e.why == "Not a position") e.why = whole.why;  // a grid square's own reason
+    }
+    RefuseAnswer(st, e.why, kPositionForms);
+  }
 }
 
-void EnterPosition(Station& st, std::string& position) {
-  std::string text = position;
+bool PositionTextOk(const std::string& text) {
+  return ParsePositionEntry(Left(text, 8) + " " + Mid(text, 10, 9)).ok;
+}
+
+}  // namespace
+
+bool EnterPosition(Station& st, std::string& position) {
+  std::string text = Fit(position, kPositionLength);
+  WriteAt(text, 9, "/");
   for (;;) {
-    std::string answer = Ask(st, "Latitude (" + Left(text, 8) + ")");
-    if (!answer.empty()) {
-      WriteAt(text, 1, "0000.00");
-      WriteAt(text, 1, Upper(answer));
-    }
-    answer = Ask(st, "Longitude (" + Mid(text, 10, 9) + ")");
-    if (!answer.empty()) {
-      WriteAt(text, 10, "00000.00");
-      WriteAt(text, 10, Upper(answer));
-    }
-    if (PositionFormatOk(text)) {
-      position = text;
-      return;
-    }
-    PromptLine(st);
-    PromptText(st, "BAD FORMAT! Pse include leading zeros...");
-    if (st.platform) st.platform->Beep();
-    PauseSeconds(st, 2);
+    bool whole = false;
+    bool ok = EnterCoordinate(st, true, text, whole);
+    if (ok && !whole) ok = EnterCoordinate(st, false, text, whole);
+    ClearRefusal(st);
+    if (!ok) return false;
+    if (PositionTextOk(text)) break;
+    // The offered text, kept with Enter, was no position.
+    RefuseAnswer(st, ParsePositionEntry(Left(text, 8) + " " + Mid(text, 10, 9)).why, kPositionForms);
   }
+  position = text;
+  return true;
 }
 
 int CommentColumn(const std::string& record, std::string& course, std::string& speed) {

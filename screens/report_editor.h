@@ -8,11 +8,11 @@ namespace velk {
 struct Station;
 
 // Asks for the latitude and the longitude of an 18-character position text, offering the
-// current values; asks again after "BAD FORMAT! Pse include leading zeros..." until the text
-// is 18 characters with a longitude that starts with 0 or 1.
-void EnterPosition(Station& st, std::string& position);
-// True when a position text passes the format rule of EnterPosition.
-bool PositionFormatOk(const std::string& position);
+// current values (Enter keeps them). Each takes the forms of ParseLatitudeEntry and
+// ParseLongitudeEntry, and the latitude question also a whole position or a grid square
+// (then the longitude is not asked); anything else is refused with the reason and the
+// accepted forms, and asked again. False, the text unchanged, on Esc.
+bool EnterPosition(Station& st, std::string& position);
 
 // The record editor on an 80-column P-List record: time stamp, course, speed, comment and
 // day-time, then "New position report correct and accurate (y/n)". Returns true with the

@@ -42,5 +42,26 @@ TEST(FirstRunRun, WithoutAPositionNoReportGoesOutAndTheStatusLineSaysHow) {
   EXPECT_TRUE(Has(text, "Move cursor to your")) << text;
 }
 
+TEST(FirstRunRun, TheOwnPositionAndObjectsTakeTheTypedFormsOnly) {
+  testing::ScriptRun run;
+  // My-pos with a decimal latitude; then an object whose latitude is no position, refused and
+  // left with Esc.
+  ASSERT_EQ(run.Run(kBeforePosition + "line\nline\nwait 2\n"
+                    "key I\nkey M\nline 47.37N\nline 8.54E\nkey Enter\nline\nline\nline\nline\nkey y\n"
+                    "wait 30\nkey I\nkey A\nline FIELDDAY\ntext refused.txt\nkey Esc\nwait 60\n"
+                    "text t.txt\nlists l.txt\ntncout out.txt\n"),
+            0)
+      << run.Read("stderr.txt");
+  EXPECT_TRUE(Has(run.Read("l.txt"), "/4722.20N/00832.40E/NewUser"));
+  EXPECT_TRUE(Has(run.Read("l.txt"), "COUNT P 0 "));  // no object
+  const std::string out = run.Read("out.txt");
+  EXPECT_TRUE(Has(out, "/4722.20N/00832.40E/NewUser\r")) << out;
+  EXPECT_FALSE(Has(out, "FIELDDAY")) << out;
+  const std::string refused = run.Read("refused.txt");
+  EXPECT_TRUE(Has(refused, " Not a position\n")) << refused;
+  EXPECT_TRUE(Has(refused, "3858.20N 07628.80W or FM18lx")) << refused;
+  EXPECT_FALSE(Has(run.Read("t.txt"), "NO POSITION"));
+}
+
 }  // namespace
 }  // namespace velk

@@ -161,6 +161,11 @@ TEST_F(KeyStepTest, FindPagesToTheStationOrSaysNotFound) {
   Press("o");
   EXPECT_EQ(Row(23), " STATION zz9 NOT FOUND!");
   EXPECT_EQ(fake.tones.back(), "BEEP");
+  // A number that is no position says why (a position centres the map on it).
+  Key("f");
+  Type("91N 200W");
+  Press("o");
+  EXPECT_EQ(Row(24), " Latitude beyond 90 degrees");
 }
 
 TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
@@ -315,15 +320,33 @@ TEST(ReportEditor, CommentColumnFollowsTheExtensionField) {
   EXPECT_EQ(CommentColumn(Fit(Spaces(44) + "just words", 80), course, speed), 45);
 }
 
-TEST_F(KeyStepTest, PositionWithoutLeadingZeroIsRefused) {
+TEST_F(KeyStepTest, EnteredPositionsTakeTheTypedFormsAndRefuseTheRest) {
+  struct Case { std::vector<std::string> typed; const char* position; };
+  const Case cases[] = {
+      {{"3900.00N", "07630.00W"}, "3900.00N/07630.00W"},
+      {{"47.37N", ""}, "4722.20N/07629.15W"},  // a decimal latitude, the longitude kept
+      {{"", "76.5W"}, "3859.11N/07630.00W"},
+      {{"38 58.2N", "-76.48"}, "3858.20N/07628.80W"},
+      {{"FM18lx"}, "3858.75N/07702.50W"},  // a whole position ends the questions
+      {{"38.97N 76.48W"}, "3858.20N/07628.80W"},
+      {{"FIELDDAY", "91N", "ZZ99", "39N", "181W", "77W"}, "3900.00N/07700.00W"},  // refused, asked again
+  };
+  for (const Case& c : cases) {
+    fake.keys.clear();
+    fake.tones.clear();
+    std::string position = "3859.11N/07629.15W";
+    for (const std::string& t : c.typed) Type(t);
+    EXPECT_TRUE(EnterPosition(st, position)) << c.typed[0];
+    EXPECT_EQ(position, c.position) << c.typed[0];
+    EXPECT_TRUE(fake.keys.empty()) << c.typed[0];
+  }
+  EXPECT_EQ(fake.tones.size(), 4u);  // a beep for each refusal
+  // Esc leaves it as it was.
   std::string position = "3859.11N/07629.15W";
-  Type("3900.00N");
-  Type("7630.00W");                           // no leading zero: refused
-  Type("");
-  Type("07630.00W");
-  EnterPosition(st, position);
-  EXPECT_EQ(position, "3900.00N/07630.00W");
-  EXPECT_EQ(fake.tones.front(), "BEEP");
+  Type("39N");
+  fake.keys.push_back("\x1b");
+  EXPECT_FALSE(EnterPosition(st, position));
+  EXPECT_EQ(position, "3859.11N/07629.15W");
 }
 
 TEST(HomeRange, LimitsBySymbol) {
