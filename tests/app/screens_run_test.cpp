@@ -101,11 +101,11 @@ TEST(ScreensRun, HelpMenuShowsTheSummaryPageTheFilesAndTheNewUserHelp) {
 TEST(ScreensRun, OwnPositionThroughTheRecordEditor) {
   testing::ScriptRun run;
   const std::string script = NewStationHearing30() +
-                             "key i\nkey m\nline 3859.11N\nline 7629.15W\ntext bad.txt\n"
-                             "line\nline 07629.15W\nkey Enter\nline\nline\nline Home station\nline\nkey y\n"
+                             "key i\nkey m\nline 3859.11N\nline 76x29W\ntext bad.txt\n"
+                             "line 07629.15W\nkey Enter\nline\nline\nline Home station\nline\nkey y\n"
                              "lists lists.txt\n";
   ASSERT_EQ(run.Run(script), 0) << run.Read("stderr.txt");
-  EXPECT_NE(run.Read("bad.txt").find("BAD FORMAT! Pse include leading zeros..."), std::string::npos)
+  EXPECT_NE(run.Read("bad.txt").find(" Not a position\n"), std::string::npos)
       << run.Read("bad.txt");
   const std::string lists = run.Read("lists.txt");
   EXPECT_NE(lists.find("P 0|AB1CD     "), std::string::npos) << lists;
