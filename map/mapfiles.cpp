@@ -162,9 +162,23 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
 
 MapListChoice MapListForPosition(Station& st, double lat, double lon) {
   static constexpr std::pair<const char*, const char*> kRegionLists[] = {
-      {"MAPLIST.VLK", "North America"}, {"MAPLIST.EU", "Europe"},
-      {"MAPLIST.AS", "Asia"},           {"MAPLIST.OC", "Australia and Oceania"},
-      {"MAPLIST.SA", "South America"},  {"MAPLIST.AF", "Africa"}};
+      {"MAPLIST.VLK", "the southern USA"},
+      {"MAPLIST.USN", "the northeastern USA"},
+      {"MAPLIST.USM", "the midwestern USA"},
+      {"MAPLIST.USW", "the western USA"},
+      {"MAPLIST.CAN", "Canada"},
+      {"MAPLIST.MCA", "Mexico, Central America and the Caribbean"},
+      {"MAPLIST.EU", "Europe"},
+      {"MAPLIST.EUE", "Eastern Europe"},
+      {"MAPLIST.AS", "Asia"},
+      {"MAPLIST.CNN", "northern China"},
+      {"MAPLIST.CNS", "southern China"},
+      {"MAPLIST.IND", "South Asia"},
+      {"MAPLIST.JK", "Japan and Korea"},
+      {"MAPLIST.SEA", "Southeast Asia"},
+      {"MAPLIST.OC", "Australia and Oceania"},
+      {"MAPLIST.SA", "South America"},
+      {"MAPLIST.AF", "Africa"}};
   MapListChoice best;
   double best_size = 0;
   const double cos_lat = std::cos(lat / 57.296);

@@ -24,6 +24,8 @@ pen-up markers "0, code, colour", a marker "0, -1, 0", and labels
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import math
 import multiprocessing
 import os
@@ -45,7 +47,7 @@ WATER = 3            # lakes and rivers (the Water switch)
 BORDER = 6           # national and state borders (the Borders switch)
 
 LOCATIONS = "/usr/share/libgweather-4/Locations.xml"
-ZONES = "/usr/share/zoneinfo/zone1970.tab"
+GEONAMES = "libgeonames.so.0"
 
 US_STATES = {
     "AL": "Alabama", "AK": "Alaska", "AZ": "Arizona", "AR": "Arkansas", "CA": "California",
@@ -75,6 +77,9 @@ class MapDef:
         self.airports = airports
         self.division = False  # a country's or state's map
         self.region = region  # (west, east, south, north) east positive, or None
+        self.home = None      # the state or country whose list holds it (None: by its box)
+        self.around = False   # the wider map around a city
+        self.people = 0       # the population of a city's area
 
 
 def box_map(name, title, west, east, south, north, res, **kw):
@@ -120,9 +125,12 @@ def map_table(state_boxes):
         west, east, south, north = state_boxes[code]
         span = max(north - south, (east - west) * math.cos(math.radians((south + north) / 2)))
         res = "i" if span > 3 else "h"
-        maps.append(box_map(code + ".MAP", US_STATES[code], west - 0.1, east + 0.1,
-                            south - 0.1, north + 0.1, res, borders="12", rivers="12",
-                            area=5 if span > 3 else 1, airports=True))
+        m = box_map(code + ".MAP", US_STATES[code], west - 0.1, east + 0.1,
+                    south - 0.1, north + 0.1, res, borders="12", rivers="12",
+                    area=5 if span > 3 else 1, airports=True)
+        m.home = "US-" + code
+        maps.append(m)
+        maps += state_pieces(code, US_STATES[code], state_boxes[code], "US-" + code)
     maps += [
         box_map("CHESBAY.MAP", "Chesapeake Bay", -77.6, -75.4, 36.8, 39.7, "h", borders="12",
                 rivers="123", area=0.5, airports=True),
@@ -133,7 +141,39 @@ def map_table(state_boxes):
         MapDef("ANNAHARB.MAP", "Annapolis harbour", 38.975, -76.48, 6, "f",
                borders="12", rivers="a", airports=True),
     ]
+    for m in maps[-4:]:
+        m.home = "US-MD"
     return maps
+
+
+PIECE_SPAN = 5.0       # degrees (north-south, or east-west times the cosine): a state's pieces
+FAR_PIECE_SPAN = 7.0   # the same for Alaska and the northern territories
+
+
+def state_pieces(code, title, box, home, prefix=None):
+    """A large state's maps at state detail: its box cut into overlapping pieces of at most
+    PIECE_SPAN, named after the state with a number ("TX1.MAP"); none for a small state."""
+    west, east, south, north = box
+    c = math.cos(math.radians((south + north) / 2))
+    limit = FAR_PIECE_SPAN if code in ("AK", "YT", "NT", "NU") else PIECE_SPAN
+    ny = math.ceil((north - south) / limit)
+    nx = math.ceil((east - west) * c / limit)
+    if nx * ny <= 1:
+        return []
+    pieces = []
+    dx, dy = (east - west) / nx, (north - south) / ny
+    margin = 0.6  # degrees of overlap, so that a city near a cut is inside one piece
+    for j in range(ny):
+        for i in range(nx):
+            n = len(pieces) + 1
+            name = "%s%d.MAP" % (prefix or code, n)
+            m = box_map(name, "%s, part %d" % (title, n), west + i * dx - margin,
+                        west + (i + 1) * dx + margin, south + j * dy - margin,
+                        south + (j + 1) * dy + margin, "h", borders="12", rivers="12", area=2,
+                        airports=True)
+            m.home = home
+            pieces.append(m)
+    return pieces
 
 
 # ------------------------------------------------------------ world regions
@@ -221,6 +261,115 @@ CITIES = {
            ("LAGOS.MAP", "Lagos", 6.5, 3.4), ("CAIRO.MAP", "Cairo", 30.05, 31.25),
            ("NAIROBI.MAP", "Nairobi", -1.29, 36.82)],
 }
+
+# The main towns of Alaska and Hawaii, mapped whatever their size.
+MAIN_TOWNS = ["Anchorage", "Fairbanks", "Juneau", "Honolulu", "Hilo", "Kahului"]
+
+# Capitals that are neither a metropolitan area of a million nor their country's largest.
+CAPITALS = [("Canberra", "AU"), ("Wellington", "NZ"), ("Bern", "CH"), ("Abuja", "NG"),
+            ("Rabat", "MA"), ("Dodoma", "TZ"), ("Yamoussoukro", "CI"), ("Nay Pyi Taw", "MM"),
+            ("Sucre", "BO"), ("La Paz", "BO"), ("Porto-Novo", "BJ"), ("Belmopan", "BZ"),
+            ("Islamabad", "PK"), ("Ankara", "TR"), ("Brasilia", "BR"), ("Pretoria", "ZA"),
+            ("Astana", "KZ"), ("Ottawa", "CA"), ("Washington", "US")]
+
+METRO_RADIUS = 25     # minutes of arc: the places around a core that make one metropolitan area
+NA_METRO_MIN = 250000
+WORLD_METRO_MIN = 1000000
+AROUND_MIN = 3000000  # outside North America, the areas that also get a map around them
+
+
+def metro_areas(places):
+    """Places grouped into metropolitan areas, each place not yet taken (the largest first)
+    taking those within METRO_RADIUS of it: [(population, core place)], largest first."""
+    order = sorted(places, key=lambda p: -p[3])
+    grid = {}
+    for i, p in enumerate(order):
+        grid.setdefault((int(p[1] * 2), int(p[2] * 2)), []).append(i)
+    taken = [False] * len(order)
+    metros = []
+    for i, p in enumerate(order):
+        if taken[i]:
+            continue
+        c = math.cos(math.radians(p[1]))
+        total = 0
+        gx, gy = int(p[1] * 2), int(p[2] * 2)
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for j in grid.get((gx + dx, gy + dy), []):
+                    q = order[j]
+                    if not taken[j] and math.hypot(q[1] - p[1], (q[2] - p[2]) * c) * 60 < METRO_RADIUS:
+                        taken[j] = True
+                        total += q[3]
+        metros.append((total, p))
+    return sorted(metros, key=lambda m: -m[0])
+
+
+def map_base(name):
+    """Up to 8 capital letters of a place's name for its map file."""
+    text = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode().upper()
+    return re.sub(r"[^A-Z]", "", text)[:8] or "CITY"
+
+
+def metro_cities(taken_names):
+    """The metropolitan areas that get a map of their own: [(region key, name, title, lat,
+    lon, population, around)]. Region key: the US state code, "CA" for Canada, else the
+    country code. Areas within reach of a city map of the table above are left to it."""
+    places = load_places()
+    state_codes = {v: k for k, v in US_STATES.items()}
+    metros = metro_areas(places)
+    largest = {}
+    for pop, p in metros:
+        largest.setdefault(p[4], p)
+    wanted = []
+    for pop, p in metros:
+        name, lat, lon, _, country, state = p
+        if country in ("US", "CA"):
+            ok = pop >= NA_METRO_MIN or name in MAIN_TOWNS and state in ("Alaska", "Hawaii")
+        else:
+            ok = pop >= WORLD_METRO_MIN or largest.get(country) is p or (name, country) in CAPITALS
+        if ok:
+            wanted.append((pop, p))
+    for name, country in CAPITALS:  # a capital inside a larger area is mapped at its own place
+        if not any(p[0] == name and p[4] == country for _, p in wanted):
+            p = max((q for q in places if q[0] == name and q[4] == country), key=lambda q: q[3],
+                    default=None)
+            if p:
+                wanted.append((p[3], p))
+    fixed = [c for region in CITIES.values() for c in region]
+    result, names = [], set(taken_names)
+    for pop, p in sorted(wanted, key=lambda w: -w[0]):
+        name, lat, lon, _, country, state = p
+        near = lambda c: math.hypot(c[2] - lat, (c[3] - lon) * math.cos(math.radians(lat))) * 60
+        if any(near(c) < METRO_RADIUS for c in fixed) or \
+           any(near((0, 0, r[3], r[4])) < METRO_RADIUS for r in result):
+            continue
+        base = map_base(name)
+        file = base + ".MAP"
+        n = 1
+        while file in names or base[:7] + "2.MAP" in names and file != base + ".MAP" or \
+                (base[:7] + "2.MAP") in names:
+            base = base[:6] + str(n) if n < 10 else base[:5] + str(n)
+            file = base + ".MAP"
+            n += 1
+        names.update({file, base[:7] + "2.MAP"})
+        key = "US-" + state_codes.get(state, "DC") if country == "US" else \
+            "CANADA" if country == "CA" else country
+        around = country in ("US", "CA") or pop >= AROUND_MIN
+        result.append((key, file, label_title(name), round(lat, 3), round(lon, 3), pop, around))
+    return result
+
+
+def label_title(name):
+    return unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode()
+
+
+# The lists of split regions that hold the cities above (the others are placed by their box).
+CITY_HOMES = {"VANCOUVR.MAP": "CANADA", "TORONTO.MAP": "CANADA", "MONTREAL.MAP": "CANADA",
+              "HONOLULU.MAP": "US-HI", "MEXICO.MAP": "MX", "MOSCOW.MAP": "RU",
+              "TOKYO.MAP": "JP", "MUMBAI.MAP": "IN", "DELHI.MAP": "IN", "SHANGHAI.MAP": "CN",
+              "HONGKONG.MAP": "HK", "SINGAPOR.MAP": "SG"}
+
+FIXED_PEOPLE = 10 ** 8  # the cities above rank before the areas found near them
 
 # Territories nobody lives on, and the USA (its maps are the North American table's).
 SKIP = {"AQ", "BV", "HM", "TF", "GS", "UM", "US"}
@@ -314,6 +463,13 @@ def country_tables(jobs):
         boxes = dict(zip(codes, pool.map(dcw_box, codes)))
     maps = {code: division_map(wanted[code][0], wanted[code][1], boxes[code], wanted[code][2])
             for code in codes if boxes[code]}
+    for code, m in maps.items():
+        m.home = "CANADA" if code.split(".")[0] == "CA" else code.split(".")[0]
+    pieces = {}
+    for code in codes:  # Canada's large provinces and territories in pieces, as the states
+        if code.startswith("CA.") and boxes[code]:
+            pieces[code] = state_pieces(code[3:], wanted[code][1], boxes[code], "CANADA",
+                                        "CA-" + code[3:])
     by_region = {r: [] for r in REGIONS}
     for cont, code, title in countries:
         if code not in maps:
@@ -325,6 +481,7 @@ def country_tables(jobs):
         m = maps.get(country + "." + code)
         if not m:
             continue
+        by_region["NA"] += pieces.get(country + "." + code, [])
         if country == "RU":  # Russia's subjects: west of the Urals with Europe
             by_region["EU" if m.lon < 60 else "AS"].append(m)
         else:
@@ -364,11 +521,119 @@ def inside(m, big):
     return abs(m.lat - big.lat) * 60 < big.size and abs(m.lon - big.lon) * 60 * c < big.size
 
 
+# North America's lists: file, region, default view (latitude, longitude east positive,
+# range), the states or countries whose maps it holds ("CANADA" for Canada's, None for every
+# country no other list takes) and the boxes (west, east, south, north) of the wider maps it
+# holds. MAPLIST.VLK keeps the program's default view of Annapolis.
+NA_LISTS = [
+    ("MAPLIST.VLK", "the southern USA", None,
+     {"US-DC", "US-DE", "US-MD", "US-VA", "US-WV", "US-KY", "US-TN", "US-NC", "US-SC", "US-GA", "US-FL", "US-AL", "US-MS", "US-AR", "US-LA", "US-OK",
+      "US-TX"}, [(-107, -75, 24.5, 40)]),
+    ("MAPLIST.USN", "the northeastern USA", (42, -75, 512),
+     {"US-ME", "US-NH", "US-VT", "US-MA", "US-RI", "US-CT", "US-NY", "US-NJ", "US-PA"}, [(-81, -66.5, 39.5, 47.5)]),
+    ("MAPLIST.USM", "the midwestern USA", (42, -92, 1024),
+     {"US-OH", "US-IN", "US-IL", "US-MI", "US-WI", "US-MN", "US-IA", "US-MO", "US-ND", "US-SD", "US-NE", "US-KS"},
+     [(-104.5, -80.5, 36, 49.5)]),
+    ("MAPLIST.USW", "the western USA", (40, -112, 1024),
+     {"US-WA", "US-OR", "US-CA", "US-NV", "US-ID", "US-MT", "US-WY", "US-UT", "US-CO", "US-AZ", "US-NM", "US-AK", "US-HI"},
+     [(-125, -102, 31, 49.5), (-180, -129, 51, 72), (-161, -154, 18.5, 22.5)]),
+    ("MAPLIST.CAN", "Canada", (55, -95, 2048), {"CANADA", "GL"}, [(-141, -12, 41.5, 84)]),
+    ("MAPLIST.MCA", "Mexico, Central America and the Caribbean", (18, -85, 2048), None,
+     [(-118, -59, 7, 33)]),
+]
+
+
+# The other regions split in the same way.
+EAST_EUROPE = {"RU", "UA", "BY", "MD", "TR", "CY", "GE", "AM", "AZ"}
+SPLIT_LISTS = {
+    "EU": [("MAPLIST.EU", "Europe", (50, 10, 1024), None, [(-25, 32, 34, 72)]),
+           ("MAPLIST.EUE", "Eastern Europe", (52, 38, 1024), EAST_EUROPE, [(22, 60, 34, 72)])],
+    "AS": [("MAPLIST.AS", "Asia", (30, 95, 4096), None, [(25, 75, 10, 56), (60, 180, 45, 78)]),
+           ("MAPLIST.CNN", "northern China", (38, 110, 1024), {"CN-N", "MN"},
+            [(73, 135, 31, 54)]),
+           ("MAPLIST.CNS", "southern China", (26, 110, 1024), {"CN-S", "TW", "HK", "MO"},
+            [(97, 123, 18, 33)]),
+           ("MAPLIST.IND", "South Asia", (22, 80, 2048),
+            {"IN", "PK", "BD", "LK", "NP", "BT", "MV"}, [(60, 98, 5, 37)]),
+           ("MAPLIST.JK", "Japan and Korea", (37, 135, 1024), {"JP", "KR", "KP"},
+            [(124, 146, 30, 46)]),
+           ("MAPLIST.SEA", "Southeast Asia", (8, 115, 2048),
+            {"ID", "PH", "VN", "TH", "MY", "SG", "MM", "KH", "LA", "BN", "TL"},
+            [(92, 141, -11, 24)])],
+}
+CHINA_CUT = 31.5  # latitude between northern and southern China's lists
+
+LIST_FILES = [l[0] for t in [NA_LISTS] + list(SPLIT_LISTS.values()) for l in t] + \
+    [r[0] for k, r in REGIONS.items() if k not in SPLIT_LISTS and k != "NA"]
+
+
+def touches(m, boxes):
+    """Whether a map's area meets one of the boxes."""
+    west, east, south, north = m.region or map_box(m.lat, m.lon, m.size)
+    return any(west < b[1] and east > b[0] and south < b[3] and north > b[2] for b in boxes)
+
+
+def metro_maps(metros, names):
+    """The city maps (and the maps around them) of the metropolitan areas."""
+    maps = []
+    for key, file, title, lat, lon, people, around in metros:
+        m = city_map(file, title, lat, lon)
+        m.home, m.people = key, people
+        maps.append(m)
+        if around:
+            a = around_city_map(file, title, lat, lon)
+            a.home, a.people, a.around = key, people, True
+            maps.append(a)
+    return maps
+
+
+def trimmed(maps, list_name):
+    """A list's maps from the largest to the smallest, within the list's limit: a full list
+    gives up the maps around its smallest cities first, then its smallest divisions."""
+    # of two maps of a size, the one of more people is drawn where both cover the view
+    maps = sorted(maps, key=lambda m: (-m.size, m.people))
+    while len(maps) + 1 > SHIPPED_MAX:
+        arounds = [m for m in maps if m.around]
+        if arounds:
+            small = min(arounds, key=lambda m: m.people)
+        else:
+            small = min((m for m in maps if m.division),
+                        key=lambda m: (m.name.endswith("-NAT.MAP"), m.size))
+        print("%s: %s left out" % (list_name, small.name))
+        maps.remove(small)
+    return maps
+
+
+def split_lists(pool, world, table):
+    """A region's maps split into the lists of a table such as NA_LISTS."""
+    lists = {}
+    claimed = set().union(*(members for _, _, _, members, _ in table if members))
+    for file, title, view, members, boxes in table:
+        def held(m):
+            if m.home is None:
+                return touches(m, boxes)
+            return m.home in members if members else m.home not in claimed
+        lists[file] = (title, view, [world] + trimmed([m for m in pool if held(m)], file))
+    return lists
+
+
 def region_lists(na_maps, jobs):
-    """Every map list: {region: [MapDef, ...]}, the world first, then from the largest map to
-    the smallest, so that of the maps covering a view the most detailed one is chosen."""
+    """Every map list: {file: (region, view, [MapDef, ...])}, the world first, then from the
+    largest map to the smallest, so that of the maps covering a view the most detailed one
+    is chosen."""
     shared = {m.name: m for m in na_maps}
     by_region = country_tables(jobs)
+    taken = set(shared) | {m.name for ms in by_region.values() for m in ms}
+    for region in SUBREGIONS.values():
+        taken |= {r[0] for r in region}
+    for region in CITIES.values():
+        for c in region:
+            taken |= {c[0], c[0][:-4][:7] + "2.MAP", c[0][:-4][:7] + "3.MAP"}
+    metros = metro_maps(metro_cities(taken), taken)
+    continent = {code: cont for cont, code, _ in dcw_names("countries")}
+    for region, (_, _, _, conts, borrowed) in REGIONS.items():
+        for code in borrowed:
+            continent[code] = region
     lists = {}
     for region in REGIONS:
         if region == "NA":
@@ -379,24 +644,51 @@ def region_lists(na_maps, jobs):
             m = box_map(name, title, west, east, south, north, "l", borders="12")
             m.res, m.rivers, m.area = detail_for(m.size)
             maps.append(m)
-        cities = [city_map(*c) for c in CITIES[region]]
+        cities = []
+        for c in CITIES[region]:
+            m = city_map(*c)
+            m.home, m.people = CITY_HOMES.get(c[0]), FIXED_PEOPLE
+            cities.append(m)
         # a division hardly larger than a city map around its centre adds nothing to it
         maps += [m for m in by_region[region]
                  if not any(m.size <= 2 * c.size and inside(m, c) for c in cities)]
-        maps += cities + [around_city_map(*c) for c in CITIES[region]]
+        for c in cities:
+            a = around_city_map(c.name, c.title, c.lat, c.lon)
+            a.home, a.people = c.home, c.people
+            maps += [c, a]
         # a city whose 512-mile view only a continent covers gets a map of its region
-        for c in CITIES[region]:
-            city = city_map(*c)
+        for c, city in zip(CITIES[region], cities):
             if not any(covers(m, city, 512) for m in maps if m.size <= 1400):
-                maps.append(wide_city_map(*c))
-        maps = sorted(maps, key=lambda m: -m.size)
-        # a full list gives up its smallest divisions
-        while len(maps) + 1 > LIST_MAX:
-            small = min((m for m in maps if m.division),
-                        key=lambda m: (m.name.endswith("-NAT.MAP"), m.size))
-            print("%s: %s left out" % (REGIONS[region][0], small.name))
-            maps.remove(small)
-        lists[region] = [shared["WORLD.MAP"]] + maps
+                w = wide_city_map(*c)
+                w.home = city.home
+                maps.append(w)
+        if region == "NA":
+            pool = maps + [m for m in metros if m.home.startswith("US-") or m.home == "CANADA"
+                           or continent.get(m.home) == "NA"]
+            lists.update(split_lists(pool, shared["WORLD.MAP"], NA_LISTS))
+            continue
+        if region in SPLIT_LISTS:
+            pool = maps + [m for m in metros if continent.get(m.home) in REGIONS[region][3]
+                           or m.home in REGIONS[region][4]]
+            for m in pool:
+                if m.home == "CN" and m.name == "CN-NAT.MAP":
+                    m.home = None
+                elif m.home == "CN":
+                    m.home = "CN-N" if m.lat >= CHINA_CUT else "CN-S"
+            lists.update(split_lists(pool, shared["WORLD.MAP"], SPLIT_LISTS[region]))
+            continue
+        # the region's cities, the largest first, while the list has room
+        file = REGIONS[region][0]
+        room = SHIPPED_MAX - 1 - len(maps)
+        for m in metros:
+            if continent.get(m.home) in REGIONS[region][3] or m.home in REGIONS[region][4]:
+                if room <= 0:
+                    print("%s: no room for %s" % (file, m.name))
+                    continue
+                maps.append(m)
+                room -= 1
+        lists[file] = (REGIONS[region][1], REGIONS[region][2],
+                       [shared["WORLD.MAP"]] + trimmed(maps, file))
     return lists
 
 
@@ -557,62 +849,88 @@ def fit_budget(features, budget):
 
 # ------------------------------------------------------------------- labels
 
-def zone_points():
-    """Coordinates (lat, lon east positive) of tzdata's zone cities."""
-    def angle(text, degree_digits):
-        sign = -1 if text[0] == "-" else 1
-        digits = text[1:]
-        deg = int(digits[:degree_digits])
-        minutes = int(digits[degree_digits:degree_digits + 2])
-        seconds = int(digits[degree_digits + 2:] or 0)
-        return sign * (deg + minutes / 60 + seconds / 3600)
-    points = []
-    with open(ZONES, encoding="utf-8") as f:
-        for row in f:
-            if row.startswith("#"):
-                continue
-            coord = row.split("\t")[1]
-            split = max(coord.rfind("+"), coord.rfind("-"))
-            points.append((angle(coord[:split], 2), angle(coord[split:], 3)))
-    return points
+def load_places():
+    """GeoNames' places of 15,000 people or more, as libgeonames (package libgeonames0)
+    holds them: [(name, lat, lon east positive, population, country code, state)]."""
+    lib = ctypes.CDLL(GEONAMES)
+    lib.geonames_get_n_cities.restype = ctypes.c_uint
+    lib.geonames_get_city.restype = ctypes.c_void_p
+    lib.geonames_get_city.argtypes = [ctypes.c_uint]
+    lib.geonames_city_free.argtypes = [ctypes.c_void_p]
+    for field, kind in (("name", ctypes.c_char_p), ("country_code", ctypes.c_char_p),
+                        ("state", ctypes.c_char_p), ("latitude", ctypes.c_double),
+                        ("longitude", ctypes.c_double), ("population", ctypes.c_uint)):
+        getattr(lib, "geonames_city_get_" + field).restype = kind
+        getattr(lib, "geonames_city_get_" + field).argtypes = [ctypes.c_void_p]
+    text = lambda b: (b or b"").decode("utf-8", "replace")
+    places = []
+    for i in range(lib.geonames_get_n_cities()):
+        c = lib.geonames_get_city(i)
+        places.append((text(lib.geonames_city_get_name(c)), lib.geonames_city_get_latitude(c),
+                       lib.geonames_city_get_longitude(c), lib.geonames_city_get_population(c),
+                       text(lib.geonames_city_get_country_code(c)),
+                       text(lib.geonames_city_get_state(c))))
+        lib.geonames_city_free(c)
+    return places
 
 
 def load_gazetteer():
-    """Cities as (name, lat, lon east positive, score, kind) from Locations.xml, scored by
-    their weather stations and by being a tzdata zone city; and the weather stations
-    (airports) as (code, lat, lon, 0, kind)."""
-    zones = zone_points()
+    """Cities as (name, lat, lon east positive, population, kind): GeoNames' places, then
+    libgweather's smaller towns (population 0, so they come after); and the weather stations
+    (airports) of libgweather as (code, lat, lon, 0, kind)."""
+    cities = [(p[0], p[1], p[2], p[3], "city") for p in load_places()]
+    near = {}
+    for p in cities:
+        near.setdefault((round(p[1] * 10), round(p[2] * 10)), []).append(p)
     root = ET.parse(LOCATIONS).getroot()
-    cities, airports = [], []
+    airports = []
     for area in root.iter():
         if area.tag not in ("country", "state"):
             continue
-        locs = area.findall("location")
         for city in area.findall("city"):
             name = city.findtext("_name") or ""
             coords = (city.findtext("coordinates") or "").split()
             if len(coords) != 2:
                 continue
             lat, lon = float(coords[0]), float(coords[1])
-            score = sum(1 for l in locs if (l.findtext("name") or "").startswith(name))
-            cities.append([name, lat, lon, score, "city"])
-        for loc in locs:
+            key = (round(lat * 10), round(lon * 10))
+            if any(q[0] == name for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                   for q in near.get((key[0] + dx, key[1] + dy), [])):
+                continue
+            cities.append((name, lat, lon, 0, "city"))
+        for loc in area.findall("location"):
             code = loc.findtext("code") or ""
             coords = (loc.findtext("coordinates") or "").split()
             if len(code) == 4 and len(coords) == 2:
                 airports.append((code, float(coords[0]), float(coords[1]), 0, "airport"))
-    # a zone's own city (the nearest one to the zone's point) is notable
-    for zlat, zlon in zones:
-        near = [p for p in cities if abs(p[1] - zlat) < 0.3 and abs(p[2] - zlon) < 0.3]
-        if near:
-            min(near, key=lambda p: (p[1] - zlat) ** 2 + (p[2] - zlon) ** 2)[3] += 20
-    return [tuple(p) for p in cities], airports
+    return cities, airports
+
+
+# Common short forms of names longer than a label's 12 characters.
+SHORT_NAMES = {"New York City": "New York", "Saint Petersburg": "Petersburg",
+               "Washington, D.C.": "Washington", "Rio de Janeiro": "Rio",
+               "Ho Chi Minh City": "Saigon", "Kuala Lumpur": "K. Lumpur",
+               "Salt Lake City": "Salt Lake", "Virginia Beach": "Virginia Bch",
+               "Oklahoma City": "Oklahoma Cty", "Guatemala City": "Guatemala",
+               "Panama City": "Panama", "San Francisco": "San Fran"}
+SHORT_WORDS = [("Saint ", "St "), ("Sainte ", "Ste "), ("Fort ", "Ft "), ("Mount ", "Mt "),
+               ("Port ", "Pt "), ("Point ", "Pt "), ("North ", "N "), ("South ", "S "),
+               ("East ", "E "), ("West ", "W "), ("Ciudad ", "Cd "), ("Santa ", "Sta "),
+               ("Greater ", "")]
 
 
 def label_text(name):
+    """The name as a label of at most 12 characters: in ASCII, a common short form when it is
+    longer, or "" when no short form fits (a name is never cut mid-word)."""
+    name = SHORT_NAMES.get(name, name)
     name = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode()
-    name = name.replace(",", "").replace('"', "")
-    return name[:12].rstrip()
+    name = re.sub(r"\s*\(.*?\)", "", name).replace('"', "").strip()
+    name = name.split(",")[0].strip()
+    for long, short in SHORT_WORDS:
+        if len(name) <= 12:
+            break
+        name = name.replace(long, short)
+    return name if len(name) <= 12 else ""
 
 
 def pick_labels(m, bbox, cities, airports):
@@ -746,11 +1064,11 @@ def fmt(v):
 
 
 LIST_MAX = 167  # entries a map list holds before the program warns that it is too long
+SHIPPED_MAX = 160  # entries of a shipped list, leaving room for maps of the station's own
 
 
-def write_maplist(maps, path, region):
-    """Writes a map list; North America's keeps the program's default view of Annapolis."""
-    view = REGIONS[region][2]
+def write_maplist(maps, path, title, view):
+    """Writes a map list; MAPLIST.VLK keeps the program's default view of Annapolis."""
     if view is None:
         rows = [
             "%-20s DEFAULT view: Chesapeake Bay around Annapolis" % "38.97",
@@ -759,7 +1077,7 @@ def write_maplist(maps, path, region):
         ]
     else:
         rows = [
-            "%-20s view of this list: %s" % (fmt(view[0]), REGIONS[region][1]),
+            "%-20s view of this list: %s" % (fmt(view[0]), title),
             "%-20s longitude of the view (west positive)" % fmt(-view[1]),
             "%-20s range of the view (statute miles)" % fmt(view[2]),
         ]
@@ -788,31 +1106,52 @@ def write_map(job):
     return "%-13s %5d records %3d labels  size %d" % (m.name, n_points, n_labels, m.size)
 
 
+def relabel_map(job):
+    """Gives a map file the labels of today's gazetteer, its lines unchanged."""
+    m, path = job
+    with open(path, encoding="latin-1", newline="") as f:
+        lines = f.read().split("\r\n")
+    end = next(i for i, l in enumerate(lines) if l.replace(" ", "") == "0,-1,0")
+    west, east, south, north = m.region or map_box(m.lat, m.lon, m.size)
+    south, north = max(-89.9, south), min(89.9, north)
+    if not m.region and east - west >= 359:
+        west, east = -180, 180
+    labels = pick_labels(m, (west, east, south, north), *GAZETTEER)
+    body = lines[:end + 1] + ["%s,%s,%s,%d" % (t, fmt(la), fmt(lo), v) for t, la, lo, v in labels]
+    with open(path + ".tmp", "w", encoding="latin-1", newline="") as f:
+        f.write("\r\n".join(body) + "\r\n")
+    os.replace(path + ".tmp", path)
+    return "%-13s relabelled, %3d labels" % (m.name, len(labels))
+
+
 def make_shipped(args):
     global GAZETTEER
     lists = region_lists(map_table(state_boxes()), args.jobs)
     os.makedirs(os.path.join(args.out, "MAPS"), exist_ok=True)
     unique = {}
-    for region, maps in lists.items():
+    for file, (title, view, maps) in lists.items():
         if len(maps) > LIST_MAX:
-            sys.exit("%s would hold %d maps, more than %d" % (REGIONS[region][0], len(maps),
-                                                              LIST_MAX))
+            sys.exit("%s would hold %d maps, more than %d" % (file, len(maps), LIST_MAX))
         for m in maps:
             if len(m.name) > 12 or unique.get(m.name, m) is not m:
                 sys.exit("map name %s is too long or taken twice" % m.name)
             unique[m.name] = m
-        write_maplist(maps, os.path.join(args.out, REGIONS[region][0]), region)
-        print("%-12s %3d maps" % (REGIONS[region][0], len(maps)))
+        write_maplist(maps, os.path.join(args.out, file), title, view)
+        print("%-12s %3d maps" % (file, len(maps)))
     GAZETTEER = load_gazetteer()
-    jobs = []
+    jobs, relabel = [], []
     for m in unique.values():
         path = os.path.join(args.out, "MAPS", m.name)
         if args.only and m.name not in args.only:
             continue
         if args.missing and os.path.exists(path):
+            if args.relabel:
+                relabel.append((m, path))
             continue
         jobs.append((m, path))
     with multiprocessing.Pool(args.jobs) as pool:
+        for line in pool.imap(relabel_map, relabel):
+            print(line, flush=True)
         for line in pool.imap(write_map, jobs):
             print(line, flush=True)
 
@@ -829,7 +1168,7 @@ REQUIREMENTS = [
     ("gmt-gshhg-low", lambda: os.path.exists(GSHHG_DIR + "/binned_GSHHS_l.nc"), False),
     ("gmt-dcw", lambda: os.path.exists(DCW_DIR + "/dcw-countries.txt"), False),
     ("libgweather-4-common", lambda: os.path.exists(LOCATIONS), True),
-    ("tzdata", lambda: os.path.exists(ZONES), True),
+    ("libgeonames0", lambda: ctypes.util.find_library("geonames") is not None, True),
 ]
 
 
@@ -914,7 +1253,7 @@ def region_list(home, lat, lon):
     (east positive), as the program's first run chooses it."""
     best, best_size = None, 0
     c = math.cos(math.radians(lat))
-    for list_name, _, _, _, _ in REGIONS.values():
+    for list_name in LIST_FILES:
         found = find_name(home, list_name)
         if not found:
             continue
@@ -996,6 +1335,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "data"))
     ap.add_argument("--only", nargs="*", help="map file names to remake")
     ap.add_argument("--missing", action="store_true", help="make only the maps not there yet")
+    ap.add_argument("--relabel", action="store_true",
+                    help="with --missing, give the maps there the labels of today's gazetteer")
     ap.add_argument("--jobs", type=int, default=4, help="maps made at once")
     ap.add_argument("--area", nargs=3, type=float, metavar=("LAT", "LON", "RANGE_MILES"),
                     help="make one detailed map of the area around LAT LON (degrees, north "

@@ -447,7 +447,9 @@ namespace {
 // Annapolis map.
 TEST(ShippedMapsTest, EveryListedMapFitsTheStore) {
   for (const char* list :
-       {"MAPLIST.VLK", "MAPLIST.EU", "MAPLIST.AS", "MAPLIST.OC", "MAPLIST.SA", "MAPLIST.AF"}) {
+       {"MAPLIST.VLK", "MAPLIST.USN", "MAPLIST.USM", "MAPLIST.USW", "MAPLIST.CAN", "MAPLIST.MCA",
+        "MAPLIST.EU", "MAPLIST.EUE", "MAPLIST.AS", "MAPLIST.CNN", "MAPLIST.CNS", "MAPLIST.IND",
+        "MAPLIST.JK", "MAPLIST.SEA", "MAPLIST.OC", "MAPLIST.SA", "MAPLIST.AF"}) {
     test::FakePlatform platform;
     Station st;
     st.platform = &platform;
@@ -466,7 +468,7 @@ TEST(ShippedMapsTest, EveryListedMapFitsTheStore) {
       }
       MapSlot slot;
       ASSERT_EQ(ReadMapFile(st, name, slot), 0) << name;
-      EXPECT_GT(slot.point_count, 2) << name;
+      EXPECT_GT(slot.point_count + slot.label_count, 2) << name;  // a desert may hold only towns
       EXPECT_EQ(slot.points_dropped, 0) << name;
       EXPECT_EQ(slot.labels_dropped, 0) << name;
       EXPECT_GT(slot.scale, 0) << name;

@@ -1,6 +1,8 @@
-// The shipped region maps: ten places around the world drawn with map lines at three ranges.
+// The shipped region maps: places around the world drawn with map lines at three ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "map/mapdraw_lines.h"
@@ -17,26 +19,35 @@ struct Place {
   double lat, lon;
   const char* list;
   const char* city_map;  // drawn at 16 miles
-  const char* area_map;  // drawn at 64 miles
+  const char* area_map;  // drawn at 64 miles, when the place has one
 };
 
 const Place kPlaces[] = {
     {"London", 51.5, 0.12, "MAPLIST.EU", "LONDON.MAP", "LONDON2.MAP"},
     {"Berlin", 52.52, -13.4, "MAPLIST.EU", "BERLIN.MAP", "BERLIN2.MAP"},
-    {"Tokyo", 35.68, -139.75, "MAPLIST.AS", "TOKYO.MAP", "TOKYO2.MAP"},
+    {"Tokyo", 35.68, -139.75, "MAPLIST.JK", "TOKYO.MAP", "TOKYO2.MAP"},
     {"Sydney", -33.87, -151.2, "MAPLIST.OC", "SYDNEY.MAP", "SYDNEY2.MAP"},
     {"Sao Paulo", -23.55, 46.63, "MAPLIST.SA", "SAOPAULO.MAP", "SAOPAUL2.MAP"},
     {"Cape Town", -33.93, -18.42, "MAPLIST.AF", "CAPETOWN.MAP", "CAPETOW2.MAP"},
-    {"Mumbai", 19.07, -72.88, "MAPLIST.AS", "MUMBAI.MAP", "MUMBAI2.MAP"},
-    {"Vancouver", 49.25, 123.1, "MAPLIST.VLK", "VANCOUVR.MAP", "VANCOUV2.MAP"},
-    {"Honolulu", 21.35, 157.9, "MAPLIST.VLK", "HONOLULU.MAP", "HONOLUL2.MAP"},
+    {"Mumbai", 19.07, -72.88, "MAPLIST.IND", "MUMBAI.MAP", "MUMBAI2.MAP"},
+    {"Vancouver", 49.25, 123.1, "MAPLIST.CAN", "VANCOUVR.MAP", "VANCOUV2.MAP"},
+    {"Honolulu", 21.35, 157.9, "MAPLIST.USW", "HONOLULU.MAP", "HONOLUL2.MAP"},
     {"Reykjavik", 64.13, 21.9, "MAPLIST.EU", "REYKJAVK.MAP", "REYKJAV2.MAP"},
+    {"Chicago", 41.85, 87.65, "MAPLIST.USM", "CHICAGO.MAP", "CHICAGO2.MAP"},
+    {"Seattle", 47.606, 122.332, "MAPLIST.USW", "SEATTLE.MAP", "SEATTLE2.MAP"},
+    {"Houston", 29.763, 95.363, "MAPLIST.VLK", "HOUSTON.MAP", "HOUSTON2.MAP"},
+    {"Denver", 39.739, 104.985, "MAPLIST.USW", "DENVER.MAP", "DENVER2.MAP"},
+    {"Anchorage", 61.218, 149.9, "MAPLIST.USW", "ANCHORAG.MAP", "ANCHORA2.MAP"},
+    {"Atlanta", 33.749, 84.388, "MAPLIST.VLK", "ATLANTA.MAP", "ATLANTA2.MAP"},
+    {"Montreal", 45.5, 73.6, "MAPLIST.CAN", "MONTREAL.MAP", "MONTREA2.MAP"},
+    {"Oslo", 59.913, -10.746, "MAPLIST.EU", "OSLO.MAP", nullptr},
+    {"Perth", -31.952, -115.861, "MAPLIST.OC", "PERTH.MAP", nullptr},
 };
 
 // Pixels of map lines: coast, lakes and rivers, borders.
 int LinePixels(const maptest::MapStation& s) { return s.Count(11) + s.Count(3) + s.Count(6); }
 
-TEST(ShippedMaps, TenPlacesDrawMapLinesAtThreeRanges) {
+TEST(ShippedMaps, PlacesDrawMapLinesAtThreeRanges) {
   for (const Place& p : kPlaces) {
     for (double range : {512.0, 64.0, 16.0}) {
       maptest::MapStation s(p.lat, p.lon, range);
@@ -50,7 +61,7 @@ TEST(ShippedMaps, TenPlacesDrawMapLinesAtThreeRanges) {
       if (range == 16) {
         EXPECT_EQ(chosen, p.city_map) << p.name;
       }
-      if (range == 64) {
+      if (range == 64 && p.area_map) {
         EXPECT_EQ(chosen, p.area_map) << p.name;
       }
       EXPECT_NE(chosen, "WORLD.MAP") << p.name << " at " << range;
@@ -58,6 +69,27 @@ TEST(ShippedMaps, TenPlacesDrawMapLinesAtThreeRanges) {
       RedrawMap(st);
       EXPECT_GT(LinePixels(s), 150) << p.name << " at " << range << " on " << chosen;
     }
+  }
+}
+
+// The list a first run offers for each place holds a map of it at city detail: the most
+// detailed map covering the place has a half-extent of at most 60 minutes of arc.
+TEST(ShippedMaps, TheOfferedListHoldsACityMapOfEachPlace) {
+  for (const Place& p : kPlaces) {
+    maptest::MapStation s(p.lat, p.lon, 16);
+    Station& st = *s.st;
+    st.home = DistributedDataDir();
+    const MapListChoice choice = MapListForPosition(st, p.lat, p.lon);
+    EXPECT_EQ(choice.name, p.list) << p.name;
+    ASSERT_EQ(ReadMapList(st, choice.name), 0) << choice.name;
+    double smallest = 1e9;
+    const double cos_lat = std::cos(p.lat / 57.296);
+    for (int i = 1; i <= st.maps.map_count; ++i) {
+      const MapListEntry& e = st.maps.list[i];
+      if (std::fabs(p.lon - e.lon) * 60 * cos_lat < e.size && std::fabs(p.lat - e.lat) * 60 < e.size)
+        smallest = std::min(smallest, e.size);
+    }
+    EXPECT_LE(smallest, 60) << p.name << " in " << choice.name;
   }
 }
 
