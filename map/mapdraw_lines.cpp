@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "map/mapfiles.h"
 #include "map/symbols.h"
+#include "map/plot.h"
 #include "map/view.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -166,8 +167,9 @@ void DrawMapLabels(Station& st) {
     }
     const int len = static_cast<int>(text.size());
     if (len > 0 && 2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632) {
-      Text(st, static_cast<int>(std::lround(y / h)), static_cast<int>(std::lround(x / 8 - len)),
-           text);
+      const int row = static_cast<int>(std::lround(y / h)), col = static_cast<int>(std::lround(x / 8 - len));
+      Text(st, row, col, text);
+      KeepLabelsOff(st, row, col, len);
     }
   }
 }
@@ -265,6 +267,7 @@ void RedrawMap(Station& st) {
   if (mf.redraw_kind == RedrawKind::Full) {
     ClearScreen(fb);
     view.cursor_x = view.cursor_y = 0;
+    ForgetLabels(st);
   }
   MapSlot& slot = DrawnSlot(st);
   SetScaleFactors(st);

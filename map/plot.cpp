@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/notices.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/bearing_fix.h"
@@ -31,7 +32,78 @@ double FieldNumber(const std::string& rec, int col) {
 // The weather alarm test of the weather reports: a station in alarm is drawn in its colour.
 bool WeatherAlarm(const Station& st, const std::string& rec) { return CheckWxAlarm(st, rec) == kAlarmColour; }
 
+// Whether a label at (row, col) of that length would touch one placed for another call: on
+// the same row with less than one blank between.
+bool LabelClashes(const PlotState& ps, const std::string& call, int row, int col, int length) {
+  for (int i = 0; i < ps.label_count; ++i) {
+    const PlacedLabel& p = ps.labels[i];
+    if (p.call != call && p.row == row && col - 1 < p.col + p.length && p.col - 1 < col + length)
+      return true;
+  }
+  return false;
+}
+
+// Remembers where a call's label (or, station false, its symbol) was drawn, in place of the
+// earlier one.
+void RememberLabel(PlotState& ps, const std::string& call, int row, int col, int length,
+                   bool station = true) {
+  int i = 0;
+  while (i < ps.label_count && !(ps.labels[i].call == call && ps.labels[i].station == station)) ++i;
+  if (i == ps.label_count) {
+    if (ps.label_count == static_cast<int>(ps.labels.size())) return;
+    ++ps.label_count;
+  }
+  ps.labels[i] = {call, station, row, col, length};
+}
+
+// The place of a call label: as written, at (row, col) right of the symbol; spread, the first
+// side of the symbol (right, left, above, below) where it clashes with no other label, or
+// none (false) when every side does.
+bool LabelPlace(const Station& st, const std::string& call, int length, int symbol_col, int& row,
+                int& col) {
+  if (st.settings.labels_spread == 0) return true;
+  const PlotState& ps = st.map.plot;
+  const int last_row = R(st) - 2;
+  const int sides[8][2] = {{row, col},
+                           {row, symbol_col - 1 - length},
+                           {row - 1, symbol_col + 1 - length / 2},
+                           {row + 1, symbol_col + 1 - length / 2},
+                           {row - 1, col},
+                           {row + 1, col},
+                           {row - 1, symbol_col - 1 - length},
+                           {row + 1, symbol_col - 1 - length}};
+  for (const auto& side : sides) {
+    if (side[0] < 2 || side[0] > last_row || side[1] < 1 || side[1] + length - 1 > kTextColumns) continue;
+    if (LabelClashes(ps, call, side[0], side[1], length)) continue;
+    row = side[0];
+    col = side[1];
+    return true;
+  }
+  return false;
+}
+
+// A moved station's old label goes with its old symbol: its cells are written blank.
+void EraseLabel(Station& st, const std::string& call) {
+  PlotState& ps = st.map.plot;
+  for (int i = 0; i < ps.label_count; ++i) {
+    if (ps.labels[i].call != call || !ps.labels[i].station) continue;
+    MapText(st, ps.labels[i].row, ps.labels[i].col, std::string(ps.labels[i].length, ' '));
+    ps.labels[i] = ps.labels[--ps.label_count];
+    return;
+  }
+}
+
 }  // namespace
+
+void ForgetLabels(Station& st) {
+  st.map.plot.label_count = 0;
+  st.map.plot.labels_left_out = 0;
+}
+
+void KeepLabelsOff(Station& st, int row, int col, int length) {
+  PlotState& ps = st.map.plot;
+  if (ps.label_count < static_cast<int>(ps.labels.size())) ps.labels[ps.label_count++] = {"", false, row, col, length};
+}
 
 double AgeHours(const Station& st, const std::string& field) {
   const std::string f = Fit(field, 8);
@@ -238,9 +310,19 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     }
     if (st.pending_command == "J" && AgeHours(st, Mid(rec, 10, 8)) > 2) show = false;
     if (st.pending_command == "*" && marked == 0) show = false;
-    if (show && y > h && y < h * (r - 1) && lx > 8 && lx < 616) {
+    const std::string call = Left(rec, 9);
+    if (mode == 2) {
+      EraseLabel(st, call);
+    } else if (show && y > h && y < h * (r - 1) && lx > 8 && lx < 616) {
       label = Left(RTrim(label), Round((616 - lx) / 8));
-      MapText(st, Round((y + 1) / h), Round(lx / 8 + 3), label);
+      int row = Round((y + 1) / h), col = Round(lx / 8 + 3);
+      if (label.empty()) {
+      } else if (LabelPlace(st, call, static_cast<int>(label.size()), Round(x / 8), row, col)) {
+        MapText(st, row, col, label);
+        RememberLabel(ps, call, row, col, static_cast<int>(label.size()));
+      } else {
+        ++ps.labels_left_out;
+      }
     }
   }
   const double radius = symbol != ' ' && mode != 2 ? PhgCircle(st, ps.phg, x, y, colour, colour_index) : 0;
@@ -256,12 +338,30 @@ void DrawRow(Station& st, int row, int mode) {
 
 void StationPass(Station& st) {
   const int last = std::min(st.lists.plist_count, kListRows - 1);
+  st.map.plot.labels_left_out = 0;
+  if (st.settings.labels_spread != 0) {
+    // The symbols first, so that no label is written where a later symbol is painted.
+    const int h = H(st);
+    for (int i = 0; i <= last; ++i) {
+      const RecordPosition pos = TextToPosition(Fit(st.lists.plist[i], kPListWidth));
+      if (pos.lat == 0 && pos.lon == 0) continue;
+      const double x = ProjectLon(st, pos.lon), y = ProjectLat(st, pos.lat);
+      if (x < 0 || x > 639 || y < 0 || y > 349) continue;
+      RememberLabel(st.map.plot, Left(st.lists.plist[i], 9), static_cast<int>(std::floor(y / h)) + 1,
+                    static_cast<int>(std::floor((x - 6) / 8)) + 1, 2, false);
+    }
+  }
   for (int i = 0; i <= last; ++i) {
     double mark = st.lists.mark[i];
     DrwUnit(st, 0, st.lists.plist[i], mark, st.map.plot.filter, 0, 0);
     st.lists.mark[i] = mark;
   }
   DrawFixMark(st);
+  const int left_out = st.map.plot.labels_left_out;
+  if (left_out > 0)
+    BandNotice(st, " " + IntText(left_out) + (left_out == 1 ? " station label" : " station labels") +
+                       " left out: no free side",
+               14);
 }
 
 void FilterNotice(Station& st) {

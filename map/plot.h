@@ -31,8 +31,13 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
 // DrwUnit for P-List row `row` with its mark and the current filter (the position commit's
 // step); a DF station's row also marks the bearings' crossing again.
 void DrawRow(Station& st, int row, int mode);
-// Every P-List entry, own station first, then the mark where the bearing lines cross.
+// Every P-List entry, own station first, then the mark where the bearing lines cross. When
+// labels are spread and some had no free side, the foot band says how many were left out.
 void StationPass(Station& st);
+// A full redraw cleared the map: no call label is on it any more.
+void ForgetLabels(Station& st);
+// A map label written at (row, col): spread call labels keep off its cells.
+void KeepLabelsOff(Station& st, int row, int col, int length);
 
 // Course vector length in pixels for a speed: 9 ln(speed + 2).
 double VectorLength(double speed);

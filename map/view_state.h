@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/limits.h"
 #include "platform/framebuffer.h"
 
 namespace velk {
@@ -23,7 +24,23 @@ struct MapFeatures {
 };
 
 // State kept by the station plotting between calls (map/plot.h).
+// Text cells taken on the map: a station's call label, or what a spread label keeps clear of
+// (a map label, a station's symbol).
+struct PlacedLabel {
+  std::string call;            // columns 1-9 of the record: whose label or symbol, "" a map label
+  bool station = true;         // a call label (else a map label or a symbol)
+  int row = 0, col = 0, length = 0;
+};
+
+// A call label and a symbol per P-List row, and the map labels.
+constexpr int kPlacedCells = 2 * kListRows + kMapLabels;
+
 struct PlotState {
+  // The cells taken on the map since the last full redraw, and how many call labels the
+  // spread left out for want of a free side.
+  std::array<PlacedLabel, kPlacedCells> labels{};
+  int label_count = 0;
+  int labels_left_out = 0;
   double x = 0, y = 0;         // last plotted point
   double x2 = 0, y2 = 0;       // end of its course vector
   std::string filter;          // "", "DoL", "DoM", "DoW" or one symbol character
