@@ -1,4 +1,4 @@
-// The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS and packet forms menus under it.
+// The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS, packet forms and labels menus under it.
 #include "app/setup_menu.h"
 
 #include "core/answer_checks.h"
@@ -297,11 +297,21 @@ void PacketFormsMenu(Station& st) {
   if (key == "C") st.settings.current_forms = -1;
 }
 
+bool StationLabelsMenu(Station& st) {
+  const std::string key = MenuPrompt(st, "Labels: as written / spread");
+  const double before = st.settings.labels_spread;
+  if (key == "A") st.settings.labels_spread = 0;
+  if (key == "S") st.settings.labels_spread = -1;
+  return st.settings.labels_spread != before;
+}
+
 void OtherSettingsMenu(Station& st) {
   Settings& s = st.settings;
-  const std::string key = MenuPrompt(st, "OTHER SETTINGS:  Beeps,  MagVar,  ScreenSaver,  Zone");
+  const std::string key = MenuPrompt(st, "OTHER SETTINGS:  Beeps,  Labels...,  MagVar,  ScreenSaver,  Zone");
   if (key == "B") {
     Toggle(s.quiet);
+  } else if (key == "L") {
+    if (StationLabelsMenu(st) && st.screen == Screen::Map) SelectMapAndRedraw(st);
   } else if (key == "M") {
     const Answer a = AskFor(st, "Enter your magnetic variation in degrees (W is -)");
     if (a.cancelled) return ClearPromptLine(st);

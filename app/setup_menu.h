@@ -31,6 +31,10 @@ void OtherSettingsMenu(Station& st);
 // (the own position with "=" or "@", messages and objects with their leading ":" and ";").
 // Any other answer leaves the setting.
 void PacketFormsMenu(Station& st);
+// "Labels: as written / spread" (OTHER SETTINGS, Labels...): "A" writes each station's label
+// right of its symbol, "S" moves a label that would touch another to a free side of its
+// symbol, or leaves it out. Any other answer leaves the setting. True when it changed.
+bool StationLabelsMenu(Station& st);
 
 // The 6-character grid locator of a position (longitude positive west).
 std::string GridLocator6(double lat, double lon);

@@ -28,6 +28,8 @@ constexpr const char* kMaxPeriodComment = ", Maximum time period between packets
 constexpr const char* kPacketFormsComment = ", Packet forms: current";
 constexpr const char* kOwnFormsComment = ", Packet forms: own";
 constexpr const char* kCwGgaComment = ", CW read-out, GGA only";
+constexpr const char* kLabelsWrittenComment = ", Labels: as written";
+constexpr const char* kLabelsSpreadComment = ", Labels: spread";
 
 // The fields of a comma-separated line, blanks around each removed.
 std::vector<std::string> CommaFields(std::string_view line) {
@@ -295,6 +297,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
   ReadNumber(fields(45), 0, s.cw_enabled);
   ReadNumber(fields(45), 1, s.gga_option);
   if (line(46)) ReadNetLine(*line(46), st.net.settings);
+  ReadNumber(fields(47), 0, s.labels_spread);
 }
 
 bool ReadConfig(Station& st) {
@@ -354,6 +357,7 @@ std::string ConfigText(const Station& st) {
       {s.current_forms != 0, s.current_forms != 0 ? N(-1) + kPacketFormsComment : N(0) + kOwnFormsComment},
       {s.cw_enabled != 0 || s.gga_option != 0, N(s.cw_enabled) + "," + N(s.gga_option) + kCwGgaComment},
       {NetLineNeeded(st.net.settings), NetConfigLine(st.net.settings)},
+      {s.labels_spread == 0, N(s.labels_spread) + (s.labels_spread == 0 ? kLabelsWrittenComment : kLabelsSpreadComment)},
   };
   int written = 0;
   for (int i = 0; i < static_cast<int>(std::size(later)); ++i) {

@@ -246,6 +246,19 @@ TEST(SetupMenu, OtherSettings) {
   EXPECT_EQ(s.time_zone, 5.75);
 }
 
+TEST(SetupMenu, StationLabels) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.st.screen = Screen::Posits;  // no map to redraw
+  EXPECT_EQ(s.labels_spread, -1);  // spread unless chosen
+  m.Choose({"o", "l", "a"});
+  EXPECT_EQ(s.labels_spread, 0);
+  m.Choose({"o", "l", "x"});
+  EXPECT_EQ(s.labels_spread, 0);
+  m.Choose({"o", "l", "s"});
+  EXPECT_EQ(s.labels_spread, -1);
+}
+
 TEST(SetupMenu, PacketForms) {
   MenuStation m;
   Settings& s = m.st.settings;

@@ -233,6 +233,34 @@ TEST(ConfigFile, CwAndGgaOnlyAreALine45) {
   EXPECT_EQ(ConfigText(c.st), ConfigText(a.st));
 }
 
+// Labels "as written" are kept on a line 47, which brings lines 44 to 46 as they are; spread
+// (the default) writes none, and an older file reads as spread.
+TEST(ConfigFile, LabelsAsWrittenAreALine47) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  EXPECT_EQ(a.st.settings.labels_spread, -1);
+  const size_t plain = Lines(ConfigText(a.st)).size();
+  a.st.settings.labels_spread = 0;
+  const std::vector<std::string> lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 47u);
+  EXPECT_EQ(lines[43], " 0 , Packet forms: own");
+  EXPECT_EQ(lines[46], " 0 , Labels: as written");
+  ASSERT_EQ(WriteConfig(a.st), 0);
+
+  TestStation b;
+  ReadBack(b, home);
+  EXPECT_EQ(b.st.settings.labels_spread, 0);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+  std::string older;
+  for (size_t i = 0; i < plain; ++i) older += lines[i] + "\r\n";
+  home.Write("CFIG68.VLK", older);
+  TestStation c;
+  ReadBack(c, home);
+  EXPECT_EQ(c.st.settings.labels_spread, -1);
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);
