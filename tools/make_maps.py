@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""Map maker: writes data/MAPLIST.VLK and the vector maps of data/MAPS.
+"""Map maker: writes the map lists of data/ and the vector maps of data/MAPS.
 
 Coastlines, lakes, rivers and borders come from the GSHHG and DCW data of
 Debian's gmt-gshhg and gmt-dcw packages, exported as polylines by the `gmt`
-program; city labels come from libgweather's Locations.xml (package
-libgweather-4-common) and the zone cities of tzdata's zone1970.tab.
+program; places and their populations from GeoNames as libgeonames0 holds them;
+smaller towns and airports from libgweather's Locations.xml (libgweather-4-common).
 
     apt-get install gmt gmt-gshhg-low gmt-gshhg-high gmt-gshhg-full gmt-dcw \
-        libgweather-4-common tzdata
-    python3 tools/make_maps.py [--out data] [--only NAME ...] [--jobs N]
+        libgweather-4-common libgeonames0
+    python3 tools/make_maps.py [--out data] [--only NAME ...] [--missing [--relabel]] [--jobs N]
     python3 tools/make_maps.py --area LAT LON RANGE_MILES --name NAME [--home DIR]
 
-The first form writes the shipped map lists (MAPLIST.VLK for North America, MAPLIST.EU,
-.AS, .OC, .SA and .AF) and their maps. The second writes one detailed map of an area
+The first form writes the shipped map lists (one per region: LIST_FILES) and their maps;
+--missing makes only the maps not there yet, and --relabel then gives the others the labels
+of today's data without touching their lines. The second writes one detailed map of an area
 (latitude and longitude in degrees, north and east positive) into the station directory's
 MAPS folder and adds it to the map list of its region there.
 
