@@ -72,10 +72,11 @@ TEST(DfRun, CoverageCirclesFollowTheDigitsAtTwoRanges) {
     ASSERT_EQ(shot.width, 640);
     double x = 0, y = 0;
     Pixel(38.9667, 76.4833, range, x, y);
-    // Along the station's row the circle is the white pixel farthest to the left.
+    // Along the station's row the circle is the first white pixel left of the symbol (map
+    // labels may lie farther out).
     const int row = static_cast<int>(std::lround(y));
     int left = -1;
-    for (int px = 0; px < 640 && left < 0; ++px) {
+    for (int px = static_cast<int>(std::lround(x)) - 8; px >= 0 && left < 0; --px) {
       if (shot.At(px, row) == kWhite) left = px;
     }
     EXPECT_NEAR(x - left, radius_mi * 10000 / range / 51, 2) << range;
