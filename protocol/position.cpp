@@ -266,8 +266,12 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
 
 namespace {
 
-// Degrees and minutes (read leniently: blanks of ambiguity end a number) on the globe.
+// Degrees and minutes (read leniently: blanks of ambiguity end a number) on the globe, of
+// digits, blanks and a point only.
 bool AngleInRange(const std::string& degrees, const std::string& minutes, double max_degrees) {
+  for (char c : degrees + minutes) {
+    if (!IsDigit(c) && c != ' ' && c != '.') return false;
+  }
   const double d = Val(degrees), m = Val(minutes);
   return d <= max_degrees && m < 60 && (d < max_degrees || m == 0);
 }

@@ -269,6 +269,16 @@ std::vector<Case> Table() {
   t.push_back({"QX1LG>VELK:;QXSONDE  *092345h4930.00N/01215.00EO" + long_comment, "QXSONDE", "4930.00N01215.00E", ""});
   t.push_back({"QX1LG>VELK:!4930.00N/01215.00E>" + std::string(200, 'y'), "QX1LG", "4930.00N01215.00E", ""});
   // No position: out of range, bad names and fields, cut short, and packets that carry none.
+  // Bad input: bytes over 0x7f, nesting deeper than any gateway, a line of noise.
+  std::string deep = "QX1FAR>VELK:!4930.00N/01215.00E-far";
+  for (int i = 0; i < 10; ++i) deep = "QX1G" + std::to_string(i) + ">VELK:}" + deep;
+  t.push_back(None(deep, "QX1FAR"));
+  std::string noise = "QX1NZ>VELK:";
+  for (int i = 0; i < 256; ++i) noise += static_cast<char>(33 + (i * 37) % 94);
+  t.push_back(None(noise, "QX1NZ"));
+  t.push_back(None("QX1HB>VELK:!49\xb030.00N/01215.00E>", "QX1HB"));
+  t.push_back(None("QX1HB>VELK:!/\x80\x81\x82\x83!!!!>   ", "QX1HB"));
+  t.push_back(None("QX1HB>VELK:@092345z4930.00N/0121\xff.00E>", "QX1HB"));
   for (const Case& c : std::vector<Case>{
            None("QX1BD>VELK:=3426.19N/24051.47E>", "QX1BD"),
            None("QX1BD>VELK:!9126.19N/02405.47E>", "QX1BD"),

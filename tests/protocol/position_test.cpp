@@ -145,9 +145,12 @@ TEST(ReceivedForms, NotPositions) {
 }
 
 TEST(ReceivedForms, GarbledRecordsAreNotStored) {
-  IntakeFixture f;
-  EXPECT_TRUE(f.Feed("N0CALL>VELK:@092345z38%9.11N/07629.15W>"));
-  EXPECT_EQ(RTrim(f.st.lists.plist[1]), "N0CALL    151200 @******/0000.00N/00000.00W/000/000");
+  // A position text of anything but digits, blanks and points is none: no row is made for it.
+  for (const char* line : {"N0CALL>VELK:@092345z38%9.11N/07629.15W>", "N0CALL>VELK:!3859.11N/076\xff9.15W>"}) {
+    IntakeFixture f;
+    EXPECT_FALSE(f.Feed(line)) << line;
+    EXPECT_EQ(f.st.lists.plist_count, 0) << line;
+  }
 }
 
 TEST(Compressed, DecodedIntoItsRewrittenLine) {
