@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/capgrid.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "persist/text_file.h"
@@ -24,14 +25,16 @@ namespace {
 constexpr char kBanner[] = " **** REPLAYING TRACKS *** ";
 constexpr char kPaused[] = " PAUSE!  Hit (P) to continue ";
 constexpr char kCommands[] = " REPLAY COMMANDS: PgUp/Dn, HOME, Calls, Grid, Fast, Med, Slow, Pause, Quit ";
+constexpr char kFollowQuestion[] = "REPLAY: one callsign to AUTOTRACK (the map follows it), or ENTER to see all";
 constexpr int kBannerColumn = 51;
+constexpr int kBannerWidth = 29;  // the longer banner: the shorter one covers it whole
 constexpr int kShownWidth = 79;
 
 void Banner(Station& st, const char* text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
-  PutText(fb, 1, kBannerColumn, text, fb.fg, fb.bg);
-  FrameCells(st, 1, kBannerColumn, static_cast<int>(std::string_view(text).size()), colour);
+  PutText(fb, 1, kBannerColumn, Fit(text, kBannerWidth), fb.fg, fb.bg);
+  FrameCells(st, 1, kBannerColumn, kBannerWidth, colour);
 }
 
 bool PageKey(const std::string& key) {
@@ -54,6 +57,7 @@ void ReplayCommand(Station& st, const std::string& key) {
   else if (key == "M") r.delay_s = kReplayMedium_s;
   else if (key == "S") r.delay_s = kReplaySlow_s;
   else if (key == "P") r.paused = !r.paused;
+  else if (key == "G") CapGridPlot(st);
   else if (key == " ") SelectMapAndRedraw(st);
   Banner(st, kBanner, 11);
   BandNotice(st, kCommands, 14);
@@ -68,7 +72,7 @@ void Replay(Station& st, const std::vector<std::string>& records) {
   const double dead_reckoning = st.settings.dead_reckoning;
   const double centre_lat = v.centre_lat, centre_lon = v.centre_lon, range = v.range;
 
-  r.filter = Upper(Trim(Ask(st, "Enter one callsign to AUTOTRACK, or hit ENTER to see all")));
+  r.filter = Upper(Trim(Ask(st, kFollowQuestion)));
   SelectMapAndRedraw(st);
   st.screen = Screen::Map;
   ClearPromptLine(st);

@@ -37,7 +37,9 @@ class ReplayPlatform : public PersistPlatform {
     if (!row.empty() && (shown.empty() || shown.back() != row)) shown.push_back(row);
     const std::string top(fb.text_chars.begin(), fb.text_chars.begin() + 80);
     if (top.find(" PAUSE!  Hit (P) to continue ") != std::string::npos) pause_seen = true;
+    if (top.find("REPLAYING") != std::string::npos) banners.push_back(RTrim(top.substr(50)));
   }
+  std::vector<std::string> banners;  // the top row from column 51 whenever it held the replay banner
 };
 
 class ReplayTest : public PersistTest {
@@ -101,11 +103,25 @@ TEST_F(ReplayTest, KeysChangeTheSpeedPauseAndQuit) {
   EXPECT_EQ(rp.polls, 5);
   EXPECT_NEAR(rp.now - start, 4 * 0.1, 0.05);
   EXPECT_TRUE(rp.pause_seen);
+  ASSERT_FALSE(rp.banners.empty());
+  for (const std::string& b : rp.banners) EXPECT_EQ(b, " **** REPLAYING TRACKS ***");  // nothing of the pause
+  EXPECT_NE(rp.screen_at_key.find("REPLAY: one callsign to AUTOTRACK"), std::string::npos);
   // The view and the dead-reckoning control come back as they were.
   EXPECT_EQ(st.map.centre_lat, 39);
   EXPECT_EQ(st.map.centre_lon, 76.5);
   EXPECT_EQ(st.settings.dead_reckoning, -1);
   EXPECT_FALSE(st.persist.replay.paused);
+}
+
+TEST_F(ReplayTest, GDrawsTheCapGrid) {
+  Write("SYSTEM/CAPGRID.dat", "WASHIN 40    79    28 16\r\n");
+  st.lists.track_count = 2;
+  for (int i = 1; i <= 2; ++i) st.lists.track[i] = Rec("K" + IntText(i));
+  rp.at_poll = {{0, "g"}};
+  Type("");
+  ReplayFromMemory(st);
+  EXPECT_TRUE(st.capgrid.loaded);
+  EXPECT_EQ(st.capgrid.count, 1);
 }
 
 TEST_F(ReplayTest, AFileReplaysItsRecordsAndCountsBrokenLines) {
