@@ -406,7 +406,7 @@ void PListHookedCommands(Station& st, int row) {
     return;
   }
   std::string& rec = l.plist[row];
-  bool rewrite = true;
+  bool rewrite = true, deleted = false;
   if (key == "Q") {
     QuitObject(st, row);
   } else if (key == "K") {
@@ -425,7 +425,7 @@ void PListHookedCommands(Station& st, int row) {
       l.alarm = row;
     }
   } else if (key == "D") {
-    DeleteObjectRow(st, row);
+    deleted = DeleteObjectRow(st, row);
   } else {
     rewrite = false;
   }
@@ -437,7 +437,7 @@ void PListHookedCommands(Station& st, int row) {
     PutText(fb, screen_row, 10, Mid(PositsRow(st, row), 10, 71), fb.fg, fb.bg);
   }
   ShowPositsList(st);
-  if (key == "D" && row > 0) HookCursorStep(st, -1);
+  if (deleted) HookCursorStep(st, -1);  // a refused delete leaves the cursor on its row
 }
 
 void DeleteHooked(Station& st) {

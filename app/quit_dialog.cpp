@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tones.h"
+#include "core/trap.h"
 #include "link/kiss_link.h"
 #include "link/tnc.h"
 #include "persist/backup.h"
@@ -89,7 +90,7 @@ bool QuitDialog(Station& st) {
   Framebuffer& fb = st.platform->Screen();
   const int r = st.display.bottom_row;
   std::vector<std::string> restore;
-  const bool have_restore = ReadLines(StationPath(st, kRestoreFile), restore) == 0;
+  const bool have_restore = ReadSystemFile(st, kRestoreFile, restore) == 0;
 
   ClearScreen(fb);
   st.screen = Screen::Other;

@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "core/status_line.h"
 #include "core/lists.h"
+#include "core/notices.h"
 #include "core/trap.h"
 #include "core/prompts.h"
 #include "core/tones.h"
@@ -194,6 +195,7 @@ void Startup(Station& st, const RunOptions& options) {
   OpenPorts(st);
   // The status line says so while the own station has no position.
   DrawStatusLine(st);
+  if (!st.maps.list_notice.empty()) BandNotice(st, st.maps.list_notice, 12);
   // What the TNC said while it was set up is discarded, but for the packets it heard.
   FlushTnc(st);
   p.Present();

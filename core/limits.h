@@ -1,6 +1,8 @@
 // Capacities of every fixed table of the station, each with its reason.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/screen_size.h"
 
 namespace velk {
@@ -59,6 +61,10 @@ constexpr int kTelemetryLinesPerPage = 16;  // report lines shown before ">MORE.
 // NMEA log lines one intake call can leave for the log: a 3-second acquisition takes at most
 // one GGA per 0.2-second wait and one RMC.
 constexpr int kNmeaLogQueue = 32;
+
+// A distributed text file (TNC command files, RESTORE.TNC, tables, help) larger than this is
+// not read: a TNC command file of 30 MB would hold the start for hours.
+constexpr std::uintmax_t kMaxSystemFileBytes = 1 << 20;
 
 // A monitor line longer than this is cut before decoding: the longest record holds 120 columns.
 constexpr int kMaxLineLength = 512;

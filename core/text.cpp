@@ -148,6 +148,30 @@ double Val(std::string_view s) {
   return std::isfinite(v) ? v : 0;
 }
 
+bool StartsWithNumber(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  return i < s.size() && IsDigit(s[i]);
+}
+
+bool ReadPlainNumber(std::string_view s, double& value) {
+  const std::string t = Trim(s);
+  size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+  bool digit = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (IsDigit(t[i])) digit = true;
+    else if (t[i] == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digit) return false;
+  const double v = Val(t);
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
 std::string NumText(double v) {
   if (!std::isfinite(v)) v = 0;
   // Single precision: round to 7 significant digits.

@@ -48,6 +48,12 @@ inline std::string Spaces(int n) { return Repeat(n, ' '); }
 // decimal point and an optional exponent; reading stops at the first other character.
 // "12abc" reads 12, "" and "abc" read 0.
 double Val(std::string_view s);
+// Whether Val reads a number at the start of s rather than giving 0 for text: after leading
+// blanks, an optional sign, an optional point, then a digit (" 39 DEFAULT", "-.5", "7").
+bool StartsWithNumber(std::string_view s);
+// A plain number and nothing else: blanks around, an optional sign, digits with at most one
+// point ("-76.5", " 12 ", ".5"); value is set only when it reads and is finite.
+bool ReadPlainNumber(std::string_view s, double& value);
 
 // Number text (STR$): a leading blank when not negative, no zero before the decimal
 // point, at most 7 significant digits: 30 -> " 30", -1 -> "-1", 0.125 -> " .125".

@@ -2,6 +2,7 @@
 #include "core/trap.h"
 
 #include "core/event_tones.h"
+#include "core/notices.h"
 
 #include <csignal>
 #include <cstring>
@@ -57,9 +58,19 @@ void WaitForEnter(Station& st) {
 
 }  // namespace
 
-int ReadStationFile(Station& st, const std::string& name, std::vector<std::string>& lines) {
+int ReadSystemFile(Station& st, const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
   const fs::path path = ResolveName(st.home, name);
-  const int err = path.empty() ? kErrBadFileName : ReadLines(path, lines);
+  if (path.empty()) return kErrBadFileName;
+  if (FileLargerThan(path, kMaxSystemFileBytes)) {
+    BandNotice(st, " " + name + " is larger than 1 MB: not read ", 12);
+    return kErrBadFileName;
+  }
+  return ReadLines(path, lines);
+}
+
+int ReadStationFile(Station& st, const std::string& name, std::vector<std::string>& lines) {
+  const int err = ReadSystemFile(st, name, lines);
   if (err != 0) Trap(st, err, name);
   return err;
 }

@@ -25,8 +25,12 @@ constexpr int kTrapRetries = 3;
 // the final report, waits for Enter and returns GiveUp; the caller then throws ProgramEnd.
 TrapAction Trap(Station& st, int code, const std::string& file_name = "");
 
-// Reads a file of the station directory (a DOS-style name such as "SYSTEM\\X.dat") into
-// lines; a failure is reported through the trap. Returns 0 or the error code.
+// Reads a distributed text file of the station directory (a DOS-style name such as
+// "SYSTEM\\initTAPR.tnc": TNC command files, tables, help) into lines. One over
+// kMaxSystemFileBytes is not read: a notice names it and kErrBadFileName is returned.
+// Returns 0 or the error code; reports nothing else.
+int ReadSystemFile(Station& st, const std::string& name, std::vector<std::string>& lines);
+// ReadSystemFile, with a failure reported through the trap.
 int ReadStationFile(Station& st, const std::string& name, std::vector<std::string>& lines);
 
 // Runs op (0 or an error code) through the trap, retrying while the trap asks (at most

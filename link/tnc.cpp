@@ -229,7 +229,7 @@ void InitKissTnc(Station& st) {
   KissResetConverse(st.kiss);
   const std::string file = "initKISS.tnc";
   std::vector<std::string> lines;
-  if (ReadLines(ResolveName(st.home, "SYSTEM\\" + file), lines) != 0) {
+  if (ReadSystemFile(st, "SYSTEM\\" + file, lines) != 0) {
     LinkTrap(st, kErrNotFound, file);
     return;
   }
@@ -256,7 +256,7 @@ void InitTnc(Station& st) {
 
   std::string file = s.aea != 0 ? "initAEA.tnc" : "initTAPR.tnc";
   std::vector<std::string> lines;
-  if (ReadLines(ResolveName(st.home, "SYSTEM\\" + file), lines) != 0) {
+  if (ReadSystemFile(st, "SYSTEM\\" + file, lines) != 0) {
     LinkTrap(st, kErrNotFound, file);
   } else {
     for (const auto& line : lines) {

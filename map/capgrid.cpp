@@ -26,19 +26,6 @@ constexpr int kReadoutColumns = 16;
 
 int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
-bool Number(const std::string& text, double& value) {
-  const std::string t = Trim(text);
-  if (t.empty()) return false;
-  bool digit = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') digit = true;
-    else if (!(c == '.' || ((c == '-' || c == '+') && i == 0))) return false;
-  }
-  value = Val(t);
-  return digit;
-}
-
 // Text ending at a point, one text row higher, as the map's border names are written; never
 // over the cursor readout (rows 1-4, columns 1-16).
 void TextEndingAt(Station& st, double x, double y, const std::string& text) {
@@ -61,9 +48,9 @@ int ParseCapCharts(CapGridState& grid, const std::vector<std::string>& lines) {
     CapChart c;
     c.name = RTrim(Left(line, 6));
     double cols = 0, rows = 0;
-    const bool ok = !Trim(c.name).empty() && Number(Mid(line, 8, 5), c.north) &&
-                    Number(Mid(line, 14, 5), c.west) && Number(Mid(line, 20, 2), cols) &&
-                    Number(Mid(line, 23, 2), rows) && std::fabs(c.north) <= 90 &&
+    const bool ok = !Trim(c.name).empty() && ReadPlainNumber(Mid(line, 8, 5), c.north) &&
+                    ReadPlainNumber(Mid(line, 14, 5), c.west) && ReadPlainNumber(Mid(line, 20, 2), cols) &&
+                    ReadPlainNumber(Mid(line, 23, 2), rows) && std::fabs(c.north) <= 90 &&
                     std::fabs(c.west) <= 180 && cols >= 1 && rows >= 1 &&
                     cols == std::floor(cols) && rows == std::floor(rows) &&
                     c.north - rows * kCell >= -90;

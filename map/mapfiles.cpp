@@ -108,12 +108,50 @@ std::vector<MapListEntry> MapListEntries(const std::vector<std::string>& lines) 
   return entries;
 }
 
+// The first line of a MAPLIST that does not read (1-based), or 0: the view (lines 1-3, a
+// range above 0), the "* BEGIN *" line, and entries of a name, latitude, longitude and size.
+int DamagedMapListLine(const std::vector<std::string>& lines) {
+  auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+  for (size_t n = 1; n <= 3; ++n) {
+    if (!StartsWithNumber(line(n))) return static_cast<int>(n);
+  }
+  if (!(Val(line(3)) > 0)) return 3;
+  size_t n = 5;
+  while (n <= lines.size() && Trim(lines[n - 1]) != "* BEGIN *") ++n;
+  if (n > lines.size()) return static_cast<int>(n);
+  int entries = 0;
+  for (++n; n <= lines.size(); ++n) {
+    const std::vector<std::string> f = SplitFields(lines[n - 1]);
+    const std::string entry_name = Trim(f[0]);
+    if (entry_name.empty() || entry_name[0] == '*') continue;
+    if (f.size() < 4 || !StartsWithNumber(f[1]) || !StartsWithNumber(f[2]) || !StartsWithNumber(f[3]) || !(Val(f[3]) > 0))
+      return static_cast<int>(n);
+    ++entries;
+  }
+  return entries > 0 ? 0 : static_cast<int>(n);
+}
+
 }  // namespace
 
 int ReadMapList(Station& st, const std::string& name) {
+  st.maps.list_notice.clear();
   std::vector<std::string> lines;
-  int code = ReadLines(ResolveName(st.home, name), lines);
-  if (code != 0) return kErrNotFound;
+  const int code = ReadLines(ResolveName(st.home, name), lines);
+  const int damaged = code == 0 ? DamagedMapListLine(lines) : 0;
+  if (code != 0 || damaged > 0) {
+    // The distributed list of that name takes the place of a missing or damaged one.
+    std::vector<std::string> shipped;
+    const fs::path distributed = st.share_dir.empty() ? fs::path() : ResolveName(st.share_dir, name);
+    const bool usable = !distributed.empty() && ReadLines(distributed, shipped) == 0 && DamagedMapListLine(shipped) == 0;
+    if (usable) {
+      const std::string why = code != 0 ? " not found" : " line " + IntText(damaged) + " does not read";
+      st.maps.list_notice = " " + name + why + ": the distributed " + name + " is used ";
+      BandNotice(st, st.maps.list_notice, 12);
+      lines = std::move(shipped);
+    } else if (code != 0) {
+      return kErrNotFound;
+    }
+  }
   auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
 
   MapFiles& mf = st.maps;
@@ -157,6 +195,7 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
   if (!(view.range > 0) || !std::isfinite(view.range)) view.range = 8192;
   view.range = std::pow(2.0, std::floor(std::log(view.range) / std::log(2.0) + 0.000001));
   SelectMapAndRedraw(st);
+  if (!st.maps.list_notice.empty()) BandNotice(st, st.maps.list_notice, 12);
   return 0;
 }
 

@@ -15,8 +15,10 @@ namespace velk {
 struct Station;
 
 // Reads a MAPLIST file (a name in the station directory) into the list without touching the
-// view: 0, or kErrNotFound when the file is missing (the list is then unchanged). Sets
-// saved view 1, the default-list flag and, from line 4, the SSID symbol table.
+// view: 0, or kErrNotFound when the file is missing (the list is then unchanged). A missing
+// list, or one with a line that does not read, gives way to the distributed list of that
+// name, with a notice naming the file and the line. Sets saved view 1, the default-list
+// flag and, from line 4, the SSID symbol table.
 int ReadMapList(Station& st, const std::string& name);
 // ReadMapList, then (take_view) the centre, range and cursor from view 1, the range rounded
 // down to a power of two, and the map drawn. 0 or kErrNotFound.

@@ -67,6 +67,7 @@ struct MapFiles {
   int next_slot = 0;           // slot the next load goes into (beyond 3: evict)
   bool keep_choice = false;    // the next SelectMap keeps chosen (Altmap, Overlay)
   bool any_loaded = false;     // a map file was read since start-up
+  std::string list_notice;     // why the distributed map list stands in (empty: it does not)
   RedrawKind redraw_kind = RedrawKind::Full;
   bool borders_mode = false;   // map borders shown until Space
   bool hierarchy = false;

@@ -278,6 +278,12 @@ int ReadFile(const fs::path& file, std::string& content) {
   return 0;
 }
 
+bool FileLargerThan(const fs::path& file, std::uintmax_t max_bytes) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return !ec && size > max_bytes;
+}
+
 int ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   lines.clear();
   std::string content;

@@ -39,6 +39,8 @@ fs::path ResolveName(const fs::path& root, std::string_view dos_name);
 int ReadLines(const fs::path& file, std::vector<std::string>& lines);
 // Reads a whole file. Returns 0 or an error code.
 int ReadFile(const fs::path& file, std::string& content);
+// Whether a file holds more than max_bytes (false when its size cannot be read).
+bool FileLargerThan(const fs::path& file, std::uintmax_t max_bytes);
 // Replaces a whole file atomically: written to a temporary file beside it, flushed, renamed.
 // Returns 0, or kErrPathNotFound (no such folder) / kErrBadFileName (could not be written,
 // disk full); the old file is then unchanged. why, when given, gets the reason ("disk full",

@@ -89,7 +89,7 @@ int LoadNwsSites(Station& st) {
   const double dlat = range / 60, dlon = range / (60 * cos_lat);
 
   std::vector<std::string> lines;
-  const int code = ReadLines(ResolveName(st.home, kNwsSitesFile), lines);
+  const int code = ReadSystemFile(st, kNwsSitesFile, lines);
   if (code != 0) {
     Trap(st, code, kNwsSitesFile);
     LastRow(st, "", 0);

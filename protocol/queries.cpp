@@ -29,27 +29,6 @@ double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
 int BandFactor(const Station& st) { return st.settings.hf != 0 ? 2 : 1; }
 
-// A field that reads as a number as a whole: blanks around it, a sign, digits and one point.
-bool NumberField(std::string_view field, double& value) {
-  const std::string t = Trim(field);
-  if (t.empty()) return false;
-  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digit) return false;
-  value = Val(t);
-  return std::isfinite(value);
-}
-
 std::uint64_t NextRandom(QueriesState& q) {
   std::uint64_t z = (q.random_state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -84,9 +63,9 @@ bool ReadQueryArea(std::string_view query, QueryArea& area) {
   area = QueryArea{};
   if (static_cast<int>(query.size()) <= kPositionalLength) return true;
   double lat = 0, lon_east = 0, radius = 0;
-  if (!NumberField(Mid(query, 7, 6), lat) || Mid(query, 13, 1) != "," ||
-      !NumberField(Mid(query, 14, 7), lon_east) || Mid(query, 21, 1) != "," ||
-      !NumberField(Mid(query, 22), radius)) {
+  if (!ReadPlainNumber(Mid(query, 7, 6), lat) || Mid(query, 13, 1) != "," ||
+      !ReadPlainNumber(Mid(query, 14, 7), lon_east) || Mid(query, 21, 1) != "," ||
+      !ReadPlainNumber(Mid(query, 22), radius)) {
     return false;
   }
   if (std::fabs(lat) > 90 || std::fabs(lon_east) > 180) return false;
@@ -154,7 +133,7 @@ void QueryCommand(Station& st, double lat, double lon) {
   const std::string answer =
       Ask(st, "Enter Query radius in miles if other than" + NumText(radius) + " ");
   double typed = 0;
-  if (NumberField(answer, typed) && typed > 0) radius = typed;
+  if (ReadPlainNumber(answer, typed) && typed > 0) radius = typed;
   QueueQuery(st, PositionalQuery(lat, lon, radius), kQueryRepeats);
 }
 

@@ -23,21 +23,6 @@ bool IsWord(const std::string& w) {
   return false;
 }
 
-// A plain number: optional sign, digits with at most one point, nothing else.
-bool NumberText(const std::string& s, double& value) {
-  const std::string t = Trim(s);
-  size_t i = 0, digits = 0, points = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') ++digits;
-    else if (t[i] == '.' && points == 0) ++points;
-    else return false;
-  }
-  if (digits == 0) return false;
-  value = Val(t);
-  return std::isfinite(value);
-}
-
 // The list without a trailing message number ("{3", "{12").
 std::string WithoutNumber(const std::string& list) {
   const std::string t = RTrim(list);
@@ -114,7 +99,7 @@ void ApplyDefinition(TelemetryDefinitions& d, const std::string& word, const std
         double v = fallback[j];
         if (i < f.size()) {
           if (Trim(f[i]).empty()) v = 0;
-          else if (!NumberText(f[i], v)) d.eqn_valid[k] = false;
+          else if (!ReadPlainNumber(f[i], v)) d.eqn_valid[k] = false;
         }
         d.eqns[i] = v;
       }
@@ -155,7 +140,7 @@ bool ReadTelemetryReport(const std::string& row, TelemetryReport& r) {
   const std::vector<std::string> f = Fields(RTrim(Mid(row, 24)));
   for (int k = 0; k < 4; ++k) {
     double v = 0;
-    if (k < static_cast<int>(f.size()) && NumberText(f[k], v)) {
+    if (k < static_cast<int>(f.size()) && ReadPlainNumber(f[k], v)) {
       r.reading_valid[k] = true;
       r.reading[k] = v;
     }

@@ -141,6 +141,15 @@ TEST_F(KeyStepTest, PListHookedCommandsTrackMarkKillAndDelete) {
   Press("\r");
   EXPECT_EQ(st.lists.plist_count, 2);
   EXPECT_EQ(HookRow(st, 0), 1);
+  // A refused delete (a live own object) leaves the cursor where it was.
+  WriteAt(st.lists.plist[2], 18, "+");
+  Press(ExtendedKey(scan::kDown));
+  ASSERT_EQ(HookRow(st, 0), 2);
+  Key("d");
+  Press("\r");
+  EXPECT_EQ(st.lists.plist_count, 2);
+  EXPECT_EQ(HookRow(st, 0), 2);
+  Press(ExtendedKey(scan::kUp));
   Key("a");
   Press("\r");
   EXPECT_EQ(st.lists.alarm, 1);

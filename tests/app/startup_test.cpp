@@ -165,21 +165,26 @@ TEST_F(StartupTest, TheSequenceRunsInItsOrder) {
 }
 
 TEST_F(StartupTest, AMissingMapListEndsTheProgramOnlyWithoutAMapCentre) {
+  // Without the distributed list either: nothing to draw.
+  const std::filesystem::path empty_share = MakeHome("nomaps-share", false, false);
+  st.share_dir = empty_share;
   st.home = MakeHome("nomaps", false, false);
   fake.keys = kFirstRunKeys;
   RunOptions options;
   EXPECT_THROW(Startup(st, options), ProgramEnd);
   EXPECT_EQ(Row(1), "Can't run without MAPLIST.VLK file!");
   std::filesystem::remove_all(st.home);
+  std::filesystem::remove_all(empty_share);
 
-  // A configured station has its map centre and runs on.
+  // A configured station has its map centre and runs on; the distributed list stands in.
   Station set;
   set.platform = &fake;
   set.share_dir = DistributedDataDir();
   set.home = MakeHome("nomaps-configured", false, true);
   Startup(set, options);
-  EXPECT_NE(TextGrid(fake.fb).find("FILE NOT FOUND"), std::string::npos);
+  EXPECT_NE(TextGrid(fake.fb).find("MAPLIST.VLK not found: the distributed MAPLIST.VLK is used"), std::string::npos);
   EXPECT_EQ(set.settings.maplist_name, "MAPLIST.VLK");
+  EXPECT_GT(set.maps.map_count, 0);
   std::filesystem::remove_all(set.home);
 }
 

@@ -59,6 +59,20 @@ TEST(TextHelpers, ValIsLenient) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.want) << c.in;
 }
 
+TEST(TextHelpers, NumbersThatStartATextAndPlainNumbers) {
+  for (const char* yes : {"39", " 39 DEFAULT", "-.5", "+7", ".125x"}) EXPECT_TRUE(StartsWithNumber(yes)) << yes;
+  for (const char* no : {"", "x39", "-", "-.", ". 5", "--1"}) EXPECT_FALSE(StartsWithNumber(no)) << no;
+  struct Case { const char* in; bool reads; double value; };
+  const Case cases[] = {{" -76.5 ", true, -76.5}, {"12", true, 12}, {".5", true, 0.5}, {"+3.", true, 3},
+                        {"1.2.3", false, 9}, {"12abc", false, 9}, {"", false, 9}, {"-", false, 9},
+                        {"1 2", false, 9}, {"1e3", false, 9}};
+  for (const Case& c : cases) {
+    double v = 9;
+    EXPECT_EQ(ReadPlainNumber(c.in, v), c.reads) << c.in;
+    EXPECT_DOUBLE_EQ(v, c.value) << c.in;
+  }
+}
+
 TEST(TextHelpers, NumberText) {
   struct Case { double in; const char* want; };
   const Case cases[] = {{30, " 30"}, {-1, "-1"}, {0.125, " .125"}, {-0.5, "-.5"}, {0, " 0"},

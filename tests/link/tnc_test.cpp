@@ -13,6 +13,8 @@
 #include "tests/core/fake_platform.h"
 #include "app/drain.h"
 #include "core/lists.h"
+#include "core/limits.h"
+#include "platform/framebuffer.h"
 
 namespace velk {
 namespace {
@@ -159,6 +161,17 @@ TEST_F(LinkTest, InitTncGoesOnWithoutItsCommandFile) {
   EXPECT_EQ(st.last_error, kErrNotFound);
   EXPECT_EQ(Written(), "\x03\x03\x03UN VELK VIA RELAY\rMYCALL QX3AB-9\rMYA RELAY\rconv\r");
   EXPECT_NEAR(Elapsed(start), 1.2 + 4 * 0.16, 1e-6);
+}
+
+TEST_F(LinkTest, ACommandFileOverOneMegabyteIsRefusedWithANotice) {
+  {
+    std::ofstream big(home / "SYSTEM" / "initTAPR.tnc", std::ios::binary);
+    const std::string line = "MONITOR ON\r\n";
+    for (std::size_t n = 0; n <= kMaxSystemFileBytes / line.size(); ++n) big << line;
+  }
+  InitTnc(st);
+  EXPECT_EQ(Written(), "\x03\x03\x03UN VELK VIA RELAY\rMYCALL QX3AB-9\rMYA RELAY\rconv\r");
+  EXPECT_NE(TextGrid(pf.fb).find("SYSTEM\\initTAPR.tnc is larger than 1 MB: not read"), std::string::npos);
 }
 
 TEST_F(LinkTest, ANonWideAliasTakesWideOutOfTheOwnRecord) {

@@ -88,6 +88,43 @@ TEST_F(MapFilesTest, MapsAreReadFromTheShareFolderUnlessTheStationHasItsOwn) {
   EXPECT_EQ(FindMapFile(st, "NONE.MAP"), dir / "MAPS" / "NONE.MAP");
 }
 
+// A missing or damaged map list gives way to the distributed one, with a notice naming the
+// file and the line; without a distributed one a damaged list is read as it is.
+TEST_F(MapFilesTest, AMissingOrDamagedMapListFallsBackToTheDistributedOne) {
+  const fs::path share = dir / "share";
+  fs::create_directories(share);
+  std::ofstream(share / "MAPLIST.VLK") << "38.5\r\n76.5\r\n64\r\n0\r\n* BEGIN *\r\nusa.map, 39, 96, 1500\r\n";
+  st.share_dir = share;
+  const struct {
+    const char* list;  // nullptr: no file
+    const char* notice;
+  } cases[] = {
+      {nullptr, " MAPLIST.VLK not found: the distributed MAPLIST.VLK is used"},
+      {"38.97\r\nnorth\r\n16\r\n0\r\n* BEGIN *\r\nmine.map, 39, 76, 20\r\n", " MAPLIST.VLK line 2 does not read"},
+      {"38.97\r\n76.48\r\n16\r\n0\r\nmine.map, 39, 76, 20\r\n", " MAPLIST.VLK line 6 does not read"},
+      {"38.97\r\n76.48\r\n16\r\n0\r\n* BEGIN *\r\nmine.map, 39, 76, 20\r\nbad.map, 39\r\n", " MAPLIST.VLK line 7 does not read"},
+      {"38.97\r\n76.48\r\n16\r\n0\r\n* BEGIN *\r\n\x01\x02\xff", " MAPLIST.VLK line 6 does not read"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir / "MAPLIST.VLK");
+    if (c.list) Write("MAPLIST.VLK", c.list);
+    ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0) << c.notice;
+    EXPECT_EQ(st.maps.map_count, 1) << c.notice;
+    EXPECT_EQ(Trim(st.maps.list[1].name), "usa.map") << c.notice;
+    EXPECT_NE(TextGrid(platform.fb).find(c.notice), std::string::npos) << c.notice;
+  }
+  // A good list is read as it is; with no distributed list a damaged one is too.
+  WriteList("mine.map, 39, 76, 20\r\n");
+  ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
+  EXPECT_EQ(Trim(st.maps.list[1].name), "mine.map");
+  st.share_dir.clear();
+  Write("MAPLIST.VLK", "38.97\r\nnorth\r\n16\r\n0\r\n* BEGIN *\r\nmine.map, 39, 76, 20\r\n");
+  ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
+  EXPECT_EQ(Trim(st.maps.list[1].name), "mine.map");
+  fs::remove(dir / "MAPLIST.VLK");
+  EXPECT_EQ(ReadMapList(st, "MAPLIST.VLK"), kErrNotFound);
+}
+
 // A new station directory holds no copies of the distributed maps.
 TEST(StationDir, ANewStationDirectoryTakesUnderOneMegabyte) {
   const fs::path home = fs::temp_directory_path() / ("velk_newhome_" + std::to_string(::getpid()));
