@@ -10,6 +10,7 @@
 #include "app/firstrun.h"
 #include "housekeeping/housekeeping.h"
 #include "core/layout.h"
+#include "core/notices.h"
 #include "core/prompts.h"
 #include "app/program.h"
 #include "core/station.h"
@@ -198,6 +199,11 @@ void Startup(Station& st, const RunOptions& options) {
   if (!st.maps.list_notice.empty()) BandNotice(st, st.maps.list_notice, 12);
   // What the TNC said while it was set up is discarded, but for the packets it heard.
   FlushTnc(st);
+  // A configuration with damaged lines says so where it stays seen.
+  if (!st.persist.config.refused_notice.empty()) {
+    BandNotice(st, " " + st.persist.config.refused_notice, 12);
+    std::cerr << "velk: " << st.persist.config.refused_notice << std::endl;
+  }
   p.Present();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/lists.h"
+#include "core/notices.h"
 #include "core/prompts.h"
 #include "core/station.h"
 #include "core/status_line.h"
@@ -236,9 +237,30 @@ void ReadNetLine(const std::string& text, NetSettings& n) {
 
 }  // namespace
 
-void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
+std::vector<int> RefuseDamagedLines(std::vector<std::string>& lines, std::vector<bool>& refused) {
+  std::vector<int> numbers;
+  refused.assign(lines.size(), false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const bool blank_separated = n == 24 || (n >= 40 && n <= 43);  // a tab parts their fields
+    for (char c : lines[i]) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if ((u >= 32 && u <= 126) || (c == '\t' && blank_separated)) continue;
+      refused[i] = true;
+      numbers.push_back(n);
+      lines[i].clear();
+      break;
+    }
+  }
+  return numbers;
+}
+
+void ApplyConfigLines(Station& st, const std::vector<std::string>& lines,
+                      const std::vector<bool>& refused) {
   Settings& s = st.settings;
+  // A refused line reads as a line the file lacks: its values keep their defaults.
   auto line = [&](int n) -> const std::string* {
+    if (n <= static_cast<int>(refused.size()) && refused[n - 1]) return nullptr;
     return n <= static_cast<int>(lines.size()) ? &lines[n - 1] : nullptr;
   };
   auto fields = [&](int n) { return line(n) ? CommaFields(*line(n)) : std::vector<std::string>{}; };
@@ -311,8 +333,18 @@ bool ReadConfig(Station& st) {
   }
   if (code != 0) lines.clear();  // unreadable: defaults for everything, as for an empty file
   if (lines.size() > static_cast<size_t>(kConfigLinesMost)) lines.resize(kConfigLinesMost);
-  ApplyConfigLines(st, lines);
+  std::vector<bool> refused;
+  const std::vector<int> damaged = RefuseDamagedLines(lines, refused);
+  ApplyConfigLines(st, lines, refused);
   MarkSetupSaved(st);
+  st.persist.config.refused_notice.clear();
+  if (!damaged.empty()) {
+    std::string which;
+    for (int n : damaged) which += (which.empty() ? "" : ", ") + IntText(n);
+    st.persist.config.refused_notice = st.settings.config_name + (damaged.size() == 1 ? " line " : " lines ") +
+                                       which + ": not printable text, the default is used";
+    BandNotice(st, " " + st.persist.config.refused_notice, 12);
+  }
   if (lines.size() < static_cast<size_t>(kConfigLines)) Trap(st, kErrPastEnd, st.settings.config_name);
   return true;
 }

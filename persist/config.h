@@ -32,11 +32,18 @@ void ApplyDefaults(Station& st);
 
 // Reads the file into the settings and the own records (rows 0 of the P-List and LATEST).
 // Returns false when the file is missing (reported as "-NotFound", error 53); the settings
-// then keep their defaults. Lines missing from a short file, and fields that cannot be read,
-// keep their defaults too.
+// then keep their defaults. Lines missing from a short file, fields that cannot be read, and
+// lines with characters that are not printable text keep their defaults too (the notice
+// naming the file and the lines is kept in st.persist.config.refused_notice and shown).
 bool ReadConfig(Station& st);
-// Applies the lines of a file (without their line ends) to the settings.
-void ApplyConfigLines(Station& st, const std::vector<std::string>& lines);
+// Applies the lines of a file (without their line ends) to the settings; a line marked in
+// refused is taken as missing.
+void ApplyConfigLines(Station& st, const std::vector<std::string>& lines,
+                      const std::vector<bool>& refused = {});
+// Refuses the lines that hold control characters or bytes outside printable text (a tab
+// parts the fields of the blank-separated lines 24 and 40-43): each is emptied and marked in
+// refused. Returns their line numbers.
+std::vector<int> RefuseDamagedLines(std::vector<std::string>& lines, std::vector<bool>& refused);
 // The file's text: 43 lines, each ended by CR LF.
 std::string ConfigText(const Station& st);
 

@@ -40,6 +40,7 @@ struct ReplayState {
 struct ConfigState {
   bool known = false;              // the file was read, written or tried: saved_setup holds it
   std::string saved_setup;         // SetupText when the file was last read or written
+  std::string refused_notice;      // what the last read refused (damaged lines), "" for nothing
 };
 
 struct PersistState {

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/app/run_script.h"
+#include "tests/app/tnc_station.h"
 
 namespace velk {
 namespace {
@@ -116,6 +119,56 @@ TEST(ConfigRun, SwitchAndAlternateExtensionChooseTheFile) {
   EXPECT_TRUE(std::filesystem::exists(run.home() / "CFIG68.HF"));
   ASSERT_EQ(run.Run("lists lists.txt\n", "/mob"), 0);
   EXPECT_NE(run.Read("lists.txt").find("P 0|AB1CD     "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// A configuration with a NUL, an ESC and a BEL in its lines: the lines are refused with a
+// notice naming the file and the lines, their defaults are used, and nothing unprintable is
+// sent to the TNC.
+TEST(ConfigRun, LinesWithUnprintableBytesAreRefusedAndNeverReachTheTnc) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  std::string text;
+  {
+    std::ifstream in(run.home() / "CFIG68.VLK", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
+  // Line 1 (the own record, with the callsign) gets a NUL, line 2 a BEL, line 9 an ESC.
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  lines[0].insert(3, 1, '\0');
+  lines[1] += "\x07";
+  lines[8] = "WIDE2-2\x1b[2J";
+  {
+    std::ofstream out(run.home() / "CFIG68.VLK", std::ios::binary);
+    for (const std::string& l : lines) out << l << "\r\n";
+  }
+  ASSERT_EQ(run.Run("wait 3\ntext start.txt\nwait 10\ntncout out.bin\nlists l.txt\n"), 0)
+      << run.Read("stderr.txt");
+  EXPECT_NE(run.Read("start.txt").find(
+                "CFIG68.VLK lines 1, 2, 9: not printable text, the default is used"),
+            std::string::npos)
+      << run.Read("start.txt");
+  const std::string out = run.Read("out.bin");
+  ASSERT_FALSE(out.empty());
+  for (char c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    EXPECT_TRUE((u >= 32 && u < 127) || c == '\r' || c == '\n' || c == 3) << static_cast<int>(u);
+  }
+  EXPECT_EQ(out.find("QX3"), std::string::npos);            // the damaged callsign is not used
+  EXPECT_NE(out.find("MYCALL NOCALL\r"), std::string::npos) << out;  // the default is
+  EXPECT_NE(out.find("UN VELK VIA RELAY\r"), std::string::npos);     // and the default path
 }
 
 }  // namespace

@@ -489,3 +489,25 @@ TEST(SaveConfig, ReplacesTheOldFileAndSaysWhenItCannot) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(ConfigFile, LinesWithBytesOutsidePrintableTextAreRefused) {
+  std::vector<std::string> lines(43, " 0 , 0 ");
+  lines[0] = std::string("N0\0CALL", 7);
+  lines[3] = "COM1:\x1b,TNC";
+  lines[4] = " 0 ,\xe9 ";
+  lines[8] = "WIDE1-1,WIDE2-1";
+  lines[10] = " 0 ,\tNONE";                           // a tab on a comma line is refused...
+  lines[23] = " 120\t-60\t99\t99\t0\t1024";            // ...but parts the fields of line 24
+  std::vector<bool> refused;
+  EXPECT_EQ(RefuseDamagedLines(lines, refused), (std::vector<int>{1, 4, 5, 11}));
+  EXPECT_TRUE(refused[0] && lines[0].empty());
+  EXPECT_FALSE(refused[8]);
+  EXPECT_FALSE(refused[23]);
+  EXPECT_EQ(lines[8], "WIDE1-1,WIDE2-1");
+}
+
+}  // namespace
+}  // namespace velk
