@@ -190,9 +190,28 @@ std::string GridLocator6(double lat, double lon) {
   return g;
 }
 
+namespace {
+
+// The Retention item: how many days the track histories and logs are kept on disk.
+void SetupRetention(Station& st) {
+  double& days = st.settings.retention_days;
+  const std::string a = Trim(Ask(st, "Days to keep track histories and logs (1-3650) [" + IntText(static_cast<long>(days)) + "]"));
+  if (a.empty()) return;
+  const double wanted = Val(a);
+  if (wanted >= 1 && wanted <= 3650 && wanted == std::floor(wanted)) {
+    days = wanted;
+    st.persist.disk.done_for_day = -1;  // the next upkeep keeps the new number of days
+  } else {
+    PromptText(st, "Days are a whole number from 1 to 3650: kept at " + IntText(static_cast<long>(days)) + ".", 2);
+  }
+}
+
+}  // namespace
+
 SetupAfter SetupMenu(Station& st) {
   SetupAfter after = SetupAfter::Nothing;
-  const std::string key = MenuPrompt(st, "SETUP:  GPS..., Modes..., Net, Other..., Forms..., POSrate, SAVE, TNC");
+  const std::string key =
+      MenuPrompt(st, "SETUP:  GPS..., Modes..., Net, Other..., Forms..., POSrate, Retention, SAVE, TNC");
   if (key == "G") {
     GpsOptionsMenu(st);
   } else if (key == "F") {
@@ -206,6 +225,8 @@ SetupAfter SetupMenu(Station& st) {
   } else if (key == "P") {
     PosRate(st);
     after = SetupAfter::ShowPosits;
+  } else if (key == "R") {
+    SetupRetention(st);
   } else if (key == "S") {
     after = SetupAfter::Save;
   } else if (key == "T") {

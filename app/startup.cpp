@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "persist/day_archive.h"
 #include "persist/config.h"
 #include "app/firstrun.h"
 #include "housekeeping/housekeeping.h"
@@ -164,6 +165,8 @@ void Startup(Station& st, const RunOptions& options) {
     SaveFirstRun(st);
   }
   if (options.demo) WriteDemoHistory(st);
+  // The track histories and logs of past days gathered, those past the retention removed.
+  KeepDiskBounded(st);
   if (options.kiss) {  // for this run only, unless SETUP saves it
     st.settings.kiss = -1;
     st.settings.aea = st.settings.kam = 0;

@@ -75,5 +75,6 @@ constexpr int kKissMaxFrame = 1024;
 constexpr int kAx25MaxDigis = 8;        // digipeater addresses an AX.25 frame carries at most
 constexpr int kAx25MaxInfo = 256;       // information bytes of one sent frame (longer text is split)
 constexpr int kKissReadChunk = 2048;    // bytes of the TNC port decoded at a time; the rest waits there
+constexpr int kDefaultRetentionDays = 30;  // days track histories and logs are kept unless set
 
 }  // namespace velk

@@ -65,6 +65,7 @@ struct Settings {
   double cw_enabled = 0;                      // [45] the CW read-out of news (CW "Enable")
   double gga_option = 0;                      // [45] GPS OPTIONS "GGA": only GGA sentences
   double labels_spread = -1;                  // [47] "Labels": 0 as written, -1 spread
+  double retention_days = kDefaultRetentionDays;  // [48] days the track histories and logs are kept
 
   // The own callsign: columns 1-9 of P-List row 0.
   std::string own_call = "NOCALL   ";

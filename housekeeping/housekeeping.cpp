@@ -13,6 +13,7 @@
 #include "link/tnc.h"
 #include "map/df_plots.h"
 #include "persist/beacon_log.h"
+#include "persist/day_archive.h"
 #include "protocol/dx.h"
 #include "platform/platform.h"
 #include "protocol/queries.h"
@@ -117,6 +118,7 @@ void Housekeeping(Station& st) {
   if (l.heard_slots == 0 || l.heard[l.heard_slots][0] != hour) {
     HourlyTick(st);
     ExpireBearing(st);
+    KeepDiskBounded(st);  // a new day: the past day's files are gathered
   }
 
   // The weather alarm's tones while it sounds; the first time the map is centred on the station.

@@ -31,6 +31,7 @@ constexpr const char* kOwnFormsComment = ", Packet forms: own";
 constexpr const char* kCwGgaComment = ", CW read-out, GGA only";
 constexpr const char* kLabelsWrittenComment = ", Labels: as written";
 constexpr const char* kLabelsSpreadComment = ", Labels: spread";
+constexpr const char* kRetentionComment = ", Days track histories and logs are kept";
 
 // The fields of a comma-separated line, blanks around each removed.
 std::vector<std::string> CommaFields(std::string_view line) {
@@ -320,6 +321,8 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines,
   ReadNumber(fields(45), 1, s.gga_option);
   if (line(46)) ReadNetLine(*line(46), st.net.settings);
   ReadNumber(fields(47), 0, s.labels_spread);
+  ReadNumber(fields(48), 0, s.retention_days);
+  if (!(s.retention_days >= 1)) s.retention_days = kDefaultRetentionDays;
 }
 
 bool ReadConfig(Station& st) {
@@ -390,6 +393,7 @@ std::string ConfigText(const Station& st) {
       {s.cw_enabled != 0 || s.gga_option != 0, N(s.cw_enabled) + "," + N(s.gga_option) + kCwGgaComment},
       {NetLineNeeded(st.net.settings), NetConfigLine(st.net.settings)},
       {s.labels_spread == 0, N(s.labels_spread) + (s.labels_spread == 0 ? kLabelsWrittenComment : kLabelsSpreadComment)},
+      {s.retention_days != kDefaultRetentionDays, N(s.retention_days) + kRetentionComment},
   };
   int written = 0;
   for (int i = 0; i < static_cast<int>(std::size(later)); ++i) {

@@ -12,10 +12,11 @@ struct Station;
 
 constexpr int kConfigLines = 43;
 // Lines after the 43rd are written only when set (44: the packet forms "current"; 45: the CW
-// read-out and the GGA-only option; 46: the network feed; 47: labels "as written"), and the
-// ones before a written line with their values: files of 43 lines stay as they were, and a
-// station that reads only 43 lines reads the longer file as well.
-constexpr int kConfigLinesMost = 47;
+// read-out and the GGA-only option; 46: the network feed; 47: labels "as written"; 48: the days
+// track histories and logs are kept), and the ones before a written line with their values:
+// files of 43 lines stay as they were, and a station that reads only 43 lines reads the
+// longer file as well.
+constexpr int kConfigLinesMost = 48;
 constexpr const char* kConfigStem = "CFIG68.";
 
 // Sets the file name "CFIG68." + extension from the command-line switch: the (up to) three

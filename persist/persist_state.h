@@ -43,12 +43,18 @@ struct ConfigState {
   std::string refused_notice;      // what the last read refused (damaged lines), "" for nothing
 };
 
+// Disk upkeep: the day (days since 1970-01-01 of the program's clock) it last ran for.
+struct DiskUpkeepState {
+  long done_for_day = -1;
+};
+
 struct PersistState {
   ConfigState config;
   BackupState backup;
   TrackHistoryState track;
   NmeaLogState nmea_log;
   ReplayState replay;
+  DiskUpkeepState disk;
 };
 
 }  // namespace velk

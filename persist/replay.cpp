@@ -1,4 +1,5 @@
 // Track replay: the file and memory sources, the replay loop on the map, and its keys.
+#include "persist/day_archive.h"
 #include "persist/replay.h"
 
 #include <algorithm>
@@ -169,7 +170,10 @@ void ReplayFromFile(Station& st) {
   st.screen = Screen::Other;
   const auto file = StationPath(st, name);
   std::string content;
-  if (file.empty() || ReadStationFile(file, content, kMaxTrackFileBytes) != 0) {
+  // A day archive is read decompressed: the day's histories one after the other.
+  const bool archive = !file.empty() && IsDayArchiveName(file.filename().string());
+  if (file.empty() || (archive ? ReadDayArchive(file, content, kMaxTrackFileBytes)
+                               : ReadStationFile(file, content, kMaxTrackFileBytes)) != 0) {
     PromptLine(st);
     PromptText(st, "FILE ERROR!");
     return;

@@ -38,6 +38,20 @@ TEST(SetupMenu, TopLevelItems) {
   EXPECT_EQ(m.platform.Row(25), "");
 }
 
+TEST(SetupMenu, RetentionTakesWholeDaysFromOneTo3650) {
+  MenuStation m;
+  double& days = m.st.settings.retention_days;
+  EXPECT_EQ(days, 30);
+  m.Choose({"r"}, {"90"});
+  EXPECT_EQ(days, 90);
+  for (const char* refused : {"0", "3651", "7.5", "soon"}) {
+    m.Choose({"r"}, {refused});
+    EXPECT_EQ(days, 90) << refused;
+  }
+  m.Choose({"r"}, {""});  // Enter keeps it
+  EXPECT_EQ(days, 90);
+}
+
 TEST(SetupMenu, TncItemTakesThePortItsBaudRateAndTypeAndSetsTheTncUpAgain) {
   MenuStation m;
   Settings& s = m.st.settings;

@@ -261,6 +261,28 @@ TEST(ConfigFile, LabelsAsWrittenAreALine47) {
   EXPECT_EQ(c.st.settings.labels_spread, -1);
 }
 
+// The retention period is a line 48, written only when it is not the 30 days of a new file,
+// with the lines before it.
+TEST(ConfigFile, RetentionDaysAreALine48) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  EXPECT_EQ(a.st.settings.retention_days, 30);
+  EXPECT_EQ(Lines(ConfigText(a.st)).size(), 43u);
+  a.st.settings.retention_days = 90;
+  const std::vector<std::string> lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 48u);
+  EXPECT_EQ(lines[43], " 0 , Packet forms: own");
+  EXPECT_EQ(lines[46], "-1 , Labels: spread");
+  EXPECT_EQ(lines[47], " 90 , Days track histories and logs are kept");
+  ASSERT_EQ(WriteConfig(a.st), 0);
+  TestStation b;
+  ReadBack(b, home);
+  EXPECT_EQ(b.st.settings.retention_days, 90);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);

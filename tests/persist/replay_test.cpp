@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "map/mapfiles.h"
+#include "persist/day_archive.h"
 #include "persist/replay.h"
+#include "platform/civil_time.h"
 #include "tests/persist/persist_fixture.h"
 
 namespace velk::test {
@@ -136,6 +138,25 @@ TEST_F(ReplayTest, AFileReplaysItsRecordsAndCountsBrokenLines) {
   Type("nothere");
   ReplayFromFile(st);
   EXPECT_TRUE(OnScreen("FILE ERROR!"));
+}
+
+// A past day's histories, gathered into the day's archive, are listed and replayed from it.
+TEST_F(ReplayTest, ADayArchiveIsListedAndReplayed) {
+  Write("HSTS/TK140930.HST", RTrim(Rec("K1")) + "\r\n");
+  Write("HSTS/TK141000.HST", RTrim(Rec("K2")) + "\r\n");
+  Write("HSTS/TK151200.HST", RTrim(Rec("K3")) + "\r\n");
+  KeepFolderBounded(Path("HSTS"), DayFiles::Histories, DaysFromCivil(2026, 1, 15), 30);
+  Type("nothere");
+  ReplayFromFile(st);
+  EXPECT_TRUE(OnScreen("TK20260114.HGZ"));
+  EXPECT_TRUE(OnScreen("TK151200.HST"));
+
+  Type("tk20260114.hgz");
+  Type("");
+  ReplayFromFile(st);
+  EXPECT_TRUE(Shown("K1"));
+  EXPECT_TRUE(Shown("K2"));
+  EXPECT_FALSE(Shown("K3"));
 }
 
 }  // namespace
