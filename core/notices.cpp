@@ -1,6 +1,9 @@
 // Screen notices: the top-right notice, the foot-band notice and the display of a stored record.
 #include "core/notices.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
@@ -63,7 +66,16 @@ void PacketDisplay(Station& st, const std::string& record, const std::string& ta
     }
   }
   if (st.screen != Screen::View) {
-    BandNotice(st, tag + ":" + Left(record, kBandRecordChars), colour);
+    // The tag, ":" and the record's first columns, put together without a string.
+    char band[kBandWidth];
+    size_t n = 0;
+    for (std::string_view part : {std::string_view(tag), std::string_view(":"),
+                                  std::string_view(record).substr(0, std::min<size_t>(record.size(), kBandRecordChars))}) {
+      const size_t k = std::min(part.size(), sizeof band - n);
+      std::memcpy(band + n, part.data(), k);
+      n += k;
+    }
+    BandNotice(st, std::string_view(band, n), colour);
     return;
   }
   Framebuffer& fb = st.platform->Screen();

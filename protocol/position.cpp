@@ -80,14 +80,14 @@ void StorePosition(Station& st, const std::string& time_text, const std::string&
 
   const int row = lists.current_latest;
   if (row < 0 || row >= kListRows) return;
-  const std::string text = RTrim(Mid(lists.latest[row], 18));
+  const std::string_view text = RTrimmed(MidView(lists.latest[row], 18));
   if (text == "NEW") {
-    in.latest_text = time_text + comment;
+    in.latest_text = time_text;
+    in.latest_text += comment;
     return;
   }
   in.latest_update = false;
-  const std::string c = RTrim(comment);
-  if (Right(text, static_cast<int>(c.size())) == c) WriteAt(lists.latest[row], 11, st.stamps.ddhhmm);
+  if (text.ends_with(RTrimmed(comment))) WriteAt(lists.latest[row], 11, st.stamps.ddhhmm);
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
       time_text = Mid(line, sep + 1, 7) + "/";
       in.record.append(line, std::min(line.size(), static_cast<size_t>(sep + 1)));
     }
-    in.record = Fit(in.record, kPListWidth);
+    in.record.resize(kPListWidth, ' ');
     // Course and speed: the comment follows the speed, or the "/" after it when there is one.
     if (At(line, s + 31) == '/') offset = At(line, s + 35) == '/' ? 36 : 35;
     // A weather station's report is tested against the alarm limits as it will be stored.
@@ -343,7 +343,7 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
     in.record += Fit(Mid(line, sep + 1, square), 7);
     in.record += g.position;
     in.record += g.symbol;
-    in.record = Fit(in.record, kPListWidth);
+    in.record.resize(kPListWidth, ' ');
     StorePosition(st, Mid(line, sep + 1, square), Mid(line, sep + square + 1), 0);
     return true;
   }
