@@ -1,22 +1,64 @@
-// Command-line parsing.
+// Command-line parsing, and the usage text made from the same table of options.
 #include "app/command_line.h"
+
+#include <array>
 
 namespace velk {
 
+namespace {
+
+// Where an option is used: on the desktop, in a headless run, or in either.
+enum class Runs { Desktop, Headless, Either };
+
+struct OptionInfo {
+  const char* name;   // "--home", or "/XXX" for the configuration switch
+  const char* value;  // the value's name, "" for none
+  Runs runs;
+  const char* help;
+};
+
+constexpr std::array kOptions = {
+    OptionInfo{"--demo", "", Runs::Desktop, "run the demo station on its own station directory and simulated TNC"},
+    OptionInfo{"--kiss", "", Runs::Either, "take the TNC as a KISS TNC for this run (the demo's simulator too)"},
+    OptionInfo{"--home", "DIR", Runs::Either, "the station directory (default $VELK_HOME, else ~/.local/share/velk)"},
+    OptionInfo{"/XXX", "", Runs::Either, "use the configuration file CFIG68.XXX"},
+    OptionInfo{"--display", "EGA|CGA|CGA2", Runs::Either, "force the EGA, CGA or two-colour CGA display fall-back"},
+    OptionInfo{"--net", "HOST:PORT", Runs::Either, "connect to a network server for this run"},
+    OptionInfo{"--net-listen", "[ADDR:]PORT", Runs::Either, "serve the network feed on a port (loopback unless ADDR)"},
+    OptionInfo{"--net-demo", "", Runs::Desktop, "with --demo: a simulated network server with traffic beyond radio range"},
+    OptionInfo{"--headless", "", Runs::Headless, "run without window, devices or sound, driven by a script"},
+    OptionInfo{"--script", "FILE", Runs::Headless, "the headless run's script"},
+    OptionInfo{"--start", "\"YYYY-MM-DD HH:MM:SS\"", Runs::Headless, "where the headless run's virtual clock starts"},
+    OptionInfo{"--real-ports", "", Runs::Headless, "a headless run opens the configured TNC and second port devices"},
+    OptionInfo{"--help", "", Runs::Either, "print this text and exit"},
+    OptionInfo{"--version", "", Runs::Either, "print the version and exit"},
+};
+
+// An option as the usage shows it: "--home DIR".
+std::string Shown(const OptionInfo& o) { return *o.value ? std::string(o.name) + " " + o.value : o.name; }
+
+bool IsInfo(const OptionInfo& o) { return std::string(o.name) == "--help" || std::string(o.name) == "--version"; }
+
+}  // namespace
+
 std::string UsageText() {
-  return "usage: velk [--demo] [--kiss] [--home DIR] [/XXX] [--display EGA|CGA|CGA2]\n"
-         "       velk --headless [--home DIR] --script FILE [--start \"YYYY-MM-DD HH:MM:SS\"] [--real-ports]\n"
-         "  --demo        run the demo station on its own station directory and simulated TNC\n"
-         "  --kiss        take the TNC as a KISS TNC for this run (the demo's simulator too)\n"
-         "  --home DIR    the station directory (default $VELK_HOME, else ~/.local/share/velk)\n"
-         "  /XXX          use the configuration file CFIG68.XXX\n"
-         "  --display     force the EGA, CGA or two-colour CGA display fall-back\n"
-         "  --headless    run without window, devices or sound, driven by a script\n"
-         "  --real-ports  a headless run opens the configured TNC and second port devices\n"
-         "  --net HOST:PORT          connect to a network server for this run\n"
-         "  --net-listen [ADDR:]PORT serve the network feed on a port (loopback unless ADDR)\n"
-         "  --net-demo    with --demo: a simulated network server with traffic beyond radio range\n";
+  std::string desktop = "usage: velk", headless = "       velk --headless --script FILE";
+  for (const OptionInfo& o : kOptions) {
+    const std::string name = o.name;
+    if (IsInfo(o) || name == "--headless" || name == "--script") continue;
+    if (o.runs != Runs::Headless) desktop += " [" + Shown(o) + "]";
+    if (o.runs != Runs::Desktop) headless += " [" + Shown(o) + "]";
+  }
+  std::string text = desktop + "\n" + headless + "\n       velk --help | --version\n\nOptions:\n";
+  for (const OptionInfo& o : kOptions) {
+    std::string left = "  " + Shown(o);
+    left += left.size() < 28 ? std::string(28 - left.size(), ' ') : "  ";
+    text += left + o.help + "\n";
+  }
+  return text;
 }
+
+std::string VersionText() { return std::string("velk ") + VELK_VERSION_TEXT + "\n"; }
 
 bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -29,7 +71,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
       into = args[++i];
       return true;
     };
-    if (a == "--headless") {
+    if (a == "--help") {
+      options.help = true;
+    } else if (a == "--version") {
+      options.version = true;
+    } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--demo") {
       options.demo = true;
@@ -60,10 +106,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& options,
       // The configuration switch; the first one counts.
       if (options.config_switch.empty()) options.config_switch = a;
     } else {
-      error = "unknown argument " + a;
+      error = "unknown option " + a;
       return false;
     }
   }
+  if (options.help || options.version) return true;  // nothing else is looked at
   if (options.headless && options.script.empty()) {
     error = "--headless needs --script FILE";
     return false;

@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
     std::cerr << "velk: " << error << "\n" << UsageText();
     return 2;
   }
+  if (options.help || options.version) {
+    std::cout << (options.help ? UsageText() : VersionText());
+    return 0;
+  }
   // SIGTERM, SIGHUP, SIGINT and SIGQUIT end the session with a save instead of at once.
   CatchEndSignals();
   auto st = std::make_unique<Station>();

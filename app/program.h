@@ -22,6 +22,8 @@ struct RunOptions {
   std::string net;             // --net HOST:PORT: the network server for this run
   std::string net_listen;      // --net-listen [ADDRESS:]PORT: the own server port for this run
   bool net_demo = false;       // --net-demo: the demo's simulated network server
+  bool help = false;           // --help: the usage on standard output
+  bool version = false;        // --version
 };
 
 // Runs start-up and the main loop on st (its platform set); returns the exit status.

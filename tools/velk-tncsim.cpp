@@ -1,6 +1,7 @@
 // velk-tncsim: simulated TNCs on one channel, served on pseudo-terminals or a loopback TCP port.
 //
 //   velk-tncsim [--kiss] [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]
+//   velk-tncsim --help | --version
 //
 // Prints "pty K PATH" for each pseudo-terminal (K from 1) and "tcp 127.0.0.1:PORT" when
 // listening, then logs "cmd K TEXT" for each command a TNC takes and "tx K LINE" for each
@@ -112,9 +113,49 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: velk-tncsim [--kiss] [--pty N] [--link PATH]... [--tcp PORT] [--play FILE]\n");
+// The options, as the usage and the manual page show them.
+struct OptionInfo {
+  const char* shown;  // "--pty N"
+  const char* help;
+};
+constexpr OptionInfo kOptions[] = {
+    {"--kiss", "every simulated TNC is a KISS TNC (logs \"kiss K NAME VALUE\" and \"bad K WHY\")"},
+    {"--pty N", "serve N simulated TNCs, each on a pseudo-terminal (prints \"pty K PATH\")"},
+    {"--link PATH", "also link each pseudo-terminal to a fixed path (may be given again)"},
+    {"--tcp PORT", "listen on a loopback TCP port, 0 for any (prints \"tcp 127.0.0.1:PORT\")"},
+    {"--play FILE", "play a file of timed monitor lines on the channel"},
+    {"--help", "print this text and exit"},
+    {"--version", "print the version and exit"},
+};
+
+std::string UsageText() {
+  std::string text = "usage: velk-tncsim";
+  for (const OptionInfo& o : kOptions) {
+    const std::string shown = o.shown;
+    if (shown == "--help" || shown == "--version") continue;
+    text += " [" + shown + "]" + (shown == "--link PATH" ? "..." : "");
+  }
+  text += "\n       velk-tncsim --help | --version\n\n"
+          "Simulated TNCs on one channel, for trying a station against a TNC on a real serial path\n"
+          "or a TCP port: every line a TNC sends in converse mode is heard by the others.\n"
+          "It logs \"cmd K TEXT\" for each command a TNC takes and \"tx K LINE\" for each packet.\n\n"
+          "Options:\n";
+  for (const OptionInfo& o : kOptions) {
+    std::string left = std::string("  ") + o.shown;
+    left += left.size() < 16 ? std::string(16 - left.size(), ' ') : "  ";
+    text += left + o.help + "\n";
+  }
+  text += "\nCommands on standard input:\n"
+          "  hear LINE     a monitor line heard by every TNC\n"
+          "  raw TEXT      bytes every TNC's station receives as they are (\\r, \\n, \\\\, \\xNN)\n"
+          "  unplug K      TNC K's device vanishes\n"
+          "  plug K        it comes back, on a new pseudo-terminal behind the same --link path\n"
+          "  quit          end\n";
+  return text;
+}
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "velk-tncsim: %s\n%s", why.c_str(), UsageText().c_str());
   return 2;
 }
 
@@ -136,7 +177,10 @@ int main(int argc, char** argv) {
     else if (a == "--link" && (v = next())) links.push_back(v);
     else if (a == "--tcp" && (v = next())) tcp_port = std::atoi(v);
     else if (a == "--play" && (v = next())) play = v;
-    else return Usage();
+    else if (a == "--help") return std::fputs(UsageText().c_str(), stdout) < 0 ? 1 : 0;
+    else if (a == "--version") return std::printf("velk-tncsim %s\n", VELK_VERSION_TEXT) < 0 ? 1 : 0;
+    else if (a == "--pty" || a == "--link" || a == "--tcp" || a == "--play") return Usage(a + " needs a value");
+    else return Usage("unknown option " + a);
   }
   if (pty_count < 0) pty_count = tcp_port < 0 ? std::max<int>(1, links.size()) : 0;
 

@@ -47,7 +47,9 @@ TEST(FirstRun, CallsignIsUpperCasedAndPaddedOrBecomesNocall) {
     EXPECT_EQ(Left(t.st.lists.plist[0], 9), c.call);
     // Nothing goes out under NOCALL.
     EXPECT_EQ(t.st.settings.transmit, std::string(c.call) == "NOCALL   " ? 0 : -1) << c.answers[0];
-    if (*c.refusal) EXPECT_EQ(t.platform.bands[1], c.refusal) << c.answers[0];
+    if (*c.refusal) {
+      EXPECT_EQ(t.platform.bands[1], c.refusal) << c.answers[0];
+    }
   }
 }
 

@@ -18,12 +18,14 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/velk usr/bin/velk-tncsim usr/share/velk/MAPLIST.VLK usr/share/velk/MAPS \
          usr/share/velk/SYSTEM usr/share/velk/README usr/share/velk/demo \
          usr/share/applications/velk.desktop usr/share/icons/hicolor/scalable/apps/velk.svg \
-         usr/share/man/man1/velk.1.gz; do
+         usr/share/man/man1/velk.1.gz usr/share/man/man1/velk-tncsim.1.gz; do
   [ -e "$root/$f" ] || fail "missing /$f"
 done
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 zcat "$root/usr/share/man/man1/velk.1.gz" | grep -q '^\.TH VELK 1' || fail "the manual page has no title"
+zcat "$root/usr/share/man/man1/velk-tncsim.1.gz" | grep -q '^\.TH VELK-TNCSIM 1' ||
+  fail "the simulator's manual page has no title"
 grep -q '^Exec=velk$' "$root/usr/share/applications/velk.desktop" || fail "the desktop entry does not start velk"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/velk.desktop"
