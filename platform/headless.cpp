@@ -272,8 +272,9 @@ void HeadlessPlatform::Wait(double max_s) {
   // Sleep no further than the end of a scripted wait, so the script runs on time.
   double step = max_s;
   if (wait_until_ > now_ && wait_until_ - now_ < step) step = std::max(wait_until_ - now_, kMinStep_s);
-  if (AnyRealPort() || real_time_) {
-    // A real peer answers in real time: the step is slept, on the devices, as the desktop does.
+  if (real_ports_ || real_time_) {
+    // A real peer answers in real time: the step is slept, on the devices, as the desktop does;
+    // also while a device is down, so that reconnecting to it takes the time it takes.
     constexpr double kRealStep_s = 0.01;
     step = std::min(step, kRealStep_s);
     PortSetFlush(real_);

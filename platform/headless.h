@@ -134,7 +134,6 @@ class HeadlessPlatform : public Platform {
     std::unique_ptr<PortDevice> device;  // a registered in-process device, when opened
     bool real = false;       // opened on a real device (real_)
   };
-  bool AnyRealPort() const { return ports_[0].real || ports_[1].real; }
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
   void RunOutput(const ScriptCommand& c);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/keys.h"
 
 namespace velk {
@@ -185,6 +187,20 @@ TEST(HeadlessPlatform, CapturesTncOutputAndTones) {
   EXPECT_EQ(p.OpenPort(kSecondPort, "NONE", 4800), kErrNotFound);
   p.PortWrite(kTncPort, "\x03MYCALL N0CALL\r");
   EXPECT_EQ(p.TncOutput(), "\x03MYCALL N0CALL\r");
+}
+
+// With real ports the clock keeps real time also while no device is open (a TNC that is
+// down is tried again every 2 seconds of real time, not of a racing virtual clock).
+TEST(HeadlessPlatform, RealPortsKeepRealTimeWhileTheDeviceIsDown) {
+  HeadlessPlatform p(Parse("wait 100\n"), 0, 0);
+  p.UseRealPorts(true);
+  EXPECT_EQ(p.OpenPort(kTncPort, "/dev/velk-missing0", 9600), kErrNotFound);
+  const auto real_start = std::chrono::steady_clock::now();
+  const double start = p.VirtualTime();
+  for (int i = 0; i < 20; ++i) p.Wait(1);
+  const double real_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - real_start).count();
+  EXPECT_GT(p.VirtualTime() - start, 0);
+  EXPECT_LE(p.VirtualTime() - start, real_s + 0.01);
 }
 
 TEST(HeadlessPlatform, RealPortsReachTheDeviceAndStillCaptureWhatIsSent) {
