@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "map/mapfiles.h"
 #include "persist/config.h"
+#include "platform/files.h"
 #include "core/lists.h"
 #include "core/text.h"
 #include "protocol/position_entry.h"
@@ -333,6 +335,38 @@ TEST(FirstRun, ThePositionPlacesTheOwnStationAndTheView) {
   EXPECT_NEAR(t.st.settings.survey_lat, 51.5, 1e-6);
   // LONDON.MAP (40) is the most detailed map there: the widest range it still covers.
   EXPECT_EQ(t.st.map.range, 32);
+}
+
+// A first run at each of these cities, with the shipped lists, offers the list of its region
+// and opens the map on the city at a range its city map (at most 60 minutes across) covers.
+TEST(FirstRun, EachCityIsOfferedTheListWithItsCityMap) {
+  struct Case { const char* position; const char* list; const char* city_map; };
+  const Case cases[] = {
+      {"41.85N 87.65W", "MAPLIST.USM", "CHICAGO.MAP"},   {"47.606N 122.332W", "MAPLIST.USW", "SEATTLE.MAP"},
+      {"29.763N 95.363W", "MAPLIST.VLK", "HOUSTON.MAP"}, {"39.739N 104.985W", "MAPLIST.USW", "DENVER.MAP"},
+      {"61.218N 149.9W", "MAPLIST.USW", "ANCHORAG.MAP"}, {"33.749N 84.388W", "MAPLIST.VLK", "ATLANTA.MAP"},
+      {"45.5N 73.6W", "MAPLIST.CAN", "MONTREAL.MAP"},    {"59.913N 10.746E", "MAPLIST.EU", "OSLO.MAP"},
+      {"31.952S 115.861E", "MAPLIST.OC", "PERTH.MAP"},
+  };
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("velk-firstrun-cities-" + std::to_string(getpid()));
+  std::string message;
+  ASSERT_TRUE(PrepareStationDir(home, DistributedDataDir(), message)) << message;
+  for (const auto& c : cases) {
+    TestStation t;
+    t.st.home = home;
+    t.st.share_dir = DistributedDataDir();
+    // MAPLIST.VLK is the list in use at a first run: it is not offered again.
+    if (std::string(c.list) == "MAPLIST.VLK") RunSetup(t, {"n0abc", "n", "", "", c.position, ""});
+    else RunSetup(t, {"n0abc", "n", "", "", c.position, "y", ""});
+    EXPECT_EQ(t.st.settings.maplist_name, c.list) << c.position;
+    ASSERT_EQ(ReadMapList(t.st, t.st.settings.maplist_name), 0);
+    SelectMap(t.st);
+    const MapListEntry& chosen = t.st.maps.list[t.st.maps.chosen];
+    EXPECT_EQ(chosen.name, c.city_map) << c.position << " at " << t.st.map.range;
+    EXPECT_LE(chosen.size, 60) << c.position;
+  }
+  std::filesystem::remove_all(home);
 }
 
 TEST(FirstRun, APositionThatIsNoneIsRefusedWithTheReasonAndAskedAgain) {
