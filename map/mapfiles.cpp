@@ -217,7 +217,8 @@ MapListChoice MapListForPosition(Station& st, double lat, double lon) {
       {"MAPLIST.SEA", "Southeast Asia"},
       {"MAPLIST.OC", "Australia and Oceania"},
       {"MAPLIST.SA", "South America"},
-      {"MAPLIST.AF", "Africa"}};
+      {"MAPLIST.AF", "Africa"},
+      {"MAPLIST.AFS", "Southern and East Africa"}};
   MapListChoice best;
   double best_size = 0;
   const double cos_lat = std::cos(lat / 57.296);

@@ -313,7 +313,7 @@ def map_base(name):
 
 def metro_cities(taken_names):
     """The metropolitan areas that get a map of their own: [(region key, name, title, lat,
-    lon, population, around)]. Region key: the US state code, "CA" for Canada, else the
+    lon, population, around)]. Region key: "US-" and the state code, "CANADA", else the
     country code. Areas within reach of a city map of the table above are left to it."""
     places = load_places()
     state_codes = {v: k for k, v in US_STATES.items()}
@@ -340,18 +340,16 @@ def metro_cities(taken_names):
     result, names = [], set(taken_names)
     for pop, p in sorted(wanted, key=lambda w: -w[0]):
         name, lat, lon, _, country, state = p
-        near = lambda c: math.hypot(c[2] - lat, (c[3] - lon) * math.cos(math.radians(lat))) * 60
-        if any(near(c) < METRO_RADIUS for c in fixed) or \
-           any(near((0, 0, r[3], r[4])) < METRO_RADIUS for r in result):
+        apart = lambda la, lo: math.hypot(la - lat, (lo - lon) * math.cos(math.radians(lat))) * 60
+        if any(apart(c[2], c[3]) < METRO_RADIUS for c in fixed) or \
+           any(apart(r[3], r[4]) < METRO_RADIUS for r in result):
             continue
-        base = map_base(name)
-        file = base + ".MAP"
-        n = 1
-        while file in names or base[:7] + "2.MAP" in names and file != base + ".MAP" or \
-                (base[:7] + "2.MAP") in names:
-            base = base[:6] + str(n) if n < 10 else base[:5] + str(n)
-            file = base + ".MAP"
+        # a name of its own, and one for the map around it ("JACKSO1.MAP", "JACKSO12.MAP")
+        base, n = map_base(name), 1
+        while base + ".MAP" in names or base[:7] + "2.MAP" in names:
+            base = map_base(name)[:6 if n < 10 else 5] + str(n)
             n += 1
+        file = base + ".MAP"
         names.update({file, base[:7] + "2.MAP"})
         key = "US-" + state_codes.get(state, "DC") if country == "US" else \
             "CANADA" if country == "CA" else country
@@ -561,6 +559,11 @@ SPLIT_LISTS = {
            ("MAPLIST.SEA", "Southeast Asia", (8, 115, 2048),
             {"ID", "PH", "VN", "TH", "MY", "SG", "MM", "KH", "LA", "BN", "TL"},
             [(92, 141, -11, 24)])],
+    "AF": [("MAPLIST.AF", "Africa", (2, 18, 4096), None, [(-20, 55, -36, 38)]),
+           ("MAPLIST.AFS", "Southern and East Africa", (-12, 32, 2048),
+            {"ZA", "NA", "BW", "ZW", "MZ", "ZM", "MW", "AO", "TZ", "KE", "UG", "RW", "BI", "MG",
+             "MU", "SC", "KM", "YT", "RE", "LS", "SZ", "SO", "ET", "ER", "DJ", "SS", "SH"},
+            [(10, 60, -36, 16), (-15, 10, -20, -5)])],
 }
 CHINA_CUT = 31.5  # latitude between northern and southern China's lists
 
@@ -574,7 +577,7 @@ def touches(m, boxes):
     return any(west < b[1] and east > b[0] and south < b[3] and north > b[2] for b in boxes)
 
 
-def metro_maps(metros, names):
+def metro_maps(metros):
     """The city maps (and the maps around them) of the metropolitan areas."""
     maps = []
     for key, file, title, lat, lon, people, around in metros:
@@ -630,7 +633,7 @@ def region_lists(na_maps, jobs):
     for region in CITIES.values():
         for c in region:
             taken |= {c[0], c[0][:-4][:7] + "2.MAP", c[0][:-4][:7] + "3.MAP"}
-    metros = metro_maps(metro_cities(taken), taken)
+    metros = metro_maps(metro_cities(taken))
     continent = {code: cont for cont, code, _ in dcw_names("countries")}
     for region, (_, _, _, conts, borrowed) in REGIONS.items():
         for code in borrowed:

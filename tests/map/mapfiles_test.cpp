@@ -486,7 +486,7 @@ TEST(ShippedMapsTest, EveryListedMapFitsTheStore) {
   for (const char* list :
        {"MAPLIST.VLK", "MAPLIST.USN", "MAPLIST.USM", "MAPLIST.USW", "MAPLIST.CAN", "MAPLIST.MCA",
         "MAPLIST.EU", "MAPLIST.EUE", "MAPLIST.AS", "MAPLIST.CNN", "MAPLIST.CNS", "MAPLIST.IND",
-        "MAPLIST.JK", "MAPLIST.SEA", "MAPLIST.OC", "MAPLIST.SA", "MAPLIST.AF"}) {
+        "MAPLIST.JK", "MAPLIST.SEA", "MAPLIST.OC", "MAPLIST.SA", "MAPLIST.AF", "MAPLIST.AFS"}) {
     test::FakePlatform platform;
     Station st;
     st.platform = &platform;
