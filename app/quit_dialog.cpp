@@ -62,11 +62,14 @@ void RestoreTnc(Station& st, const std::vector<std::string>& restore) {
   Put(st, beacon_row, 3, kBeaconOn);
   FrameCells(st, beacon_row, 2, kTextColumns - 2, 14);
   Put(st, ask_row, 3, kBeaconAsk);
-  std::string answer = Trim(ReadAnswerAt(st, ask_row, kBeaconAnswerColumn));
+  const Answer typed = ReadLineAt(st, ask_row, kBeaconAnswerColumn);
+  std::string answer = Trim(typed.text);
   if (answer.empty()) answer = "120";
   if (answer == "120" && st.settings.kam != 0) answer = "20";
-  SendTnc(st, "B E " + answer + "\r");
-  TncWait(st, kCommandWait);
+  if (!typed.cancelled) {  // Esc leaves the TNC's beacon as it was
+    SendTnc(st, "B E " + answer + "\r");
+    TncWait(st, kCommandWait);
+  }
   if (Instr(Upper(st.settings.unproto_path), "GATE") > 0) SendTnc(st, "UN VELK VIA RELAY\r");
 
   int row = r - 8;
@@ -124,7 +127,13 @@ bool QuitDialog(Station& st) {
 
   // A failed save does not end the run: the lists would be lost. The TNC gets its
   // station settings back and the operator can make room or give another name.
-  if (SaveWithName(st, "BACKUP.BK") == SaveOutcome::Failed) {
+  const SaveOutcome saved = SaveWithName(st, "BACKUP.BK");
+  if (saved == SaveOutcome::Cancelled) {  // Esc at the backup's name: the run goes on
+    InitTnc(st);
+    Put(st, r, 1, Fit(kResumed, kTextColumns));
+    return false;
+  }
+  if (saved == SaveOutcome::Failed) {
     InitTnc(st);
     Put(st, r, 1, Fit(kNotQuit, kTextColumns));
     return false;

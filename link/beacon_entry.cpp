@@ -48,7 +48,8 @@ void ListDigipaths(Station& st) {
 void BeaconTextEntry(Station& st) {
   ShowBeaconText(st);
   FrameBottomBand(st, kBeaconFrameColour);
-  const std::string answer = Ask(st, "Enter new Beacon Text... ");
+  // The text from column 26 of the own LATEST record.
+  const std::string answer = Ask(st, "Enter new Beacon Text... ", 0, static_cast<size_t>(kLatestWidth - 25));
   ClearPromptLine(st);
   FrameBottomBand(st, st.settings.text_bg);
   if (answer.empty()) {
@@ -117,7 +118,7 @@ void Digipath(Station& st) {
     PutText(fb, st.display.bottom_row - 1, 1,
             Fit(" Enter TWO letter path name followed by , and then DIGIPEATER LIST", 80), 14,
             st.settings.text_bg);
-    SaveDigipath(st, Upper(Ask(st, "Path NAME and digipeaters? ")));
+    SaveDigipath(st, Upper(Ask(st, "Path NAME and digipeaters? ", 0, static_cast<size_t>(kDigiPathWidth))));
     answer = "L";
   }
   ClearPromptLine(st);

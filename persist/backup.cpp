@@ -514,7 +514,13 @@ SaveOutcome SaveWithName(Station& st, const std::string& default_name) {
   const int r = st.display.bottom_row;
   PutText(fb, r, 1, Spaces(kTextColumns), fb.fg, fb.bg);
   BandNotice(st, " Consider using FREQ-xxx.xx or HF-xxxxx.xx for saving stations on this freq.", 14);
-  const std::string answer = Ask(st, "Enter NONE or filename if other than (" + default_name + ")");
+  const Answer typed = AskFor(st, "Enter NONE or filename if other than (" + default_name + ")");
+  if (typed.cancelled) {
+    BandNotice(st, "", 0);
+    ClearPromptLine(st);
+    return SaveOutcome::Cancelled;
+  }
+  const std::string& answer = typed.text;
   std::string name = SaveFileName(answer.empty() ? default_name : answer);
   BandNotice(st, "", 0);
   if (name != "NONE.BK") PutText(fb, r - 1, 2, "SAVING " + name, fb.fg, fb.bg);

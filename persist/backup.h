@@ -61,7 +61,8 @@ void SaveBackup(Station& st);
 // Asks for the name (default_name on Enter, "NONE" saves nothing) and writes the backup;
 // any name but BACKUP.BK also writes the track history and the beacon log. Closes the NMEA
 // log.
-enum class SaveOutcome { Written, NotWanted, Failed };  // NotWanted: the answer was NONE
+// NotWanted: the answer was NONE; Cancelled: Esc left the question, nothing was written.
+enum class SaveOutcome { Written, NotWanted, Failed, Cancelled };
 SaveOutcome SaveWithName(Station& st, const std::string& default_name);
 // Main-loop step: every 10 minutes, writes BACKUP.BK without a prompt when the lists
 // changed since it was last written or read. True when it wrote.

@@ -441,9 +441,9 @@ int WriteConfig(Station& st, std::string* why) {
 
 int OfferSetupSave(Station& st) {
   if (!SetupUnsaved(st) || !st.platform) return 0;
-  const std::string answer = Upper(Trim(Ask(st, "SETUP changes are not saved. Save them? (Y/N) [Y]")));
+  const Answer answer = AskFor(st, "SETUP changes are not saved. Save them? (Y/N) [Y]");
   ClearPromptLine(st);
-  if (Left(answer, 1) == "N") return 0;
+  if (answer.cancelled || Upper(Left(Trim(answer.text), 1)) == "N") return 0;
   std::string why;
   const int code = WriteConfig(st, &why);
   if (code != 0) {
@@ -464,7 +464,13 @@ int SaveConfig(Station& st) {
   PutText(fb, r - 1, 1, Fit(" You may specify a 3 char extension to your CFIG filename so that when you", kTextColumns), fg, bg);
   PutText(fb, r, 1, Fit(" invoke VELK from DOS, you can use a /XXX switch to choose your CFIG file.", kTextColumns), fg, bg);
   Box(fb, 0, h * (r - 2), kScreenWidth - 1, h * r - 1, kYellow);
-  std::string answer = Trim(Ask(st, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (VLK)"));
+  const Answer typed = AskFor(st, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (VLK)");
+  if (typed.cancelled) {  // Esc: nothing is saved
+    ClearPromptLine(st);
+    DrawStatusLine(st);
+    return 0;
+  }
+  std::string answer = Trim(typed.text);
   if (!answer.empty() && answer[0] == '/') answer.erase(0, 1);
   st.settings.config_name = std::string(kConfigStem) + ConfigExtension(answer);
   ClearPromptLine(st);

@@ -73,7 +73,9 @@ void Replay(Station& st, const std::vector<std::string>& records) {
   const double dead_reckoning = st.settings.dead_reckoning;
   const double centre_lat = v.centre_lat, centre_lon = v.centre_lon, range = v.range;
 
-  r.filter = Upper(Trim(Ask(st, kFollowQuestion)));
+  const Answer filter = AskFor(st, kFollowQuestion);
+  if (filter.cancelled) return ClearPromptLine(st);
+  r.filter = Upper(Trim(filter.text));
   SelectMapAndRedraw(st);
   st.screen = Screen::Map;
   ClearPromptLine(st);

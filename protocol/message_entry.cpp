@@ -16,10 +16,10 @@ constexpr int kCallWidth = 9;
 constexpr size_t kMessageTextMost = 67;  // the text a message line carries
 
 // Shows a question from column 1 of the prompt line and reads the answer at a column.
-std::string AskMessageLine(Station& st, const std::string& question, int column, size_t most) {
+Answer AskMessageLine(Station& st, const std::string& question, int column, size_t most) {
   PromptLine(st);
   PromptText(st, question, 1);
-  const std::string answer = ReadAnswer(st, column, most);
+  const Answer answer = ReadLineAt(st, PromptRow(st), column, most);
   ClearPromptLine(st);
   return answer;
 }
@@ -49,10 +49,17 @@ void SendAMessage(Station& st) {
     c = c == '9' ? '0' : static_cast<char>(c + 1);
   }
   std::string addressee = Fit(offered, kCallWidth);
-  std::string answer = AskMessageLine(st, "To:" + offered, 4, kCallWidth + 1);
+  const Answer to = AskMessageLine(st, "To:" + offered, 4, kCallWidth + 1);
+  std::string answer = to.text;
   if (!answer.empty() && answer[0] == ' ') answer.erase(0, 1);
   if (!answer.empty()) addressee = Upper(Fit(answer, kCallWidth));
-  const std::string text = AskMessageLine(st, "Entr MsgText:           ", 14, kMessageTextMost);
+  const Answer typed = to.cancelled ? to : AskMessageLine(st, "Entr MsgText:           ", 14, kMessageTextMost);
+  if (typed.cancelled) {  // Esc: no message
+    RemoveOutgoing(l, mine);
+    RefreshMessagesScreen(st);
+    return;
+  }
+  const std::string& text = typed.text;
 
   if (addressee == "LOG      ") {
     // A note for the log only: the ALL list keeps it, nothing is sent.

@@ -130,8 +130,9 @@ void QueueQuery(Station& st, std::string_view text, int count) {
 
 void QueryCommand(Station& st, double lat, double lon) {
   double radius = DefaultQueryRadius(st);
-  const std::string answer =
-      Ask(st, "Enter Query radius in miles if other than" + NumText(radius) + " ");
+  const Answer asked = AskFor(st, "Enter Query radius in miles if other than" + NumText(radius) + " ");
+  if (asked.cancelled) return;  // Esc: no query
+  const std::string& answer = asked.text;
   double typed = 0;
   if (ReadPlainNumber(answer, typed) && typed > 0) radius = typed;
   QueueQuery(st, PositionalQuery(lat, lon, radius), kQueryRepeats);

@@ -19,6 +19,12 @@ namespace {
 
 constexpr int kPositionLength = 18;
 
+// Esc left the editor: the record stays as it was.
+bool Cancelled(Station& st) {
+  ClearPromptLine(st);
+  return false;
+}
+
 // Three digits, zero-filled on the left.
 std::string ThreeDigits(const std::string& answer) { return Right("000" + Trim(answer), 3); }
 
@@ -129,8 +135,12 @@ bool EditReport(Station& st, std::string& record) {
   if (symbol == 'l') {
     if (AreaDialogue(st, r)) comment_col = 53;
   } else {
-    const std::string new_course = Trim(Ask(st, "Enter new COURSE (" + course + ")"));
-    const std::string new_speed = Trim(Ask(st, "Enter new SPEED  (" + speed + ")"));
+    const Answer course_answer = AskFor(st, "Enter new COURSE in degrees (" + course + ")");
+    if (course_answer.cancelled) return Cancelled(st);
+    const Answer speed_answer = AskFor(st, "Enter new SPEED in knots (" + speed + ")");
+    if (speed_answer.cancelled) return Cancelled(st);
+    const std::string new_course = Trim(course_answer.text);
+    const std::string new_speed = Trim(speed_answer.text);
     if (!new_course.empty() || !new_speed.empty()) {
       // A record without a course/speed field gets zeros for the part not answered.
       const std::string c = !new_course.empty() ? ThreeDigits(new_course) : (course.empty() ? "000" : course);
@@ -147,14 +157,17 @@ bool EditReport(Station& st, std::string& record) {
   } else {
     question += comment_col == 45 ? "(or hit CR)? " : "(or hit CR if same)? ";
   }
-  std::string comment = Ask(st, question);
+  const Answer comment_answer = AskFor(st, question, 0, static_cast<size_t>(kPListWidth - comment_col + 1));
+  if (comment_answer.cancelled) return Cancelled(st);
+  std::string comment = comment_answer.text;
   if (Left(comment, 3) == "PHG") comment_col = 45;
   if (comment.empty()) comment = old_comment;
   WriteAt(r, comment_col, comment + Spaces(37));
   r = Fit(r, kPListWidth);
 
-  ApplyDayTime(r, Ask(st, "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? "),
-               st.stamps.time_field);
+  const Answer day_time = AskFor(st, "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ");
+  if (day_time.cancelled) return Cancelled(st);
+  ApplyDayTime(r, day_time.text, st.stamps.time_field);
   r = Fit(r, kPListWidth);
 
   for (;;) {
