@@ -4,7 +4,8 @@
 # fuzz_backup reads backups and track histories, fuzz_kiss KISS frames from the TNC, fuzz_weather
 # weather, NWS and telemetry input, fuzz_nmea NMEA sentences from the GPS port, the shared TNC
 # port and packets, fuzz_df DF unit input, PHG/DF fields drawn in every PLOTS mode and the own
-# DF entries). The corpus grows in build-fuzz/corpus (fuzz_dorcvpkt) or
+# DF entries, fuzz_netlines what a network server sends, through the network feed and its
+# gates). The corpus grows in build-fuzz/corpus (fuzz_dorcvpkt) or
 # build-fuzz/corpus-TARGET, from tests/fuzz/seeds or tests/fuzz/seeds-TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -20,7 +20,7 @@
 namespace velk::testing {
 
 // The passcode of a callsign, written out here on its own so that velk's is checked against it.
-inline int ExpectedPasscode(std::string call) {
+inline int ExpectedPasscodeOf(std::string call) {
   call = call.substr(0, call.find('-'));
   int hash = 0x73e2;
   for (size_t i = 0; i < call.size(); ++i) {
@@ -109,7 +109,7 @@ class TestNetServer {
     words >> user >> call >> pass >> code;
     if (user != "user") return;
     ++logins_;
-    const bool ok = pass == "pass" && code == std::to_string(ExpectedPasscode(call));
+    const bool ok = pass == "pass" && code == std::to_string(ExpectedPasscodeOf(call));
     verified_ += ok;
     Send(client, "# logresp " + call + (ok ? " verified" : " unverified") + ", server TESTSRV\r\n");
     for (const std::string& f : feed_) Send(client, f + "\r\n");
