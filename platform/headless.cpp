@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -282,6 +283,12 @@ void HeadlessPlatform::Wait(double max_s) {
     for (int fd : PortSetFds(real_))
       if (fd >= 0) fds.push_back({fd, POLLIN, 0});
     ::poll(fds.data(), fds.size(), static_cast<int>(step * 1000) + 1);
+    // The clock moves as far as real time did since the last step, the program's work between
+    // the steps included, so that a loaded machine does not slow it.
+    const double real_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (real_mark_s_ >= 0) step = std::max(real_s - real_mark_s_, kMinStep_s);
+    real_mark_s_ = real_s;
   }
   now_ += step;
   Advance();

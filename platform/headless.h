@@ -159,6 +159,7 @@ class HeadlessPlatform : public Platform {
   std::map<std::string, PortFactory> registered_;  // by upper-cased name
   bool real_ports_ = false;
   bool real_time_ = false;
+  double real_mark_s_ = -1;  // real (steady) seconds at the last step in real time
   PortSet real_;             // the real devices, with --real-ports
   std::string tnc_out_;
   std::string tones_;

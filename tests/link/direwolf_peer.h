@@ -59,6 +59,9 @@ class DirewolfPeer {
   DirewolfPeer(const DirewolfPeer&) = delete;
   DirewolfPeer& operator=(const DirewolfPeer&) = delete;
 
+  // More configuration lines (an IGSERVER and IGLOGIN for its gateway, say).
+  std::string extra_config;
+
   int port() const { return port_; }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -81,7 +84,7 @@ class DirewolfPeer {
       port_ = FreeLoopbackPort();
       std::ofstream(dir_ / "direwolf.conf")
           << "ADEVICE stdin null\nACHANNELS 1\nCHANNEL 0\nMYCALL QX3DW\nMODEM 1200\n"
-          << "KISSPORT " << port_ << "\nAGWPORT 0\n";
+          << "KISSPORT " << port_ << "\nAGWPORT 0\n" << extra_config;
       int in[2];
       if (::pipe(in) != 0) break;
       const std::string log = (dir_ / "direwolf.log").string();
@@ -106,12 +109,15 @@ class DirewolfPeer {
     return false;
   }
 
-  // Once a KISS client has attached, writes the audio made by MakeAudio and then silence in
-  // real time, as a sound card would (direwolf's channel access runs on the audio it hears),
-  // in the background, so that the client may be another process the test waits for.
-  void FeedAudioWhenAttached() {
-    feeder_ = std::thread([this] {
-      if (!WaitForLog("Attached to KISS TCP client", 30)) return;
+  // Once a KISS client has attached (or the log shows another text, and after_s more seconds
+  // have passed), writes the audio made by MakeAudio and then silence in real time, as a sound card would (direwolf's channel access
+  // runs on the audio it hears), in the background, so that the client may be another process
+  // the test waits for.
+  void FeedAudioWhenAttached(const std::string& when = "Attached to KISS TCP client", double after_s = 0) {
+    feeder_ = std::thread([this, when, after_s] {
+      if (!WaitForLog(when, 30)) return;
+      for (double waited = 0; waited < after_s && !stop_; waited += 0.1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       std::ifstream in(dir_ / "packets.wav", std::ios::binary);
       std::stringstream s;
       s << in.rdbuf();
