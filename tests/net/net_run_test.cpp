@@ -2,6 +2,7 @@
 // map, gating of radio packets, acknowledgements over the network.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,42 @@ TEST(NetClientRun, AServerThatIsAwayIsSaidInTheBand) {
   ASSERT_EQ(run.Run("wait 4\ntext screen.txt\n", "--net 127.0.0.1:1"), 0) << run.Read("stderr.txt");
   EXPECT_NE(run.Read("screen.txt").find("Net server 127.0.0.1:1: connection refused (trying again every 30 seconds)"), std::string::npos)
       << run.Read("screen.txt");
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(NetSetupRun, TheNetItemIsSavedOnLine46AndThePasscodeNeverShown) {
+  testing::ScriptRun run;
+  testing::WriteTncConfig(run.home());
+  ASSERT_EQ(run.Run("key Alt-S\nkey N\n"
+                    "line 127.0.0.1:9\nline 21499\nline r/38.9/-76.5/80\nline Y\nline N\nline 14580\n"
+                    "wait 1\ntext after.txt\n"
+                    "key Alt-S\nkey N\nline\nwait 0.5\ntext asked.txt\nline\nline\nline\nline\nline\n"
+                    "key Alt-S\nkey S\nline\nwait 1\n"),
+            0)
+      << run.Read("stderr.txt");
+  std::ifstream in(run.home() / "CFIG68.VLK");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.find('\r')));
+  ASSERT_EQ(lines.size(), 46u);
+  EXPECT_EQ(lines[45], "127.0.0.1:9,21499,-1 , 0 ,14580,r/38.9/-76.5/80");
+  EXPECT_EQ(run.Read("after.txt").find("21499"), std::string::npos);
+  EXPECT_NE(run.Read("asked.txt").find("Net passcode (C computes it from the callsign) [set]"), std::string::npos)
+      << run.Read("asked.txt");
+  EXPECT_EQ(run.Read("asked.txt").find("21499"), std::string::npos);
+}
+
+TEST(NetDemoRun, TheDemosSimulatedServerPutsStationsBeyondRadioRangeOnTheMap) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run("wait 20\nlists lists.txt\n", "--demo --net-demo"), 0) << run.Read("stderr.txt");
+  const std::string lists = run.Read("lists.txt");
+  for (const char* call : {"QX4DCA", "QX4BAL-9", "QX5PHL", "QX4RIC-1", "QX5DOV", "QX4FRD-7"})
+    EXPECT_NE(lists.find(std::string("|") + Fit(call, 10) + "151200 !******/"), std::string::npos) << call << lists;
+  EXPECT_NE(lists.find("|QX4DCA   :Hello over the network{N1"), std::string::npos);
 }
 
 }  // namespace
