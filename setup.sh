@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
           libbenchmark-dev kbd clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils
-          dpkg-dev file desktop-file-utils direwolf gpsd gpsd-clients python3)
+          dpkg-dev file desktop-file-utils lintian direwolf gpsd gpsd-clients python3)
 
 install_missing() {
   local missing=()
