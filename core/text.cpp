@@ -2,6 +2,7 @@
 #include "core/text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +145,12 @@ double Val(std::string_view s) {
     while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) exp += s[j++];
     if (j > digits_at) digits += exp;
   }
-  double v = std::strtod(digits.c_str(), nullptr);
+  // from_chars reads as strtod does, without its locale's cost; it takes no "+", and leaves
+  // numbers beyond the range of a double to strtod.
+  const size_t from = !digits.empty() && digits[0] == '+' ? 1 : 0;
+  double v = 0;
+  const auto [end, error] = std::from_chars(digits.data() + from, digits.data() + digits.size(), v);
+  if (error != std::errc() || end != digits.data() + digits.size()) v = std::strtod(digits.c_str(), nullptr);
   return std::isfinite(v) ? v : 0;
 }
 

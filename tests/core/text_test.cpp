@@ -55,7 +55,8 @@ TEST(TextHelpers, WritesAtColumnsAndFits) {
 TEST(TextHelpers, ValIsLenient) {
   struct Case { const char* in; double want; };
   const Case cases[] = {{"12abc", 12}, {"", 0}, {"abc", 0}, {"  -3.5", -3.5}, {"+7", 7},
-                        {".125", 0.125}, {"1.2.3", 1.2}, {"1E3", 1000}, {"2e", 2}, {"-", 0}};
+                        {".125", 0.125}, {"1.2.3", 1.2}, {"1E3", 1000}, {"2e", 2}, {"-", 0},
+                        {"5.", 5}, {"3858.20N", 3858.2}, {"1E400", 0}, {"-1e-400", 0}, {"4D2", 400}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.want) << c.in;
 }
 
