@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,14 +67,24 @@ class DirewolfPeer {
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
   // Makes the audio of monitor lines with gen_packets. False with the reason in error.
-  bool MakeAudio(const std::vector<std::string>& lines, std::string& error) {
-    std::ofstream(dir_ / "packets.txt") << Join(lines);
-    const std::string cmd = "/usr/bin/gen_packets -o '" + (dir_ / "packets.wav").string() + "' '" +
-                            (dir_ / "packets.txt").string() + "' >'" + (dir_ / "gen.log").string() + "' 2>&1";
-    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(dir_ / "packets.wav")) {
+  bool MakeAudio(const std::vector<std::string>& lines, std::string& error, const std::string& name = "packets") {
+    std::ofstream(dir_ / (name + ".txt")) << Join(lines);
+    const std::string cmd = "/usr/bin/gen_packets -o '" + (dir_ / (name + ".wav")).string() + "' '" +
+                            (dir_ / (name + ".txt")).string() + "' >'" + (dir_ / "gen.log").string() + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(dir_ / (name + ".wav"))) {
       error = "gen_packets failed: " + Read(dir_ / "gen.log");
       return false;
     }
+    return true;
+  }
+
+  // Plays more packets once the first audio is out: their audio (without its file header)
+  // goes in with the silence that follows. False with the reason in error.
+  bool Play(const std::vector<std::string>& lines, std::string& error) {
+    if (!MakeAudio(lines, error, "more")) return false;
+    const std::string wav = Read(dir_ / "more.wav");
+    std::lock_guard<std::mutex> lock(more_mutex_);
+    more_ += wav.size() > kWavHeader ? wav.substr(kWavHeader) : "";
     return true;
   }
 
@@ -124,7 +135,12 @@ class DirewolfPeer {
       if (!Write(s.str())) return;
       const std::string silence(44100 * 2 / 10, '\0');  // 0.1 s of 16-bit samples
       while (!stop_) {
-        if (!Write(silence)) return;
+        std::string more;
+        {
+          std::lock_guard<std::mutex> lock(more_mutex_);
+          more.swap(more_);
+        }
+        if (!Write(more) || !Write(silence)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     });
@@ -199,6 +215,9 @@ class DirewolfPeer {
   int audio_ = -1;
   std::thread feeder_;
   std::atomic<bool> stop_{false};
+  static constexpr size_t kWavHeader = 44;
+  std::mutex more_mutex_;
+  std::string more_;  // audio of Play, for the feeder
 };
 
 }  // namespace velk::testing
