@@ -266,14 +266,29 @@ void DecodeCompressed(Station& st, std::string& line, int sep, int dest_start) {
 
 namespace {
 
-// Degrees and minutes (read leniently: blanks of ambiguity end a number) on the globe, of
-// digits, blanks and a point only.
-bool AngleInRange(const std::string& degrees, const std::string& minutes, double max_degrees) {
-  for (char c : degrees + minutes) {
+// The whole number at the start of a field (after blanks), as the lenient reading takes it.
+int LeadingWhole(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  int v = 0;
+  for (; i < s.size() && IsDigit(s[i]) && v < 1000; ++i) v = v * 10 + (s[i] - '0');
+  return v;
+}
+
+// Degrees and minutes at 1-based column `col` of the line (read leniently: blanks of
+// ambiguity end a number) on the globe, of digits, blanks and a point only.
+bool AngleInRange(std::string_view line, int col, int degree_digits, int max_degrees) {
+  const size_t at = static_cast<size_t>(col - 1), width = static_cast<size_t>(degree_digits) + 5;
+  if (col < 1 || line.size() < at + width) return false;
+  bool minutes_zero = true;
+  for (size_t i = at; i < at + width; ++i) {
+    const char c = line[i];
     if (!IsDigit(c) && c != ' ' && c != '.') return false;
+    if (i >= at + static_cast<size_t>(degree_digits) && IsDigit(c) && c != '0') minutes_zero = false;
   }
-  const double d = Val(degrees), m = Val(minutes);
-  return d <= max_degrees && m < 60 && (d < max_degrees || m == 0);
+  const int degrees = LeadingWhole(line.substr(at, static_cast<size_t>(degree_digits)));
+  const int minutes = LeadingWhole(line.substr(at + static_cast<size_t>(degree_digits), 5));
+  return minutes < 60 && (degrees < max_degrees || (degrees == max_degrees && minutes_zero));
 }
 
 // The position tests of a report whose data-type character stands at base + 1; a latitude
@@ -283,8 +298,7 @@ bool PositionAt(const std::string& line, int base) {
   const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
   // The table character may also be an overlay (a digit or a capital letter).
   return (at8 == '/' || at8 == 'z' || at8 == '!') && TableChar(at17) && (at26 == 'W' || at26 == 'E') &&
-         AngleInRange(Mid(line, base + 9, 2), Mid(line, base + 11, 5), 90) &&
-         AngleInRange(Mid(line, base + 18, 3), Mid(line, base + 21, 5), 180);
+         AngleInRange(line, base + 9, 2, 90) && AngleInRange(line, base + 18, 3, 180);
 }
 
 bool TimedType(const std::string& type) {
