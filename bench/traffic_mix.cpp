@@ -44,22 +44,22 @@ std::vector<std::string> StationLines(int i, const std::string& call, const std:
   if (i % 30 == 4) lines.push_back(call + ">VELK:?VELK? 38.98,-76.491, 64");
   // Today's forms: "=" with an overlay, compressed, destination-encoded, an "h" time,
   // ambiguity, third-party, messages with ids, objects and items.
-  lines.push_back(call + ">APRS,WIDE2-1:=38" + mm + "." + ss + "NS076" + mm + "." + ss + "W#digi");
-  lines.push_back(call + ">APRS:!/" + Base91(19434877 + i * 997L) + Base91(19716714 + i * 991L) +
+  lines.push_back(call + ">VELK,WIDE2-1:=38" + mm + "." + ss + "NS076" + mm + "." + ss + "W#digi");
+  lines.push_back(call + ">VELK:!/" + Base91(19434877 + i * 997L) + Base91(19716714 + i * 991L) +
                   ">7EGcompressed " + n);
   lines.push_back(call + ">SX5X" + std::to_string(i % 10) + "Y,WIDE1-1:`h8ln<O>/\"4T}mobile");
   if (i % 3 == 0)
-    lines.push_back(call + ">APRS:@1234" + ss + "h38" + mm + "." + ss + "N/076" + mm + "." + ss + "W-");
-  if (i % 3 == 1) lines.push_back(call + ">APRS:!38" + mm + ".  N/076" + mm + ".  W-near");
+    lines.push_back(call + ">VELK:@1234" + ss + "h38" + mm + "." + ss + "N/076" + mm + "." + ss + "W-");
+  if (i % 3 == 1) lines.push_back(call + ">VELK:!38" + mm + ".  N/076" + mm + ".  W-near");
   if (i % 3 == 2)
-    lines.push_back(call + ">APRS:}" + other + ">APRS,TCPIP," + call + "*:=38" + mm +
+    lines.push_back(call + ">VELK:}" + other + ">VELK,TCPIP," + call + "*:=38" + mm +
                     ".00N/07629.15W-gated");
-  if (i % 6 == 0) lines.push_back(call + ">APRS::N3OWN    :today " + n + "{AB" + ss);
+  if (i % 6 == 0) lines.push_back(call + ">VELK::N3OWN    :today " + n + "{AB" + ss);
   if (i % 4 == 0)
-    lines.push_back(call + ">APRS:;" + Fit("E" + name, 9) + "*1512" + mm + "z38" + mm + "." + ss +
+    lines.push_back(call + ">VELK:;" + Fit("E" + name, 9) + "*1512" + mm + "z38" + mm + "." + ss +
                     "N/076" + mm + "." + ss + "W/event");
   if (i % 4 == 2)
-    lines.push_back(call + ">APRS:)A" + name + "!38" + mm + "." + ss + "N\\076" + mm + "." + ss +
+    lines.push_back(call + ">VELK:)A" + name + "!38" + mm + "." + ss + "N\\076" + mm + "." + ss +
                     "W+first aid");
   return lines;
 }

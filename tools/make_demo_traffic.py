@@ -212,7 +212,7 @@ def main():
                 dest, body = dest_encoded(lat, lon, course % 360, speed, sym, "/", altitude_m=20)
                 events.append((t, call + ">" + dest + "," + path + ":`" + body + comment))
             else:
-                events.append((t, call + ">APRS," + path + ":=" +
+                events.append((t, call + ">VELK," + path + ":=" +
                                compressed(lat, lon, "/", sym, course, speed) + comment))
     print_play("Synthetic traffic of the demo station", "make_demo_traffic.py", events)
 

@@ -26,8 +26,8 @@ std::string Script(bool current) {
   if (current) s += "key Alt-S\nkey F\nkey C\n";
   s += "key X\nkey P\nwait 1\n"
        "key S\nline qx3bb\nline hello there\nwait 1\n"
-       "tnc QX3BB>APRS:QX3AB-9  :Got it, thanks{7\nwait 1\n"
-       "tnc QX3CC>APRS::QX3AB-9  :Today's form{AB12C\nwait 1\n"
+       "tnc QX3BB>VELK:QX3AB-9  :Got it, thanks{7\nwait 1\n"
+       "tnc QX3CC>VELK::QX3AB-9  :Today's form{AB12C\nwait 1\n"
        "tncout tnc.txt\n";
   return s;
 }

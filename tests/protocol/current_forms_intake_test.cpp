@@ -34,38 +34,43 @@ TEST_P(ReceivedTodaysForms, LeaveTheRecordOfTheStationsOwnForms) {
 INSTANTIATE_TEST_SUITE_P(
     Intake, ReceivedTodaysForms,
     ::testing::Values(
-        FormCase{"QX3AB>APRS:=3858.79N/07628.80W>hi", "QX3AB",
+        FormCase{"QX3AB>VELK:=3858.79N/07628.80W>hi", "QX3AB",
                  "QX3AB     151200 !******/3858.79N/07628.80W>hi"},
-        FormCase{"QX3AB>APRS,WIDE2-1:!3858.79N107628.80W#digi", "QX3AB",
+        FormCase{"QX3AB>VELK,WIDE2-1:!3858.79N107628.80W#digi", "QX3AB",
                  "QX3AB     151200 !******/3858.79N107628.80W#digi"},
-        FormCase{"QX3AB>APRS:@123456h3858.79N/07628.80W>x", "QX3AB",
+        // Any destination is taken: the station's own, the special one, or another.
+        FormCase{"QX3AB>SPCL:=3858.79N/07628.80W>hi", "QX3AB",
+                 "QX3AB     151200 !******/3858.79N/07628.80W>hi"},
+        FormCase{"QX3AB>BEACON,WIDE2-1:=3858.79N/07628.80W>hi", "QX3AB",
+                 "QX3AB     151200 !******/3858.79N/07628.80W>hi"},
+        FormCase{"QX3AB>VELK:@123456h3858.79N/07628.80W>x", "QX3AB",
                  "QX3AB     151200 @151234z3858.79N/07628.80W>x"},
-        FormCase{"QX3AB>APRS:!3858.  N/07628.  W-", "QX3AB",
+        FormCase{"QX3AB>VELK:!3858.  N/07628.  W-", "QX3AB",
                  "QX3AB     151200 !******/3858.50N/07628.50W-"},
-        FormCase{"QX3AB>APRS:=/:hu(;/x2>7EGcomment", "QX3AB",
+        FormCase{"QX3AB>VELK:=/:hu(;/x2>7EGcomment", "QX3AB",
                  "QX3AB     151200 !******/3858.79N/07628.80W>088/015 comment"},
-        FormCase{"QX3AB>APRS:@092345z/:hu(;/x2>M!Q", "QX3AB",
+        FormCase{"QX3AB>VELK:@092345z/:hu(;/x2>M!Q", "QX3AB",
                  "QX3AB     151200 @092345z3858.79N/07628.80W>/A=002981"},
         // Compressed characters ":", "*" and "_" at payload character 10 (the last longitude
         // character) make no message, object or kill: ":" 25 gives 28.8024', "*" 9 28.8075',
         // "_" 62 28.7908', each rounded to the hundredth.
-        FormCase{"QX3AB>APRS:!/:hu(;/x:>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.80W>088/015"},
-        FormCase{"QX3AB>APRS:!/:hu(;/x*>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.81W>088/015"},
-        FormCase{"QX3AB>APRS:!/:hu(;/x_>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.79W>088/015"},
+        FormCase{"QX3AB>VELK:!/:hu(;/x:>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.80W>088/015"},
+        FormCase{"QX3AB>VELK:!/:hu(;/x*>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.81W>088/015"},
+        FormCase{"QX3AB>VELK:!/:hu(;/x_>7EG", "QX3AB", "QX3AB     151200 !******/3858.79N/07628.79W>088/015"},
         FormCase{"QX3EN>SX5X7Y,WIDE1-1:`h8ln<O>/\"4T}hello", "QX3EN",
                  "QX3EN     151200 !******/3858.79N/07628.80W>251/023 /A=000200 En Route hello"},
         // Objects and items, listed under their names with the sender's tag, whatever their
         // table character; an item takes the UTC time it is heard.
-        FormCase{"QX3NEW>APRS:;LEADER   *092345z3858.79N\\07628.80W>lead", "LEADER",
+        FormCase{"QX3NEW>VELK:;LEADER   *092345z3858.79N\\07628.80W>lead", "LEADER",
                  "LEADER    151200 *092345z3858.79N\\07628.80W>lead                           <NEW>"},
-        FormCase{"QX3NEW>APRS:)AID #2!3858.79N707628.80Wa", "AID #2",
+        FormCase{"QX3NEW>VELK:)AID #2!3858.79N707628.80Wa", "AID #2",
                  "AID #2    151200 *151700z3858.79N707628.80Wa                               <NEW>"},
-        FormCase{"QX3NEW>APRS:;LEADER   *092345z/:hu(;/x2>7EG", "LEADER",
+        FormCase{"QX3NEW>VELK:;LEADER   *092345z/:hu(;/x2>7EG", "LEADER",
                  "LEADER    151200 *092345z3858.79N/07628.80W>088/015                        <NEW>"},
         // Not wanted: a destination outside the list that carries no latitude.
         FormCase{"QX3AB>ZZ:=3858.79N/07628.80W>hi", "QX3AB", nullptr},
         // Cut short or out of range: no record anywhere.
-        FormCase{"QX3AB>APRS:=/:hu(;/x2>7", "QX3AB", nullptr},
+        FormCase{"QX3AB>VELK:=/:hu(;/x2>7", "QX3AB", nullptr},
         FormCase{"QX3EN>SX5X7,WIDE1-1:`h8ln<O>/", "QX3EN", nullptr},
         FormCase{"QX3EN>SX5X7Y:`h8\x1bn<O>/", "QX3EN", nullptr}));
 
@@ -74,31 +79,31 @@ TEST(TodaysForms, TheFirstReportsTextIsItsComment) {
   f.Feed("QX3EN>SX5X7Y,WIDE1-1:`h8ln<O>/\"4T}hello");
   EXPECT_EQ(f.LatestText("QX3EN"), "251/023 /A=000200 En Route hello");
   // What does not decode keeps its text as received, as the station's own forms do.
-  f.Feed("QX3ST>APRS:>151200zStatus with a time");
+  f.Feed("QX3ST>VELK:>151200zStatus with a time");
   EXPECT_EQ(f.LatestText("QX3ST"), ">151200zStatus with a time");
-  f.Feed("QX3BD>APRS:=3858.79N|07628.80W>odd");
+  f.Feed("QX3BD>VELK:=3858.79N|07628.80W>odd");
   EXPECT_EQ(f.LatestText("QX3BD"), "=3858.79N|07628.80W>odd");
   EXPECT_EQ(f.PRow("QX3BD"), -1);
 }
 
 TEST(TodaysForms, ThirdPartyLineIsDecodedUnderItsOwnSourceThroughTheSender) {
   IntakeFixture f;
-  EXPECT_TRUE(f.Feed("QX3GW>APRS:}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far"));
+  EXPECT_TRUE(f.Feed("QX3GW>VELK:}QX3FAR>VELK,TCPIP,QX3GW*:=3912.30N/07641.80W-far"));
   EXPECT_EQ(f.PRecord("QX3FAR"), "QX3FAR    151200 !******/3912.30N/07641.80W-far");
   EXPECT_EQ(f.PRow("QX3GW"), -1);
   EXPECT_EQ(f.LatestText("QX3FAR"), "far");
   // Heard; its first text is what it passed on, later ones leave its texts alone.
-  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
+  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>VELK,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
   const Lists& l = f.st.lists;
-  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3FAR")]), " QX3FAR>APRS,TCPIP,QX3GW*:");  // not heard direct
-  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3GW")]), "*QX3GW>APRS:");
+  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3FAR")]), " QX3FAR>VELK,TCPIP,QX3GW*:");  // not heard direct
+  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3GW")]), "*QX3GW>VELK:");
   EXPECT_EQ(l.heard[1][f.LRow("QX3GW")], 1);
   EXPECT_EQ(l.heard[1][f.LRow("QX3FAR")], 1);
   // A gateway that does not name itself is added as the digipeater it came through.
-  f.Feed("QX3GW>APRS:}QX3OTH>APRS:>status from afar");
-  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3OTH")]), " QX3OTH>APRS,QX3GW*:");
+  f.Feed("QX3GW>VELK:}QX3OTH>VELK:>status from afar");
+  EXPECT_EQ(RTrim(l.digis[f.LRow("QX3OTH")]), " QX3OTH>VELK,QX3GW*:");
   EXPECT_EQ(f.LatestText("QX3OTH"), ">status from afar");
-  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>APRS,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
+  EXPECT_EQ(f.LatestText("QX3GW"), "}QX3FAR>VELK,TCPIP,QX3GW*:=3912.30N/07641.80W-far");
 }
 
 TEST(TodaysForms, ThirdPartyNestedIsOpenedToTheInnermostOrBrokenNotAtAll) {
@@ -116,13 +121,13 @@ TEST(TodaysForms, ThirdPartyNestedIsOpenedToTheInnermostOrBrokenNotAtAll) {
   EXPECT_EQ(f.PRow("QX3G9"), -1);
   EXPECT_NE(f.LRow("QX3G9"), -1);
   // An inner line that is not wanted, or no line at all: the sender is heard, nothing else.
-  EXPECT_FALSE(f.Feed("QX3GX>APRS:}QX3FAZ>ZZ:=3912.30N/07641.80W-far"));
+  EXPECT_FALSE(f.Feed("QX3GX>VELK:}QX3FAZ>ZZ:=3912.30N/07641.80W-far"));
   EXPECT_EQ(f.LRow("QX3FAZ"), -1);
   EXPECT_NE(f.LRow("QX3GX"), -1);
-  EXPECT_FALSE(f.Feed("QX3GY>APRS:}not a line"));
+  EXPECT_FALSE(f.Feed("QX3GY>VELK:}not a line"));
   EXPECT_EQ(f.LatestText("QX3GY"), "}not a line");
   // The own station passed back is the own packet heard.
-  EXPECT_FALSE(f.Feed("QX3GW>APRS:}N3OWN>APRS:=3858.20N/07629.00W-own"));
+  EXPECT_FALSE(f.Feed("QX3GW>VELK:}N3OWN>VELK:=3858.20N/07629.00W-own"));
   EXPECT_EQ(f.st.intake.last_own_digipeat_s, f.platform.now);
   EXPECT_EQ(f.PRow("N3OWN"), 0);
 }
@@ -131,10 +136,10 @@ TEST(TodaysForms, ThirdPartyNestedIsOpenedToTheInnermostOrBrokenNotAtAll) {
 // cases are in current_forms_test.cpp); the sender is heard, never placed at the object.
 TEST(TodaysForms, ObjectsAndItemsGoOnInTheStationsOwnObjectForm) {
   IntakeFixture f;
-  f.Feed("QX3NEW>APRS:;FIELDDAY *151200z3857.80N/07631.50W;Field day site");
-  EXPECT_EQ(f.st.intake.line, "QX3NEW>APRS:FIELDDAY *151200z3857.80N/07631.50W;Field day site");
-  f.Feed("QX3AMB>APRS,WIDE2-1:)AID-2!3859.90N\\07628.40W+First aid tent");
-  EXPECT_EQ(f.st.intake.line, "QX3AMB>APRS,WIDE2-1:AID-2    *151700z3859.90N\\07628.40W+First aid tent");
+  f.Feed("QX3NEW>VELK:;FIELDDAY *151200z3857.80N/07631.50W;Field day site");
+  EXPECT_EQ(f.st.intake.line, "QX3NEW>VELK:FIELDDAY *151200z3857.80N/07631.50W;Field day site");
+  f.Feed("QX3AMB>VELK,WIDE2-1:)AID-2!3859.90N\\07628.40W+First aid tent");
+  EXPECT_EQ(f.st.intake.line, "QX3AMB>VELK,WIDE2-1:AID-2    *151700z3859.90N\\07628.40W+First aid tent");
   for (const char* sender : {"QX3NEW", "QX3AMB"}) {
     EXPECT_EQ(f.PRow(sender), -1) << sender;
     EXPECT_NE(f.LRow(sender), -1) << sender;
@@ -159,18 +164,18 @@ TEST(TodaysForms, EmergencyRaisesTheStationAlarmOnce) {
 
 TEST(TodaysForms, MessagesWithTheLeadingColonReachTheMessageHandling) {
   IntakeFixture f;
-  f.Feed("QX3AA>APRS::N3OWN    :Meet at the club?{AB12C");
+  f.Feed("QX3AA>VELK::N3OWN    :Meet at the club?{AB12C");
   EXPECT_EQ(f.st.lists.status_word, "Msg:");
   ASSERT_EQ(f.st.lists.incoming_count, 1);
   EXPECT_EQ(f.st.lists.incoming[1].text, "QX3AA    :Meet at the club?{AB12C");
   // An addressee whose ninth character is "_" or "*" is no object.
-  f.Feed("QX3AA>APRS::QX3BB-12_:hi");
+  f.Feed("QX3AA>VELK::QX3BB-12_:hi");
   EXPECT_EQ(f.st.lists.status_word, "Msg:");
-  f.Feed("QX3AA>APRS::QX3BB-12*:hi");
+  f.Feed("QX3AA>VELK::QX3BB-12*:hi");
   EXPECT_EQ(f.st.lists.status_word, "Msg:");
   // In IGNORE mode today's acknowledgements still pass.
   f.st.settings.ignore_mode = -1;
-  f.Feed("QX3AA>APRS::N3OWN    :ack1");
+  f.Feed("QX3AA>VELK::N3OWN    :ack1");
   EXPECT_EQ(f.st.lists.status_word, "Msg:");
 }
 

@@ -24,63 +24,63 @@ struct Case {
 TEST(CurrentForms, ReportsRewrittenIntoTheStationsOwnForms) {
   const Case cases[] = {
       // "=" is "!" with messaging.
-      {"APRS", "=3858.79N/07628.80W>hi", "!3858.79N/07628.80W>hi", false},
-      {"APRS", "=3858.79N107628.80W>hi", "!3858.79N107628.80W>hi", false},  // overlay 1
+      {"VELK", "=3858.79N/07628.80W>hi", "!3858.79N/07628.80W>hi", false},
+      {"VELK", "=3858.79N107628.80W>hi", "!3858.79N107628.80W>hi", false},  // overlay 1
       // Compressed after "!", "=" and the times.
-      {"APRS", "!/:hu(;/x2>7EGcomment", "!3858.79N/07628.80W>088/015 comment", false},
-      {"APRS", "=b:hu(;/x2>7EG", "!3858.79N107628.80W>088/015", false},
-      {"APRS", "@092345z/:hu(;/x2>7EGhi", "@092345z3858.79N/07628.80W>088/015 hi", false},
-      {"APRS", "/092345//:hu(;/x2>M!Q", "/092345/3858.79N/07628.80W>/A=002981", false},
-      {"APRS", "@123456h/:hu(;/x2>{5G", "@151234z3858.79N/07628.80W>RNG0009", false},
+      {"VELK", "!/:hu(;/x2>7EGcomment", "!3858.79N/07628.80W>088/015 comment", false},
+      {"VELK", "=b:hu(;/x2>7EG", "!3858.79N107628.80W>088/015", false},
+      {"VELK", "@092345z/:hu(;/x2>7EGhi", "@092345z3858.79N/07628.80W>088/015 hi", false},
+      {"VELK", "/092345//:hu(;/x2>M!Q", "/092345/3858.79N/07628.80W>/A=002981", false},
+      {"VELK", "@123456h/:hu(;/x2>{5G", "@151234z3858.79N/07628.80W>RNG0009", false},
       // An "h" time before an uncompressed position.
-      {"APRS", "@123456h3858.79N/07628.80W>x", "@151234z3858.79N/07628.80W>x", false},
+      {"VELK", "@123456h3858.79N/07628.80W>x", "@151234z3858.79N/07628.80W>x", false},
       // Ambiguity in each form.
-      {"APRS", "!3858.  N/07628.80W>", "!3858.50N/07628.50W>", false},
-      {"APRS", "=38  .  N/076  .  W>", "!3830.00N/07630.00W>", false},
-      {"APRS", "@092345z385 .  N/0762 .  W>", "@092345z3855.00N/07625.00W>", false},
+      {"VELK", "!3858.  N/07628.80W>", "!3858.50N/07628.50W>", false},
+      {"VELK", "=38  .  N/076  .  W>", "!3830.00N/07630.00W>", false},
+      {"VELK", "@092345z385 .  N/0762 .  W>", "@092345z3855.00N/07625.00W>", false},
       // Destination-encoded, with its status; all digits in places 1-3: Emergency.
       {"SX5X7Y", "`h8ln<O>/\"4T}hello", "!3858.79N/07628.80W>251/023 /A=000200 En Route hello", false},
       {"385X7Y", "'h8ln<O>/", "!3858.79N/07628.80W>251/023 Emergency", true},
       // Objects with the leading ";" and items (")", no time: the time heard, 15 17:00 UTC)
       // become the station's own object payload.
-      {"APRS", ";LEADER   *092345z3858.79N/07628.80W>hi", "LEADER   *092345z3858.79N/07628.80W>hi", false},
-      {"APRS", ";LEADER   _092345z/:hu(;/x2>7EGgone", "LEADER   _092345z3858.79N/07628.80W>088/015 gone", false},
-      {"APRS", ";LEADER   *123456h3858.  N/07628.  W>", "LEADER   *151234z3858.50N/07628.50W>", false},
-      {"APRS", ";LEADER   *092345/3858.79NA07628.80W#", "LEADER   *092345/3858.79NA07628.80W#", false},
-      {"APRS", ")AID #2!3858.79N/07628.80WAfirst aid", "AID #2   *151200z3858.79N/07628.80WAfirst aid", false},
-      {"APRS", ")MOB_/:hu(;/x2>7EG", "MOB      _151200z3858.79N/07628.80W>088/015", false},
-      {"APRS", ")ABCDEFGHI!3858.79N/07628.80W>", "ABCDEFGHI*151200z3858.79N/07628.80W>", false},
+      {"VELK", ";LEADER   *092345z3858.79N/07628.80W>hi", "LEADER   *092345z3858.79N/07628.80W>hi", false},
+      {"VELK", ";LEADER   _092345z/:hu(;/x2>7EGgone", "LEADER   _092345z3858.79N/07628.80W>088/015 gone", false},
+      {"VELK", ";LEADER   *123456h3858.  N/07628.  W>", "LEADER   *151234z3858.50N/07628.50W>", false},
+      {"VELK", ";LEADER   *092345/3858.79NA07628.80W#", "LEADER   *092345/3858.79NA07628.80W#", false},
+      {"VELK", ")AID #2!3858.79N/07628.80WAfirst aid", "AID #2   *151200z3858.79N/07628.80WAfirst aid", false},
+      {"VELK", ")MOB_/:hu(;/x2>7EG", "MOB      _151200z3858.79N/07628.80W>088/015", false},
+      {"VELK", ")ABCDEFGHI!3858.79N/07628.80W>", "ABCDEFGHI*151200z3858.79N/07628.80W>", false},
       // Not objects or items: names of 1, 2 and 11 characters, no mark, a bad time or
       // position, a blank name, the station's own object form with a leading ";".
-      {"APRS", ")A!3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ")AB!3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ")ABCDEFGHIJK!3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ")ABCDEF3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ")   !3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ";LEADER   x092345z3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ";LEADER   *092399z3858.79N/07628.80W>", nullptr, false},
-      {"APRS", ";LEADER   *092345z3858.79N|07628.80W>", nullptr, false},
-      {"APRS", ";LEADER   *092345z/:h|(;/x2>7EG", nullptr, false},
-      {"APRS", ";FOO     *092345z3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ")A!3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ")AB!3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ")ABCDEFGHIJK!3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ")ABCDEF3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ")   !3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ";LEADER   x092345z3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ";LEADER   *092399z3858.79N/07628.80W>", nullptr, false},
+      {"VELK", ";LEADER   *092345z3858.79N|07628.80W>", nullptr, false},
+      {"VELK", ";LEADER   *092345z/:h|(;/x2>7EG", nullptr, false},
+      {"VELK", ";FOO     *092345z3858.79N/07628.80W>", nullptr, false},
       // The station's own forms and whatever does not decode stay as they are.
-      {"APRS", "!3858.79N/07628.80W>hi", nullptr, false},
-      {"APRS", "!3858.7 N/07628.80W>hi", nullptr, false},
-      {"APRS", "@092345z3858.79N/07628.80W>", nullptr, false},
-      {"APRS", "Hello !3858.  N/07628.80W#", nullptr, false},
-      {"APRS", "=3858.79N|07628.80W>", nullptr, false},
-      {"APRS", "=3858.79N/07628.80W", nullptr, false},  // no symbol code
-      {"APRS", "!/:hu(;/x2>7E", nullptr, false},        // compressed cut short
-      {"APRS", "@092345z/:h|(;/x2>7EG", nullptr, false},
-      {"APRS", "@FM18lv]grid", nullptr, false},
-      {"APRS", "@246000h/:hu(;/x2>7EG", nullptr, false},
+      {"VELK", "!3858.79N/07628.80W>hi", nullptr, false},
+      {"VELK", "!3858.7 N/07628.80W>hi", nullptr, false},
+      {"VELK", "@092345z3858.79N/07628.80W>", nullptr, false},
+      {"VELK", "Hello !3858.  N/07628.80W#", nullptr, false},
+      {"VELK", "=3858.79N|07628.80W>", nullptr, false},
+      {"VELK", "=3858.79N/07628.80W", nullptr, false},  // no symbol code
+      {"VELK", "!/:hu(;/x2>7E", nullptr, false},        // compressed cut short
+      {"VELK", "@092345z/:h|(;/x2>7EG", nullptr, false},
+      {"VELK", "@FM18lv]grid", nullptr, false},
+      {"VELK", "@246000h/:hu(;/x2>7EG", nullptr, false},
       {"SX5X7", "`h8ln<O>/", nullptr, false},
-      {"APRS", "`h8ln<O>/", nullptr, false},
+      {"VELK", "`h8ln<O>/", nullptr, false},
       {"SX5X7Y", "`h8ln<O>", nullptr, false},
-      {"APRS", ">092345zstatus", nullptr, false},
-      {"APRS", ":N3OWN    :hi{1", nullptr, false},
-      {"APRS", "!VELK1<abcdefghijklmnopq", nullptr, false},  // the symbol-by-SSID table
+      {"VELK", ">092345zstatus", nullptr, false},
+      {"VELK", ":N3OWN    :hi{1", nullptr, false},
+      {"VELK", "!VELK1<abcdefghijklmnopq", nullptr, false},  // the symbol-by-SSID table
   };
-  const std::string header = "QX3AB>APRS:";
+  const std::string header = "QX3AB>VELK:";
   for (const Case& c : cases) {
     std::string line = header + c.payload;
     const CurrentReport r = RewriteCurrentReport(line, static_cast<int>(header.size()), c.dest, "151200");
@@ -108,30 +108,30 @@ TEST(CurrentForms, EveryFormCutShortIsLeftAlone) {
       }
     }
   }
-  std::string line = "QX3AB>APRS:";
-  EXPECT_FALSE(RewriteCurrentReport(line, 11, "APRS", "151200").rewritten);
-  EXPECT_FALSE(RewriteCurrentReport(line, 40, "APRS", "151200").rewritten);
+  std::string line = "QX3AB>VELK:";
+  EXPECT_FALSE(RewriteCurrentReport(line, 11, "VELK", "151200").rewritten);
+  EXPECT_FALSE(RewriteCurrentReport(line, 40, "VELK", "151200").rewritten);
 }
 
 TEST(CurrentForms, DestinationCall) {
   EXPECT_EQ(DestinationCall("SX5X7Y-1,WIDE1-1"), "SX5X7Y");
   EXPECT_EQ(DestinationCall("SX5X7Y,WIDE*"), "SX5X7Y");
-  EXPECT_EQ(DestinationCall("APRS"), "APRS");
+  EXPECT_EQ(DestinationCall("VELK"), "VELK");
 }
 
 TEST(ThirdParty, InnerLineAndTheHeaderItIsKeptUnder) {
   std::string inner;
-  EXPECT_TRUE(ThirdPartyLine("}QX3AB>APRS,TCPIP:!3858.79N/07628.80W-", inner));
-  EXPECT_EQ(inner, "QX3AB>APRS,TCPIP:!3858.79N/07628.80W-");
+  EXPECT_TRUE(ThirdPartyLine("}QX3AB>VELK,TCPIP:!3858.79N/07628.80W-", inner));
+  EXPECT_EQ(inner, "QX3AB>VELK,TCPIP:!3858.79N/07628.80W-");
   EXPECT_TRUE(ThirdPartyLine("}QX3GW>VELK:}QX3AB>VELK:>hi", inner));
   EXPECT_EQ(inner, "QX3AB>VELK:>hi");
-  for (const char* bad : {"}", "}no header", "}>APRS:x", "}QX3AB>APRS no payload", "QX3AB>APRS:x",
+  for (const char* bad : {"}", "}no header", "}>VELK:x", "}QX3AB>VELK no payload", "QX3AB>VELK:x",
                           "}QX3GW>VELK:}", "}QX3GW>VELK:}broken"})
     EXPECT_FALSE(ThirdPartyLine(bad, inner)) << bad;
-  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
-  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,TCPIP,QX3GW*:", "QX3GW"), "QX3AB>APRS,TCPIP,QX3GW*:");
-  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS,QX3GW,TCPIP:", "QX3GW"), "QX3AB>APRS,QX3GW*,TCPIP:");
-  EXPECT_EQ(ThirdPartyHeader("QX3AB>APRS:", "QX3GW"), "QX3AB>APRS,QX3GW*:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>VELK,TCPIP:", "QX3GW"), "QX3AB>VELK,TCPIP,QX3GW*:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>VELK,TCPIP,QX3GW*:", "QX3GW"), "QX3AB>VELK,TCPIP,QX3GW*:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>VELK,QX3GW,TCPIP:", "QX3GW"), "QX3AB>VELK,QX3GW*,TCPIP:");
+  EXPECT_EQ(ThirdPartyHeader("QX3AB>VELK:", "QX3GW"), "QX3AB>VELK,QX3GW*:");
 }
 
 TEST(MessageIds, LineNumbersAndTodaysIds) {

@@ -508,7 +508,7 @@ TEST_F(MessageFixture, OddPacketsAndCountsAreHarmless) {
 
 // Today's form: a ":" before the addressee and an id of up to 5 letters or digits.
 TEST_F(MessageFixture, TodaysMessagesAreAnsweredInTheirFormWithTheWholeId) {
-  const std::string line = "QX3AA>APRS::N3OWN    :Meet at the club?{AB12C";
+  const std::string line = "QX3AA>VELK::N3OWN    :Meet at the club?{AB12C";
   HandleMessage(st, line, Instr(line, ":"), "QX3AA");
   ASSERT_EQ(st.lists.incoming_count, 1);
   EXPECT_EQ(st.lists.incoming[1].text, "QX3AA    :Meet at the club?{AB12C");
@@ -522,7 +522,7 @@ TEST_F(MessageFixture, TodaysMessagesAreAnsweredInTheirFormWithTheWholeId) {
   Feed("QX3CC>VELK:N3OWN    :three{4");
   EXPECT_EQ(Sent(), ":QX3CC    :ack4\r");
   // Bulletins and mail in today's form are stored as the station's own.
-  const std::string bln = "QX3DD>APRS::BLN1     :Net tonight{1";
+  const std::string bln = "QX3DD>VELK::BLN1     :Net tonight{1";
   HandleMessage(st, bln, Instr(bln, ":"), "QX3DD");
   EXPECT_EQ(RTrim(st.lists.bulletins[1]), "QX3DD> BLN1 :Net tonight");
 }
@@ -531,10 +531,10 @@ TEST_F(MessageFixture, AcknowledgementsMatchTheWholeIdAndGoOutInTheSetForm) {
   ASSERT_TRUE(QueueOutgoing(st, "QX3AA", "first line"));
   EXPECT_EQ(Sent(), "QX3AA    :first line{1\r");
   // "ack12" is not the acknowledgement of line 1.
-  const std::string wrong = "QX3AA>APRS::N3OWN    :ack12";
+  const std::string wrong = "QX3AA>VELK::N3OWN    :ack12";
   HandleMessage(st, wrong, Instr(wrong, ":"), "QX3AA");
   EXPECT_FALSE(OutgoingLineDone(Out(1).text));
-  const std::string right = "QX3AA>APRS::N3OWN    :ack1";
+  const std::string right = "QX3AA>VELK::N3OWN    :ack1";
   HandleMessage(st, right, Instr(right, ":"), "QX3AA");
   EXPECT_TRUE(OutgoingLineDone(Out(1).text));
   st.settings.current_forms = -1;
