@@ -219,8 +219,13 @@ void FirstRunSetup(Station& st) {
   Settings& s = st.settings;
   const int bg = s.text_bg;
 
-  // The callsign (the status notice is cleared first).
+  // The callsign (the top line, with the missing file's name, is cleared first).
   StatusNotice(st, "", bg);
+  if (st.platform) {
+    Framebuffer& fb = st.platform->Screen();
+    PutText(fb, 1, 1, Fit(" A new station: answer these questions (Esc at a question keeps its default)", kTextColumns),
+            s.text_fg, bg);
+  }
   std::string call;
   AskChecked(st, "Enter your radio CALLSIGN ?  ", call,
              [](const std::string& a) { return a.empty() ? std::string() : CallsignRefusal(a); });

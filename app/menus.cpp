@@ -179,6 +179,12 @@ void FileDos(Station& st) {
 }
 
 void ZeroMemory(Station& st) {
+  // Nothing is wiped without a Y.
+  PromptLine(st);
+  PromptText(st, "Clear every station list and message? (Y/N)", 2);
+  const bool yes = MenuKey(st) == "Y";
+  ClearPromptLine(st);
+  if (!yes) return;
   ClearAllLists(st);
   st.maps.redraw_kind = RedrawKind::Full;
   st.lists.list_letter = "L";

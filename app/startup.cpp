@@ -110,7 +110,7 @@ void CaptureCursorImage(Station& st) {
   FilledBox(fb, 0, 0, 8, 6, 0);  // the ring is put on the map by the cursor, not left here
 }
 
-void SetTextRows(Station& st, int rows) {
+void SetTextRows(Station& st, int rows, bool announce) {
   DisplayState& d = st.display;
   d.bottom_row = rows;
   st.layout = ComputeLayout(d);
@@ -123,7 +123,7 @@ void SetTextRows(Station& st, int rows) {
   const char* message =
       rows == 43 ? "HIGH RESOLUTION 43 LINE MODE.  Hit any VELK command to continue..."
                  : "LOW res 25 line mode.  Hit any VELK command to continue...";
-  PutText(fb, 15, 10, message, fb.fg, fb.bg);
+  if (announce) PutText(fb, 15, 10, message, fb.fg, fb.bg);
 }
 
 void Startup(Station& st, const RunOptions& options) {
@@ -149,7 +149,7 @@ void Startup(Station& st, const RunOptions& options) {
   // The configuration's name, the settings reset at every start, the time strings, and the
   // suspended-processing line; the glyph strokes are compiled into the symbol code.
   ConfigName(st, options.config_switch);
-  SetTextRows(st, st.display.bottom_row);
+  SetTextRows(st, st.display.bottom_row, false);  // the start is no row switch
   ApplyDefaults(st);
   MakeStamps(st);
   SeedQueries(st.queries, p.DateText(), p.TimeText());  // the answer spread follows the start time

@@ -41,13 +41,16 @@ std::string StatusLineText(const Station& st) {
   // A port whose device is away says so until it is back.
   std::string t;
   if (!OwnPositionSet(st.lists)) t += kNoPositionField;
+  // The TNC's state: down, not answering, or (the device word below) connected.
   if (st.link.tnc_down) t += "| TNC DOWN ";
+  else if (st.link.tnc_not_answering) t += "| TNC NOT ANSWERING ";
   if (st.link.second_down) t += "| PORT2 DOWN ";
   const std::string word = DeviceWord(st);
-  if (!(st.link.tnc_down && word == "| TNC ")) t += word;
+  if (!((st.link.tnc_down || st.link.tnc_not_answering) && word == "| TNC ")) t += word;
   t += On(s.screen_saver) ? "| SCRNSVR " : "| ScrnSvr ";
-  t += "|" + NumField(s.cw_wpm);
-  t += "| P-rate" + NumField(s.device_refresh_s) + "/" + NumField(s.device_transmit_s);
+  // The CW speed only while CW is on; the device periods with their unit.
+  if (On(s.cw_enabled) || On(s.cw_freq)) t += "| CW" + NumText(s.cw_wpm) + " wpm ";
+  t += "| P-rate" + NumText(s.device_refresh_s) + "s/" + LTrim(NumText(s.device_transmit_s)) + "s ";
   t += On(s.dgps) ? "|DGPS" : "|dgps";
   t += "| MYA " + Fit(s.digi_alias, 11);
   t += "| " + Mid(s.maplist_name, 9, 4);

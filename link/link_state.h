@@ -21,6 +21,8 @@ struct LinkState {
                                        // answer, for the drain
   bool tnc_silent = false;             // the TNC answered neither Ctrl-C nor a return at the
                                        // last beacon; cleared by its next answer
+  bool tnc_not_answering = false;      // no "cmd:" prompt came at the last beacon: the status
+                                       // line says so until one does
 
   // Per-line results of the intake, taken by the drain (set by the decoders).
   bool dx_line = false;                  // the DX intake took this line

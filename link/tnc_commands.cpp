@@ -3,6 +3,7 @@
 
 #include "core/event_tones.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "core/text.h"
 #include "link/ax25.h"
 #include "link/kiss_link.h"
@@ -98,7 +99,12 @@ void SendBeaconText(Station& st) {
       if (silent) TncWait(st, 0.02);
       else ReadTncAnswer(st);
     };
-    if (Right(st.input, 4) != "cmd:") PrintText(st.platform->Screen(), " *TNC not respondng*");
+    // The status line's TNC field says whether the TNC answers.
+    const bool answering = Right(st.input, 4) == "cmd:";
+    if (answering == st.link.tnc_not_answering) {
+      st.link.tnc_not_answering = !answering;
+      if (st.screen == Screen::Map) DrawStatusLine(st);
+    }
     SendTnc(st, "MYCALL " + OwnCall(st) + "\r");
     answer();
     SendTnc(st, "D\r");

@@ -42,6 +42,15 @@ TEST(FirstRunRun, WithoutAPositionNoReportGoesOutAndTheStatusLineSaysHow) {
   EXPECT_TRUE(Has(text, "Move cursor to your")) << text;
 }
 
+TEST(FirstRunRun, TheFirstScreenHasNoLeftovers) {
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run("text t.txt\n"), 0) << run.Read("stderr.txt");
+  const std::string text = run.Read("t.txt");
+  EXPECT_FALSE(Has(text, "CFIG68.V")) << text;
+  EXPECT_FALSE(Has(text, "Hit any VELK command to continue")) << text;
+  EXPECT_TRUE(Has(text, "Enter your radio CALLSIGN ?")) << text;
+}
+
 TEST(FirstRunRun, TheOwnPositionAndObjectsTakeTheTypedFormsOnly) {
   testing::ScriptRun run;
   // My-pos with a decimal latitude; then an object whose latitude is no position, refused and

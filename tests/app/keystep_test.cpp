@@ -36,6 +36,17 @@ TEST_F(KeyStepTest, QueuedKeyGoesFirstAndTheTypedOneNext) {
   EXPECT_FALSE(KeyWaiting(st));
 }
 
+TEST_F(KeyStepTest, ZeroMemAsksForAYFirst) {
+  AddStation("K1", "151200", false);
+  Key("n");
+  ZeroMemory(st);
+  EXPECT_EQ(st.lists.latest_count, 1);
+  EXPECT_EQ(Row(23), "");
+  Key("y");
+  ZeroMemory(st);
+  EXPECT_EQ(st.lists.latest_count, 0);
+}
+
 TEST_F(KeyStepTest, LowerCaseActsLikeCapitals) {
   Press("h");
   EXPECT_EQ(st.screen, Screen::Heard);

@@ -128,7 +128,7 @@ TEST(PersistEndToEnd, SaveUnderAFrequencyNameAndLoadByItsDigits) {
   const std::string script = std::string(kTraffic) +
                              "lists before.txt\n"
                              "key F\nkey S\nline FREQ146\n"
-                             "key F\nkey Z\n"                 // lists emptied
+                             "key F\nkey Z\nkey y\n"         // lists emptied, asked first
                              "key F\nkey L\nline 146\nwait 1\n"
                              "lists after.txt\ntext after.screen\n"
                              "key F\nkey S\ntext offer.txt\nline none\n";

@@ -35,7 +35,9 @@ TEST_F(StatusLineTest, StatusFieldsFollowEachOther) {
   st.settings.digi_alias = "WIDE";
   st.settings.quiet = -1;
   EXPECT_EQ(StatusLineText(st),
-            "| TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA WIDE       | VLK| beeps ");
+            "| TNC | ScrnSvr | P-rate 30s/600s |dgps| MYA WIDE       | VLK| beeps ");
+  st.settings.cw_enabled = -1;
+  EXPECT_EQ(StatusLineText(st).substr(0, 35), "| TNC | ScrnSvr | CW 15 wpm | P-rat");
 }
 
 TEST_F(StatusLineTest, PortsThatAreDownLeadTheLine) {

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/status_line.h"
 #include "core/text.h"
 #include "link/tncsim.h"
 #include "tests/core/fake_platform.h"
@@ -242,7 +243,8 @@ TEST_F(LinkTest, BeaconIntervalIsCappedAndASlaveDoesNotBeacon) {
 TEST_F(LinkTest, ABeaconToASilentTncSaysSoAndStillGoesOut) {
   st.schedule.next_beacon_s = 0;
   SendBeaconText(st);
-  EXPECT_NE(TextGrid(pf.fb).find(" *TNC not respondng*"), std::string::npos);
+  EXPECT_TRUE(st.link.tnc_not_answering);
+  EXPECT_EQ(StatusLineText(st).rfind("| TNC NOT ANSWERING |", 0), 0u) << StatusLineText(st);
   EXPECT_EQ(Right(Written(), 30), "conv\r>Demo station on the bay\r");
 }
 
