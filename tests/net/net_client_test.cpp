@@ -70,6 +70,21 @@ TEST_F(ClientFixture, AServerThatGoesAwayIsTriedAgainEvery30Seconds) {
   EXPECT_NE(Band().find("Net server reconnected (feed.test:14580)"), std::string::npos) << Band();
 }
 
+TEST_F(ClientFixture, AFloodingServerGivesEachLoopPassAtMost40Lines) {
+  NetFeedStep(st);
+  for (int i = 0; i < 5000; ++i)
+    port->incoming += "QX5" + std::to_string(i % 100) + ">VELK,TCPIP*:>flood " + std::to_string(i) + "\r\n";
+  const size_t before = port->incoming.size();
+  NetFeedStep(st);
+  const size_t taken = before - port->incoming.size();
+  EXPECT_GT(taken, 0u);
+  EXPECT_LE(taken, static_cast<size_t>(kNetLinesPerPass) * (kNetLineMax + 2));
+  EXPECT_LE(st.net.client.link.partial.size(), static_cast<size_t>(kNetLineMax + 2));
+  for (int pass = 0; pass < 200 && !port->incoming.empty(); ++pass) NetFeedStep(st);
+  EXPECT_TRUE(port->incoming.empty());
+  EXPECT_LE(st.lists.latest_count, kListMaxEntries);
+}
+
 TEST_F(ClientFixture, OwnPacketsGoToTheNetworkOnceTheLoginIsVerified) {
   st.settings.tnc_port = "NONE";
   SendTnc(st, "!3858.20N/07629.00W-before the login\r");
