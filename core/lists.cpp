@@ -62,10 +62,13 @@ void WriteNewRecord(std::string& row, std::string_view call, std::string_view st
   row.resize(width, ' ');
 }
 
-// Row k goes to the end of rows k..last, the rows after it moving up by one.
+// Row k goes to the end of rows k..last, the rows after it moving up by one (each moved
+// once, which costs less than the swaps of std::rotate).
 void RotateOut(std::array<std::string, kListRows>& rows, int k, int last) {
   if (k < 0 || last >= kListRows || k >= last) return;
-  std::rotate(rows.begin() + k, rows.begin() + k + 1, rows.begin() + last + 1);
+  std::string first = std::move(rows[k]);
+  for (int i = k; i < last; ++i) rows[i] = std::move(rows[i + 1]);
+  rows[last] = std::move(first);
 }
 
 // Moves the HEARD counts of station column from to column to, in slots 1..last.
