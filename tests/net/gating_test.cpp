@@ -136,3 +136,24 @@ TEST(NetworkIntake, AMessageFromTheNetworkIsAcknowledgedOverTheNetwork) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+TEST(NetworkIntake, TheViewScreenMarksANetworkLine) {
+  testing::IntakeFixture f;
+  f.st.screen = Screen::View;
+  f.st.intake.from_network = true;
+  f.Feed("QX4ZZ>VELK,TCPIP*,qAC,QX4SRV:>from the net");
+  f.st.intake.from_network = false;
+  f.Feed("QX3AA>VELK:>from the radio");
+  const Framebuffer& fb = f.platform.fb;
+  const int row = MonitorRow(f.st) - 1;
+  auto cells = [&](int r) { return std::string(fb.text_chars.begin() + (r - 1) * kTextColumns,
+                                               fb.text_chars.begin() + r * kTextColumns); };
+  EXPECT_EQ(cells(row - 1).substr(0, 12), "NQX4ZZ>VELK,");
+  EXPECT_EQ(cells(row).substr(0, 12), " QX3AA>VELK:");
+}
+
+}  // namespace
+}  // namespace velk
