@@ -60,7 +60,7 @@ void RestoreTnc(Station& st, const std::vector<std::string>& restore) {
   SendTnc(st, "\x03");
   Beep(st);
   Put(st, beacon_row, 3, kBeaconOn);
-  FrameCells(st, beacon_row, 2, kTextColumns - 2, 14);
+  FrameCells(st.platform->Screen(), beacon_row, 2, kTextColumns - 2, 14);
   Put(st, ask_row, 3, kBeaconAsk);
   const Answer typed = ReadLineAt(st, ask_row, kBeaconAnswerColumn);
   std::string answer = Trim(typed.text);
@@ -108,7 +108,7 @@ bool QuitDialog(Station& st) {
   if (!have_restore && !KissMode(st)) Put(st, r - 4, 2, std::string("File ") + kRestoreFile + " not found!...");
   const int offer_row = RowAt(st, 0.4);
   Put(st, offer_row, 1, kOffer);
-  FrameCells(st, offer_row, 1, static_cast<int>(std::string_view(kOffer).size()), 14);
+  FrameCells(fb, offer_row, 1, static_cast<int>(std::string_view(kOffer).size()), 14);
 
   if (Upper(WaitForKey(st)) != "Q") {
     Put(st, r, 1, Fit(kResumed, kTextColumns));
@@ -116,7 +116,7 @@ bool QuitDialog(Station& st) {
   }
 
   Put(st, offer_row, 1, Spaces(kTextColumns));
-  FrameCells(st, offer_row, 1, kTextColumns, st.settings.text_bg);
+  FrameCells(fb, offer_row, 1, kTextColumns, st.settings.text_bg);
   OfferSetupSave(st);
   // A KISS TNC takes no commands: it has no beacon of its own and no settings to restore.
   if (!KissMode(st)) RestoreTnc(st, restore);

@@ -12,13 +12,6 @@ namespace {
 
 constexpr size_t kCallMost = 9;  // the callsign columns of a record
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 bool LettersAndDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)

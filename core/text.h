@@ -73,5 +73,12 @@ inline char At(std::string_view s, int col) {
 }
 // A decimal digit "0"-"9".
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A text of one or more decimal digits and nothing else.
+inline bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!IsDigit(c)) return false;
+  return true;
+}
 
 }  // namespace velk

@@ -30,12 +30,6 @@ constexpr double kLoadPeriod_s = 15;
 constexpr double kLoadWindow_s = 600;
 constexpr double kFadeReturn_s = 3600;
 
-// Frames text cells row, col..col+len-1 in a colour.
-void FrameCells(Framebuffer& fb, int row, int col, int len, int colour) {
-  int h = fb.cell_height;
-  Box(fb, (col - 1) * 8, (row - 1) * h, (col - 1 + len) * 8 - 1, row * h - 1, colour);
-}
-
 // The NETCON cycle: one held object ("*") sent as live per turn, the cursor one row on.
 void NetconTurn(Station& st, double now) {
   HousekeepingState& hk = st.housekeeping;

@@ -22,10 +22,7 @@ constexpr double kBurstSettle_s = 0.2;
 constexpr double kBurstTail_s = 0.3;
 constexpr int kStreetsRows = 50;      // the newest rows a street-map program is given
 
-bool Digits(const std::string& s, int n) {
-  return static_cast<int>(s.size()) == n &&
-         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool Digits(const std::string& s, int n) { return static_cast<int>(s.size()) == n && AllDigits(s); }
 
 // Degrees, minutes and hundredths at fixed columns into "DDMM.hhN" (or "DDDMM.hhW"); empty
 // when a part is not digits, the hemisphere is not one of the two letters or it is out of range.

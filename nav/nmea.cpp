@@ -35,10 +35,6 @@ constexpr double kPdcIgnoreDegrees = 0.02;  // a larger error is not used for co
 constexpr double kPdcUnitDegrees = 0.00016;
 constexpr int kPdcPlotX = 139, kPdcPlotY = 28, kPdcPlotRight = 154, kPdcPlotMaxUnits = 10;
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
-}
-
 // The field that starts at pos: up to the next comma, the checksum mark or the end.
 std::string FieldAt(std::string_view s, int pos) {
   std::string f;
@@ -83,19 +79,12 @@ std::string AngleField(const std::string& f, int whole, int max_degrees) {
   return head + "." + decimals;
 }
 
-// Frames cells of one text row in a colour.
-void FrameCells(Station& st, int row, int col, int len, int colour) {
-  Framebuffer& fb = st.platform->Screen();
-  const int h = fb.cell_height;
-  Box(fb, (col - 1) * 8, (row - 1) * h, (col - 1 + len) * 8 - 1, row * h - 1, colour);
-}
-
 // Text on the top line at a column, framed in a colour when colour >= 0.
 void TopLine(Station& st, int col, const std::string& text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   PutText(fb, 1, col, text, fb.fg, fb.bg);
-  if (colour >= 0) FrameCells(st, 1, col, static_cast<int>(text.size()), colour);
+  if (colour >= 0) FrameCells(fb, 1, col, static_cast<int>(text.size()), colour);
 }
 
 int HexValue(char c) {
@@ -226,7 +215,6 @@ std::string AltitudeTag(const std::string& value, const std::string& unit) {
   if (whole < 0) return "/A=-" + Right("0000" + IntText(-whole), 5);
   return "/A=" + Right("00000" + IntText(whole), 6);
 }
-
 
 void KeepLogLine(NavState& nav, const std::string& call10, std::string_view sentence) {
   if (nav.log_count >= kNmeaLogQueue) return;  // the caller takes them after every call

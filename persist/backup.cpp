@@ -39,11 +39,6 @@ constexpr int kCallColumns = 10;
 
 double NowS(const Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
-bool IsDigits(const std::string& s) {
-  if (s.empty()) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The hour numbers of an "h" line: whole numbers separated by blanks or commas, ended by one
 // of 990 or more. False when a field is not a whole number.
 bool ReadHourNumbers(std::string_view text, std::vector<int>& values, bool& ended) {
@@ -216,7 +211,7 @@ std::string ReloadFileName(const std::string& answer, bool hf_station) {
   std::string name = Upper(answer);
   if (name.empty()) return "";
   if (name == "B") return kStandardBackup;
-  if (IsDigits(name)) {
+  if (AllDigits(name)) {
     if (!hf_station && name.size() < 5) name = "FREQ" + name;
     if (hf_station && name.size() < 7) name = "HF" + name;
   }

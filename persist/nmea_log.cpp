@@ -21,7 +21,7 @@ void TopLineNotice(Station& st, const std::string& text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   PutText(fb, 1, kNoticeColumn, text, fb.fg, fb.bg);
-  FrameCells(st, 1, kNoticeColumn, static_cast<int>(text.size()), colour);
+  FrameCells(fb, 1, kNoticeColumn, static_cast<int>(text.size()), colour);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void Banner(Station& st, const char* text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();
   PutText(fb, 1, kBannerColumn, Fit(text, kBannerWidth), fb.fg, fb.bg);
-  FrameCells(st, 1, kBannerColumn, kBannerWidth, colour);
+  FrameCells(fb, 1, kBannerColumn, kBannerWidth, colour);
 }
 
 bool PageKey(const std::string& key) {

@@ -106,12 +106,6 @@ bool ReadNumberField(std::string_view text, double& value) {
   return true;
 }
 
-void FrameCells(Station& st, int row, int col, int count, int colour) {
-  if (!st.platform || count <= 0) return;
-  const int h = st.display.char_height;
-  Box(st.platform->Screen(), (col - 1) * 8, (row - 1) * h, (col - 1 + count) * 8 - 1, row * h - 1, colour);
-}
-
 std::vector<std::string> ListingRows(const std::vector<std::string>& names, int max_rows) {
   constexpr int kPerRow = 5;
   constexpr int kCell = 16;

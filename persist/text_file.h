@@ -35,8 +35,6 @@ uint64_t TextDigest(std::string_view text);
 // Reads a number in the files' form (" 38.98 ", "-1", " .125", "1E+07"): blanks around it,
 // nothing else. False for anything else, or for a value that is not finite.
 bool ReadNumberField(std::string_view text, double& value);
-// Frames text cells row, col .. col + count - 1 in a colour.
-void FrameCells(Station& st, int row, int col, int count, int colour);
 // A directory listing as text rows of five 16-column names, at most max_rows rows; a last
 // row says how many names did not fit.
 std::vector<std::string> ListingRows(const std::vector<std::string>& names, int max_rows);

@@ -45,8 +45,7 @@ void RestartTrackMemory(Lists& l) {
   l.track_count = l.track_saved = count;
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-bool DigitOrBlank(char c) { return Digit(c) || c == ' '; }
+bool DigitOrBlank(char c) { return IsDigit(c) || c == ' '; }
 
 }  // namespace
 
@@ -102,8 +101,8 @@ bool ParseTrackLine(std::string_view line, std::string& record) {
   // The position in the P-List form: DDMM.mmN at 26-33, DDDMM.mmW at 35-43; blanked
   // minute digits (a position given less precisely) are allowed.
   auto at = [&r](int col) { return r[static_cast<std::size_t>(col - 1)]; };
-  if (!Digit(at(26)) || !Digit(at(27)) || at(30) != '.' || (at(33) != 'N' && at(33) != 'S')) return false;
-  if (!Digit(at(35)) || !Digit(at(36)) || !Digit(at(37)) || at(40) != '.' || (at(43) != 'W' && at(43) != 'E'))
+  if (!IsDigit(at(26)) || !IsDigit(at(27)) || at(30) != '.' || (at(33) != 'N' && at(33) != 'S')) return false;
+  if (!IsDigit(at(35)) || !IsDigit(at(36)) || !IsDigit(at(37)) || at(40) != '.' || (at(43) != 'W' && at(43) != 'E'))
     return false;
   for (int col : {28, 29, 31, 32, 38, 39, 41, 42})
     if (!DigitOrBlank(at(col))) return false;

@@ -469,6 +469,12 @@ void Box(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t p
   SetPen(fb, x2, y2, colour);
 }
 
+void FrameCells(Framebuffer& fb, int row, int col, int count, int colour) {
+  if (count <= 0) return;
+  const int h = fb.cell_height;
+  Box(fb, (col - 1) * 8, (row - 1) * h, (col - 1 + count) * 8 - 1, row * h - 1, colour);
+}
+
 void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour) {
   Fit(fb);
   SetPen(fb, x2, y2, colour);

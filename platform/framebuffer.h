@@ -76,6 +76,9 @@ int Point(const Framebuffer& fb, int x, int y);  // -1 outside the raster
 // Line from (x1,y1) to (x2,y2); pattern is a 16-bit dash pattern, a set bit draws (bit 15 first).
 void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern = 0xFFFF);
 void Box(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern = 0xFFFF);
+// A box around the text cells row, col .. col + count - 1 (1-based), in a colour; nothing
+// for no cells.
+void FrameCells(Framebuffer& fb, int row, int col, int count, int colour);
 void FilledBox(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour);
 // Circle of radius r; aspect <= 0 means the default aspect of the raster (187/256 at 350
 // lines, 107/256 at 200). Aspect < 1: vertical radius r*aspect; > 1: horizontal r/aspect.

@@ -1,6 +1,7 @@
 // Today's forms of reports: the rewrite of a received one into the station's own forms, and the forms sent when asked.
 #include "protocol/current_forms.h"
 
+#include "core/text.h"
 #include "protocol/ambiguity.h"
 #include "protocol/compressed.h"
 #include "protocol/current_weather.h"
@@ -14,17 +15,10 @@ namespace {
 
 constexpr size_t kPositionText = 18;
 
-bool Digits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !s.empty();
-}
-
 // Minutes text "MM.mm" from the five characters the station writes ("30   ", "05.5 ").
 std::string FullMinutes(std::string_view m) {
   std::string out(m);
-  if (out.size() != 5 || !Digits(out.substr(0, 2))) return out;
+  if (out.size() != 5 || !AllDigits(out.substr(0, 2))) return out;
   if (out[2] == ' ' && out.substr(3) == "  ") return out.substr(0, 2) + ".00";
   if (out[2] != '.') return out;
   for (size_t i = 3; i < 5; ++i) {
@@ -60,7 +54,7 @@ bool Printable(std::string_view s) {
 // and a time of six digits and "z" or "/".
 bool OwnObjectForm(std::string_view payload) {
   if (payload.size() < 17 || (payload[9] != '*' && payload[9] != '_')) return false;
-  return Digits(payload.substr(10, 6)) && (payload[16] == 'z' || payload[16] == '/');
+  return AllDigits(payload.substr(10, 6)) && (payload[16] == 'z' || payload[16] == '/');
 }
 
 // The position after an object's or item's time at `at` of the payload, uncompressed (with
@@ -101,7 +95,7 @@ bool ObjectOrItem(std::string_view payload, std::string_view utc, std::string& o
     if (end == std::string_view::npos || end < 4 || end > 10) return false;
     name.assign(payload.substr(1, end - 1));
     mark = payload[end] == '!' ? '*' : '_';
-    if (utc.size() != 6 || !Digits(utc)) return false;
+    if (utc.size() != 6 || !AllDigits(utc)) return false;
     time = std::string(utc) + "z";
     at = end + 1;
   }
@@ -214,7 +208,7 @@ std::string CurrentPositionReport(std::string_view report) {
   if (!PositionTextForm(position)) return std::string(report);
   const std::string_view time = report.substr(1, 7);
   const std::string rest(report.substr(8 + kPositionText));
-  if (Digits(time.substr(0, 6)) && (time[6] == 'z' || time[6] == '/')) {
+  if (AllDigits(time.substr(0, 6)) && (time[6] == 'z' || time[6] == '/')) {
     return "@" + std::string(time) + position + rest;
   }
   return "=" + position + rest;
@@ -226,7 +220,7 @@ std::string CurrentObjectLine(std::string_view line, std::string_view now_time7)
   constexpr size_t kName = 10;  // name(9) and the live or killed mark
   if (line.size() < kName + 7 + kPositionText) return ";" + std::string(line);
   std::string time(line.substr(kName, 7));
-  if (!Digits(time.substr(0, 6))) time.assign(now_time7);
+  if (!AllDigits(time.substr(0, 6))) time.assign(now_time7);
   return ";" + std::string(line.substr(0, kName)) + time +
          FullPositionText(line.substr(kName + 7, kPositionText)) +
          std::string(line.substr(kName + 7 + kPositionText));

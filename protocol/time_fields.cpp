@@ -12,13 +12,6 @@ namespace velk {
 
 namespace {
 
-bool Digits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 int Two(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 // Day, hour and minute back to DDHHMM after a shift of whole days.
@@ -29,7 +22,7 @@ std::string DayHourMinute(int day, int hour, int minute) {
 }  // namespace
 
 bool ReadTimeField(std::string_view t, std::string_view utc, std::string& out) {
-  if (t.size() != 7 || !Digits(t.substr(0, 6))) return false;
+  if (t.size() != 7 || !AllDigits(t.substr(0, 6))) return false;
   const char zone = t[6];
   if (zone == 'z' || zone == '/') {
     if (Two(t, 0) > 31 || Two(t, 2) > 23 || Two(t, 4) > 59) return false;
@@ -39,7 +32,7 @@ bool ReadTimeField(std::string_view t, std::string_view utc, std::string& out) {
   if (zone != 'h') return false;
   const int hour = Two(t, 0), minute = Two(t, 2), second = Two(t, 4);
   if (hour > 23 || minute > 59 || second > 60) return false;
-  if (utc.size() != 6 || !Digits(utc)) return false;
+  if (utc.size() != 6 || !AllDigits(utc)) return false;
   int day = Two(utc, 0);
   const int now = Two(utc, 2) * 60 + Two(utc, 4);
   const int then = hour * 60 + minute;
@@ -51,7 +44,7 @@ bool ReadTimeField(std::string_view t, std::string_view utc, std::string& out) {
 
 std::string UtcDdhhmm(const TimeStamps& stamps, const Settings& s) {
   const std::string& local = stamps.ddhhmm;
-  if (local.size() != 6 || !Digits(local)) return "000000";
+  if (local.size() != 6 || !AllDigits(local)) return "000000";
   if (s.pc_clock_utc != 0 || s.hf != 0) return local;  // the stamps are in UTC already
   // A zone outside a day either way is a broken setting: it is taken as a day at most.
   const double zone = std::isfinite(s.time_zone) ? std::clamp(s.time_zone, -24.0, 24.0) : 0.0;

@@ -25,14 +25,6 @@ constexpr int kRemoteTagColumn = 69;
 constexpr double kKmPerMile = 1.609344;
 constexpr char kDegree = static_cast<char>(248);
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // Zero-filled digits of a whole number, at least `width` of them.
 std::string ZeroFilled(long v, int width) {
   std::string d = IntText(v < 0 ? -v : v);
