@@ -221,6 +221,7 @@ void FirstRunSetup(Station& st) {
 
   // The callsign (the top line, with the missing file's name, is cleared first).
   StatusNotice(st, "", bg);
+  DropHeldMessage(st);
   if (st.platform) {
     Framebuffer& fb = st.platform->Screen();
     PutText(fb, 1, 1, Fit(" A new station: answer these questions (Esc at a question keeps its default)", kTextColumns),

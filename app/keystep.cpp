@@ -431,10 +431,11 @@ void FindCommand(Station& st) {
   const char first = answer[0];
   if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
     RefuseAnswer(st, position.why, kPositionForms);
+    HoldMessage(st, st.display.bottom_row - 1, 1, " " + position.why);
     return;
   }
   PromptLine(st);
-  PromptText(st, "STATION " + answer + " NOT FOUND!");
+  HoldMessage(st, PromptRow(st), 2, "STATION " + answer + " NOT FOUND!");
   if (st.platform) {
     st.platform->Beep();
     const int h = st.display.char_height;

@@ -141,7 +141,9 @@ bool LoopPass(Station& st) {
   if (st.input.empty() && !KeyWaiting(st)) st.input = p.PollKey();
   if (!st.input.empty() || KeyWaiting(st)) busy = true;
   LogStep(st, "key:" + st.input);
+  const bool key_taken = !st.input.empty();
   KeyStep(st);
+  KeepHeldMessage(st, key_taken);
   // One device step.
   if (DeviceStep(st, p.Seconds())) busy = true;
   return busy;

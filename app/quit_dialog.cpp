@@ -135,7 +135,7 @@ bool QuitDialog(Station& st) {
   }
   if (saved == SaveOutcome::Failed) {
     InitTnc(st);
-    Put(st, r, 1, Fit(kNotQuit, kTextColumns));
+    HoldMessage(st, r, 1, Fit(kNotQuit, kTextColumns));
     return false;
   }
   st.loop.quit = true;

@@ -33,6 +33,16 @@ enum class Screen {
   Other,
 };
 
+// A failure or refusal message kept in view over the redraws that follow it: until a key
+// after it and at least 2 seconds, whichever is later.
+struct HeldMessage {
+  std::string text;                    // empty: none held
+  int row = 1, col = 1;
+  double shown_s = 0;                  // when it was shown
+  bool first_pass = true;              // the pass that showed it has not ended yet
+  bool key_since = false;              // a key came after it
+};
+
 // Display state, set once by the display detection.
 struct DisplayState {
   DisplayClass display_class = DisplayClass::Vga;
@@ -44,6 +54,7 @@ struct DisplayState {
   int current_page = 0;
   int text_rows_detected = 25;         // 43 when the adapter took 80x43
   int bottom_row = 25;                 // R: the current number of text rows
+  HeldMessage held;
 };
 
 // H is the character height, R the bottom text row; every value is in pixels.

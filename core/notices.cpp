@@ -1,6 +1,8 @@
 // Screen notices: the top-right notice, the foot-band notice and the display of a stored record.
 #include "core/notices.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,6 +42,52 @@ void BandNotice(Station& st, std::string_view text, int colour) {
   PutField(fb, row, 1, text, kBandWidth, fb.fg, fb.bg);
   Box(fb, 0, st.layout.r2, kScreenWidth - 1, st.layout.r1_less1, colour);
 }
+
+namespace {
+
+constexpr double kHeldAtLeast_s = 2;
+
+}  // namespace
+
+void HoldMessage(Station& st, int row, int col, std::string_view text) {
+  HeldMessage& h = st.display.held;
+  h = HeldMessage{};
+  h.text = std::string(text);
+  h.row = row;
+  h.col = col;
+  if (!st.platform) return;
+  h.shown_s = st.platform->Seconds();
+  Framebuffer& fb = st.platform->Screen();
+  PutText(fb, row, col, h.text, st.settings.text_fg, st.settings.text_bg);
+}
+
+void HoldMessageAtCursor(Station& st, std::string_view text) {
+  if (!st.platform) return;
+  Framebuffer& fb = st.platform->Screen();
+  const int row = fb.cursor_row, col = fb.cursor_col;
+  HoldMessage(st, row, col, text);
+  Locate(fb, row, std::min(col + static_cast<int>(text.size()), kTextColumns));
+}
+
+void KeepHeldMessage(Station& st, bool key_taken) {
+  HeldMessage& h = st.display.held;
+  if (h.text.empty() || !st.platform) return;
+  if (h.first_pass) {
+    h.first_pass = false;
+  } else if (key_taken) {
+    h.key_since = true;
+  }
+  if (h.key_since && std::fabs(st.platform->Seconds() - h.shown_s) >= kHeldAtLeast_s) {
+    h.text.clear();
+    return;
+  }
+  Framebuffer& fb = st.platform->Screen();
+  const int row = fb.cursor_row, col = fb.cursor_col;
+  PutText(fb, h.row, h.col, h.text, st.settings.text_fg, st.settings.text_bg);
+  Locate(fb, row, col);
+}
+
+void DropHeldMessage(Station& st) { st.display.held.text.clear(); }
 
 void LastRowNotice(Station& st, std::string_view text, int colour) {
   if (!st.platform) return;

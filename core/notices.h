@@ -16,6 +16,17 @@ void StatusNotice(Station& st, std::string_view text, int colour);
 void BandNotice(Station& st, std::string_view text, int colour);
 // Writes the text on the last row (R) from column 1 and frames the row in the colour.
 void LastRowNotice(Station& st, std::string_view text, int colour);
+// Writes a failure or refusal message at a text row and column and keeps it there over the
+// redraws that follow (KeepHeldMessage) until a key after it and at least 2 seconds.
+void HoldMessage(Station& st, int row, int col, std::string_view text);
+// The same at the text cursor, which moves on as PrintText moves it.
+void HoldMessageAtCursor(Station& st, std::string_view text);
+// Main loop, after the keyboard step: paints the held message again, or lets it go once a
+// key came after it and 2 seconds have passed. key_taken: the step took a key.
+void KeepHeldMessage(Station& st, bool key_taken);
+// Lets a held message go at once (a screen that replaces everything, such as the first run).
+void DropHeldMessage(Station& st);
+
 // Shows the record just stored for the current station: in place on the LATEST (" Bcn") or
 // POSITS (" Pos") screen when its row is on the page, otherwise in the foot band; on the VIEW
 // screen only the data band is outlined. first is the first list index of the page.

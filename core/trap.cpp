@@ -28,6 +28,13 @@ void Say(Station& st, const std::string& text) {
   if (st.platform) PrintText(st.platform->Screen(), text);
 }
 
+// A failure written at the text cursor and kept in view over the redraw that follows, then
+// a line end, as the trap's messages always had.
+void SayHeld(Station& st, const std::string& text) {
+  HoldMessageAtCursor(st, text);
+  Say(st, "\r");
+}
+
 // Printable form of a text for the report (extended keys carry a code-0 character).
 std::string Printable(const std::string& s) {
   std::string out;
@@ -97,18 +104,18 @@ TrapAction Trap(Station& st, int code, const std::string& file_name) {
 
   switch (code) {
     case kErrNotFound:
-      Say(st, file_name + "-NotFound\r");
+      SayHeld(st, file_name + "-NotFound");
       return TrapAction::Continue;
     case kErrBadFileName:
-      Say(st, file_name + "-Bad#\r");
+      SayHeld(st, file_name + "-Bad#");
       return TrapAction::Continue;
     case kErrBadName:
-      Say(st, file_name + "-BadName\r");
+      SayHeld(st, file_name + "-BadName");
       return TrapAction::Continue;
     case kErrPastEnd:
       return TrapAction::Continue;
     case kErrPathNotFound:
-      Say(st, "ERROR! Check your VELK SUBDIRECTORIES");
+      SayHeld(st, "ERROR! Check your VELK SUBDIRECTORIES");
       return TrapAction::Continue;
     case kErrSyntax:
       Say(st, "SYNTAX-error");

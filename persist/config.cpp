@@ -487,7 +487,9 @@ int SaveConfig(Station& st) {
   if (code != 0) {
     st.last_error = code;
     PromptLine(st);
-    PromptText(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!  Check the station directory.", 2);
+    HoldMessage(st, PromptRow(st), 2,
+                Fit("Config NOT saved to " + st.settings.config_name + " (" + why + ")!  Check the station directory.",
+                    kTextColumns - 2));
   }
   return code;
 }

@@ -168,6 +168,7 @@ bool DeleteObjectRow(Station& st, int row) {
   if (Marker(st, row) == kObjectLive) {
     // Row 1 too: only a full list gives up a live own object.
     BandNotice(st, kOwnObjectRefused, kLightRed);
+    HoldMessage(st, st.display.bottom_row - 1, 1, kOwnObjectRefused);
     Beep(st);
     return false;
   }
