@@ -20,7 +20,6 @@ namespace {
 constexpr double kMilesPerDegree = 69.05;   // statute miles per degree of latitude
 constexpr double kParallel = 0.01745;       // sin 1 degree: lines closer than this never cross
 constexpr double kNearPixels = 8;           // cursor distance at which the readout shows the fix
-constexpr double kFarPixels = 1e6;
 constexpr int kFixRow = 5;                  // first text row of the fix readout
 
 bool ThreeDigits(const std::string& s) {

@@ -17,14 +17,10 @@ namespace {
 
 constexpr double kCell = 0.25;         // degrees per cell each way
 constexpr double kEighth = 0.125;      // the quartered cells' lines
-constexpr double kFar = 9999;          // lines are drawn out to this pixel distance
-constexpr int kMaxLines = 2000;        // a guard for degenerate scales
 constexpr int kGridColour = 13;
 constexpr int kChartColour = 14;
 constexpr int kReadoutRows = 4;        // the cursor readout's text rows and columns
 constexpr int kReadoutColumns = 16;
-
-int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
 // Text ending at a point, one text row higher, as the map's border names are written; never
 // over the cursor readout (rows 1-4, columns 1-16).
@@ -101,18 +97,18 @@ void CapGridPlot(Station& st) {
   if (v.range <= 64) {
     const double f = v.centre_lon - std::floor(v.centre_lon);
     const double g = v.centre_lat - std::floor(v.centre_lat);
-    for (int i = 0; i < kMaxLines; ++i) {
+    for (int i = 0; i < kMaxGridLines; ++i) {
       const double p = i * kEighth;
       const double x1 = (f + p) * sa + 320, x2 = (f - p) * sa + 320;
       const double y1 = (g + p) * sk + yc, y2 = (g - p) * sk + yc;
-      if (x1 >= kFar && y1 >= kFar * k) break;
+      if (x1 >= kGridReach && y1 >= kGridReach * k) break;
       const bool quarter = i % 2 == 0;
       if (!quarter && v.range > 16) continue;
       const uint16_t pattern = quarter ? 0xFFFF : 0x1111;
       for (double x : {x1, x2})
-        if (x1 < kFar && x >= 0 && x < fb.width) Line(fb, Px(x), 0, Px(x), bottom, kGridColour, pattern);
+        if (x1 < kGridReach && x >= 0 && x < fb.width) Line(fb, Px(x), 0, Px(x), bottom, kGridColour, pattern);
       for (double y : {y1, y2})
-        if (y1 < kFar * k && y >= 0 && y < fb.height) Line(fb, 0, Px(y), 639, Px(y), kGridColour, pattern);
+        if (y1 < kGridReach * k && y >= 0 && y < fb.height) Line(fb, 0, Px(y), 639, Px(y), kGridColour, pattern);
     }
   }
 

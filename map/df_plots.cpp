@@ -25,7 +25,6 @@ constexpr double kDay_s = 86400;
 // Half length of a drawn bisector, pixels.
 constexpr double kBisectorPixels = 200;
 // Points farther off the raster than this are not drawn.
-constexpr double kFarPixels = 1e6;
 
 bool Near(double x, double y) { return std::fabs(x) < kFarPixels && std::fabs(y) < kFarPixels; }
 
@@ -107,9 +106,9 @@ void FadeDfPlot(Station& st) {
       const double mx = (ax + bx) / 2, my = (ay + by) / 2;
       Circle(fb, Round(mx), Round(my), 4, kLightGreen);
       // The perpendicular on the ground, east and north in the same measure, back to pixels.
-      const double east = (bx - ax) / (v.S * 1.371429), north = -(by - ay) / (v.S * k);
+      const double east = (bx - ax) / (v.S * kAspect), north = -(by - ay) / (v.S * k);
       if (east == 0 && north == 0) continue;  // one place: no bisector
-      double px = -north * v.S * 1.371429, py = -east * v.S * k;
+      double px = -north * v.S * kAspect, py = -east * v.S * k;
       const double len = std::hypot(px, py);
       px *= kBisectorPixels / len;
       py *= kBisectorPixels / len;

@@ -17,12 +17,8 @@ namespace velk {
 
 namespace {
 
-constexpr double kFar = 9999;      // lines are drawn out to this pixel distance
-constexpr int kMaxLines = 4000;    // a guard for degenerate scales
 constexpr int kGridColour = 1;
 constexpr int kLocatorRow = 4;
-
-int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
 char Pick(char base, double v, int count) {
   return static_cast<char>(base + std::clamp(static_cast<int>(std::floor(v)), 0, count - 1));
@@ -79,17 +75,17 @@ void GridSqPlot(Station& st) {
   const double d = v.centre_lon - u * std::floor(v.centre_lon / u);
   const double e0 = std::floor(v.centre_lon / (2 * u)) != std::floor(v.centre_lon / u) / 2 ? u : 0;
   const int bottom = Px(350 * k);
-  for (int i = 0; i < kMaxLines; ++i) {
+  for (int i = 0; i < kMaxGridLines; ++i) {
     const double e = e0 + 2 * u * i;
     const double x1 = 320 + sa * (d + e), x2 = 320 + sa * (d - e);
-    if (x1 >= kFar) break;
+    if (x1 >= kGridReach) break;
     for (double x : {x1, x2})
       if (x >= 0 && x < fb.width) Line(fb, Px(x), 0, Px(x), bottom, kGridColour);
   }
-  for (int i = 0; i < kMaxLines; ++i) {
+  for (int i = 0; i < kMaxGridLines; ++i) {
     const double b = u * i;
     const double y1 = k * v.S * (c + b) + yc, y2 = k * v.S * (c - b) + yc;
-    if (y1 >= kFar * k) break;
+    if (y1 >= kGridReach * k) break;
     for (double y : {y1, y2})
       if (y >= 0 && y < fb.height) Line(fb, 0, Px(y), 639, Px(y), kGridColour);
   }

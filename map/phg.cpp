@@ -21,7 +21,6 @@ int Clamp09(double v) {
 }
 
 // Pixels beyond which a circle centre is not drawn: far off the raster, and safe as an int.
-constexpr double kFarPixels = 1e8;
 
 // A seed for the fill inside the circle and on the raster: the centre, or the raster point
 // nearest to it when that lies inside the circle. False when the circle misses the raster.

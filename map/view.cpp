@@ -1,6 +1,7 @@
 // The map view: projection, perspective, scale bar, range limits, re-centring and fit-to-stations.
 #include "map/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,8 @@
 namespace velk {
 
 Framebuffer& MapScreen(Station& st) { return st.platform->Screen(); }
+
+int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
 void MapText(Station& st, int row, int col, const std::string& text) {
   PutText(MapScreen(st), row, col, text, st.settings.text_fg, st.settings.text_bg);
@@ -52,7 +55,7 @@ bool InCursorWindow(const Station& st, double x, double y) {
 void SetScaleFactors(Station& st) {
   MapView& v = st.map;
   v.S = 10000 / v.range;
-  v.A = 1.371429 * v.cos_lat;
+  v.A = kAspect * v.cos_lat;
   v.SK = v.S * K(st);
 }
 

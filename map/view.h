@@ -11,6 +11,15 @@ namespace velk {
 
 struct Station;
 
+// A projected point farther than this from the screen is not drawn (and not projected on).
+inline constexpr double kFarPixels = 1e6;
+// Grid overlays: lines are drawn out to this pixel distance, and at most this many each way
+// (a guard for degenerate scales).
+inline constexpr double kGridReach = 9999;
+inline constexpr int kMaxGridLines = 4000;
+// A projected coordinate as a pixel for the drawing primitives: rounded, within +-30000.
+int Px(double v);
+
 // The framebuffer the map is drawn on.
 Framebuffer& MapScreen(Station& st);
 // Writes text in the current text colours at a 1-based row and column.

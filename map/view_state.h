@@ -54,13 +54,17 @@ struct StrokePen {
   double angle_deg = 0;        // "TA" rotation
 };
 
+// Horizontal pixels per unit of S at the equator: 640 pixels across a 4:3 screen of 350
+// lines (A = kAspect x cos(centre latitude)).
+inline constexpr double kAspect = 1.371429;
+
 // The one shared view state. Angles in degrees, longitude positive WEST.
 struct MapView {
   double centre_lat = 0, centre_lon = 0;
   double range = 8192;         // statute miles across 200 horizontal pixels
   double cos_lat = 1;          // cos(centre_lat / 57.296), set at every map selection
   double S = 10000.0 / 8192;   // 10000 / range, set at every redraw
-  double A = 1.371429;         // 1.371429 * cos_lat, set at every redraw
+  double A = kAspect;          // kAspect * cos_lat, set at every redraw
   double SK = 10000.0 / 8192;  // S * K: pixels per degree for cursor steps
   double cursor_lat = 0, cursor_lon = 0;
   double cursor_x = 0, cursor_y = 0;  // where the cursor was last drawn (after perspective)

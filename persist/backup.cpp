@@ -37,8 +37,6 @@ constexpr int kEndOfHours = 990;        // a number this large ends a row of hou
 constexpr int kMaxHourLabel = 23;
 constexpr int kCallColumns = 10;
 
-double NowS(const Station& st) { return st.platform ? st.platform->Seconds() : 0; }
-
 // The hour numbers of an "h" line: whole numbers separated by blanks or commas, ended by one
 // of 990 or more. False when a field is not a whole number.
 bool ReadHourNumbers(std::string_view text, std::vector<int>& values, bool& ended) {
@@ -370,7 +368,7 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
         if (append || !result.own) continue;
         const int row = NextRow(l.outgoing_count, kOutgoingMax, full);
         lost(full);
-        l.outgoing[row] = OutgoingLine{b.text, NowS(st), kFirstRetry_s};
+        l.outgoing[row] = OutgoingLine{b.text, Now(st), kFirstRetry_s};
         break;
       }
       case 't': {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/clock.h"
 #include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -26,8 +27,6 @@ constexpr const char* kOwnObjectRefused =
     "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
 bool Printable(char c) { return c >= 32 && c <= 126; }
-
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
 // Degrees and minutes of one half of a position text: `digits` digits of degrees, two of
 // minutes, then a point or blank and two digits or blanks (blanks only after the last digit).

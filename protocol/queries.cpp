@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/clock.h"
 #include "core/lists.h"
 #include "core/prompts.h"
 #include "core/station.h"
@@ -24,8 +25,6 @@ constexpr double kMilesPerDegree = 70;
 constexpr double kWeatherSpread_s = 10;
 constexpr int kQueryRepeats = 2;
 constexpr int kViewAnswerColour = kRed;   // the VIEW screen outlines an answered query
-
-double Now(Station& st) { return st.platform ? st.platform->Seconds() : 0; }
 
 int BandFactor(const Station& st) { return st.settings.hf != 0 ? 2 : 1; }
 
