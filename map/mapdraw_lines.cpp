@@ -145,12 +145,40 @@ void PltLines(Station& st) {
   }
 }
 
+namespace {
+
+// Where a map label of that length goes for its point at pixel (x, y). As written, it ends
+// left of the point. Spread, it takes the first of that place, right of the point, above and
+// below it that is on the map and clear of the map labels written before it (the more
+// important ones), or none (false).
+bool MapLabelPlace(const Station& st, double x, double y, int len, int& row, int& col) {
+  const int h = H(st), r = R(st);
+  row = static_cast<int>(std::lround(y / h));
+  col = static_cast<int>(std::lround(x / 8 - len));
+  const bool written_fits = 2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632;
+  if (st.settings.labels_spread == 0) return written_fits;
+  if (written_fits && MapLabelClear(st, row, col, len)) return true;
+  if (!(2 * h < y && y < h * (r - 1) && 0 <= x && x < 640)) return false;
+  const int point_col = static_cast<int>(std::lround(x / 8));
+  const int sides[3][2] = {{row, point_col + 2}, {row - 1, point_col + 1 - len / 2}, {row + 1, point_col + 1 - len / 2}};
+  for (const auto& side : sides) {
+    if (side[0] < 2 || side[0] > r - 1 || side[1] < 1 || side[1] + len - 1 > kTextColumns - 1) continue;
+    if (!MapLabelClear(st, side[0], side[1], len)) continue;
+    row = side[0];
+    col = side[1];
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DrawMapLabels(Station& st) {
   if (!st.map.features.labels) return;
   Framebuffer& fb = st.platform->Screen();
   const MapSlot& slot = DrawnSlot(st);
-  const int h = H(st), r = R(st);
   const double k = K(st);
+  ForgetMapLabels(st);
   for (int i = 1; i <= std::min(slot.label_count, kMapLabelMax); ++i) {
     const MapLabel& label = slot.labels[i];
     double x, y;
@@ -166,8 +194,8 @@ void DrawMapLabels(Station& st) {
       text = Mid(text, 4);
     }
     const int len = static_cast<int>(text.size());
-    if (len > 0 && 2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632) {
-      const int row = static_cast<int>(std::lround(y / h)), col = static_cast<int>(std::lround(x / 8 - len));
+    int row, col;
+    if (len > 0 && MapLabelPlace(st, x, y, len, row, col)) {
       Text(st, row, col, text);
       KeepLabelsOff(st, row, col, len);
     }

@@ -100,6 +100,25 @@ void ForgetLabels(Station& st) {
   st.map.plot.labels_left_out = 0;
 }
 
+void ForgetMapLabels(Station& st) {
+  PlotState& ps = st.map.plot;
+  int kept = 0;
+  for (int i = 0; i < ps.label_count; ++i) {
+    if (!ps.labels[i].call.empty()) ps.labels[kept++] = ps.labels[i];
+  }
+  ps.label_count = kept;
+}
+
+bool MapLabelClear(const Station& st, int row, int col, int length) {
+  const PlotState& ps = st.map.plot;
+  for (int i = 0; i < ps.label_count; ++i) {
+    const PlacedLabel& p = ps.labels[i];
+    if (p.call.empty() && p.row == row && col - 1 < p.col + p.length && p.col - 1 < col + length)
+      return false;
+  }
+  return true;
+}
+
 void KeepLabelsOff(Station& st, int row, int col, int length) {
   PlotState& ps = st.map.plot;
   if (ps.label_count < static_cast<int>(ps.labels.size())) ps.labels[ps.label_count++] = {"", false, row, col, length};

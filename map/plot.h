@@ -38,6 +38,11 @@ void StationPass(Station& st);
 void ForgetLabels(Station& st);
 // A map label written at (row, col): spread call labels keep off its cells.
 void KeepLabelsOff(Station& st, int row, int col, int length);
+// The map labels are written again: the cells they took are forgotten (call labels are kept).
+void ForgetMapLabels(Station& st);
+// Whether a map label at (row, col) of that length would touch one already written: on the
+// same row with less than one blank between.
+bool MapLabelClear(const Station& st, int row, int col, int length);
 
 // Course vector length in pixels for a speed: 9 ln(speed + 2).
 double VectorLength(double speed);

@@ -938,9 +938,10 @@ def label_text(name):
 
 
 def pick_labels(m, bbox, cities, airports):
-    """Up to 99 labels, the more notable ones first, placed so that no two overlap on the
-    screen at the widest view in which both show. Three tiers of minimum view: the map's
-    own view, half and a quarter of it."""
+    """Up to 99 labels, the more notable ones first, each at the widest of three views (the
+    map's own, half and a quarter of it) at which it finds room on the screen. As the drawing
+    does, a label ends left of its point, or else starts right of it, or sits above or below
+    it, in the first of these places clear of the more notable labels shown at that view."""
     west, east, south, north = bbox
     c = math.cos(math.radians(max(-80, min(80, m.lat))))
     inside = lambda p: south <= p[1] <= north and west <= p[2] <= east
@@ -950,17 +951,30 @@ def pick_labels(m, bbox, cities, airports):
     top = 2 ** int(math.log2(max(1, m.size)))
     tiers = [top, max(1, top // 2), max(1, top // 4)]
     chosen = []  # (point, text, tier)
+    taken = [[] for _ in tiers]  # screen boxes of the chosen labels shown at each view
+    points = [[] for _ in tiers]  # and of their points, which no other label covers
 
-    def span(p, text, view):
-        """Screen box of a label at a view: x from the text start to the point, y row."""
+    def places(p, text, view):
+        """Screen boxes (x from, x to, y row) of a label at a view, in the order the drawing
+        tries them: its text and half the blank the drawing keeps between two labels."""
         s = 10000 / view
         x = p[2] * s * 1.371429 * c
         y = -p[1] * s
         width = 8 * len(text.lstrip("$")) + (10 if text.startswith("$") else 0)
-        return x - width - 8, x + 8, y
+        return [(x - width - 12, x - 4, y), (x + 4, x + width + 12, y),
+                (x - width / 2 - 4, x + width / 2 + 4, y - 16),
+                (x - width / 2 - 4, x + width / 2 + 4, y + 16)]
 
     def clash(a, b):
         return a[0] < b[1] and b[0] < a[1] and abs(a[2] - b[2]) < 16
+
+    def point_box(p, view):
+        x, _, y = places(p, "", view)[1]
+        return (x - 6, x - 2, y)
+
+    def free_place(p, text, t):
+        return next((box for box in places(p, text, tiers[t])
+                     if not any(clash(box, other) for other in taken[t] + points[t])), None)
 
     for p in cand:
         if len(chosen) >= MAX_LABELS:
@@ -968,13 +982,16 @@ def pick_labels(m, bbox, cities, airports):
         text = "$'7" + p[0] if p[4] == "airport" else label_text(p[0])
         if not text:
             continue
+        shown = text[3:] if p[4] == "airport" else text
         first_tier = 1 if p[4] == "airport" else 0
         for t in range(first_tier, len(tiers)):
-            view = tiers[t]
-            mine = span(p, text[3:] if p[4] == "airport" else text, view)
-            if not any(clash(mine, span(q, qt[3:] if q[4] == "airport" else qt, view))
-                       for q, qt, qtier in chosen if qtier <= t):
+            if free_place(p, shown, t):
                 chosen.append((p, text, t))
+                for finer in range(t, len(tiers)):
+                    box = free_place(p, shown, finer)
+                    if box:
+                        taken[finer].append(box)
+                        points[finer].append(point_box(p, tiers[finer]))
                 break
     if not chosen:  # no place known there: the map's own name at its centre
         return [(label_text(m.title), m.lat, -m.lon, top)]

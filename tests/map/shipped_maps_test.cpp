@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
@@ -90,6 +91,39 @@ TEST(ShippedMaps, TheOfferedListHoldsACityMapOfEachPlace) {
         smallest = std::min(smallest, e.size);
     }
     EXPECT_LE(smallest, 60) << p.name << " in " << choice.name;
+  }
+}
+
+// The text rows of a shipped map drawn around a place at a range.
+std::string DrawnText(double lat, double lon, double range, const char* list, double spread = -1) {
+  maptest::MapStation s(lat, lon, range);
+  Station& st = *s.st;
+  st.home = DistributedDataDir();
+  st.settings.labels_spread = spread;
+  EXPECT_EQ(ReadMapList(st, list), 0) << list;
+  SelectMap(st);
+  EXPECT_EQ(FindOrLoadMap(st), 0);
+  RedrawMap(st);
+  std::string rows;
+  for (int r = 2; r < 25; ++r) rows += s.Row(r) + "\n";
+  return rows;
+}
+
+// A map label that would run into a more important one goes to another side of its point,
+// so the larger cities near each other all show.
+TEST(ShippedMaps, NearbyCitiesAllShowTheirLabels) {
+  struct Case {
+    double lat, lon, range;
+    const char* list;
+    std::vector<const char*> names;
+  };
+  const Case cases[] = {
+      {35.68, -139.69, 512, "MAPLIST.JK", {"Tokyo", "Osaka", "Nagoya", "Sapporo"}},
+      {-34.61, 58.38, 512, "MAPLIST.SA", {"Buenos Aires", "Montevideo"}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = DrawnText(c.lat, c.lon, c.range, c.list);
+    for (const char* name : c.names) EXPECT_NE(text.find(name), std::string::npos) << name << " in\n" << text;
   }
 }
 
