@@ -147,18 +147,16 @@ void PltLines(Station& st) {
 
 namespace {
 
-// Where a map label of that length goes for its point at pixel (x, y). As written, it ends
-// left of the point. Spread, it takes the first of that place, right of the point, above and
-// below it that is on the map and clear of the map labels written before it (the more
-// important ones), or none (false).
+// Where a map label of that length goes for its point at pixel (x, y), or none (false): it
+// ends left of the point, where it must fit on the map. Spread, when there it would run into
+// a map label written before it (a more important one), it takes the first of right of the
+// point, above and below it that is on the map and clear of them, or none.
 bool MapLabelPlace(const Station& st, double x, double y, int len, int& row, int& col) {
   const int h = H(st), r = R(st);
   row = static_cast<int>(std::lround(y / h));
   col = static_cast<int>(std::lround(x / 8 - len));
-  const bool written_fits = 2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632;
-  if (st.settings.labels_spread == 0) return written_fits;
-  if (written_fits && MapLabelClear(st, row, col, len)) return true;
-  if (!(2 * h < y && y < h * (r - 1) && 0 <= x && x < 640)) return false;
+  if (!(2 * h < y && y < h * (r - 1) && 8 * len + 8 < x && x < 632)) return false;
+  if (st.settings.labels_spread == 0 || MapLabelClear(st, row, col, len)) return true;
   const int point_col = static_cast<int>(std::lround(x / 8));
   const int sides[3][2] = {{row, point_col + 2}, {row - 1, point_col + 1 - len / 2}, {row + 1, point_col + 1 - len / 2}};
   for (const auto& side : sides) {
