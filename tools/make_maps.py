@@ -954,12 +954,14 @@ def pick_labels(m, bbox, cities, airports):
     taken = [[] for _ in tiers]  # screen boxes of the chosen labels shown at each view
     points = [[] for _ in tiers]  # and of their points, which no other label covers
 
+    def screen(p, view):
+        s = 10000 / view
+        return p[2] * s * 1.371429 * c, -p[1] * s
+
     def places(p, text, view):
         """Screen boxes (x from, x to, y row) of a label at a view, in the order the drawing
         tries them: its text and half the blank the drawing keeps between two labels."""
-        s = 10000 / view
-        x = p[2] * s * 1.371429 * c
-        y = -p[1] * s
+        x, y = screen(p, view)
         width = 8 * len(text.lstrip("$")) + (10 if text.startswith("$") else 0)
         return [(x - width - 12, x - 4, y), (x + 4, x + width + 12, y),
                 (x - width / 2 - 4, x + width / 2 + 4, y - 16),
@@ -969,8 +971,8 @@ def pick_labels(m, bbox, cities, airports):
         return a[0] < b[1] and b[0] < a[1] and abs(a[2] - b[2]) < 16
 
     def point_box(p, view):
-        x, _, y = places(p, "", view)[1]
-        return (x - 6, x - 2, y)
+        x, y = screen(p, view)
+        return (x - 2, x + 2, y)
 
     def free_place(p, text, t):
         return next((box for box in places(p, text, tiers[t])
