@@ -328,7 +328,8 @@ bool StationLabelsMenu(Station& st) {
 
 void OtherSettingsMenu(Station& st) {
   Settings& s = st.settings;
-  const std::string key = MenuPrompt(st, "OTHER SETTINGS:  Beeps,  Labels...,  MagVar,  ScreenSaver,  Zone");
+  const std::string key =
+      MenuPrompt(st, "OTHER SETTINGS:  Beeps,  Labels...,  MagVar,  Period,  ScreenSaver,  Zone");
   if (key == "B") {
     Toggle(s.quiet);
   } else if (key == "L") {
@@ -339,6 +340,23 @@ void OtherSettingsMenu(Station& st) {
     s.mag_var = std::floor(Val(Trim(a.text)));
     PromptLine(st);
     PromptText(st, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!", 2);
+  } else if (key == "P") {
+    // The longest time between the own beacon's and position report's sends.
+    std::string why = "The period is a whole number of seconds from 30 to 3600";
+    for (;;) {
+      const Answer a = AskFor(st, "Longest time between own packets in seconds (" +
+                                      IntText(static_cast<long>(s.max_period_s)) + ")");
+      const std::string t = Trim(a.text);
+      if (a.cancelled || t.empty()) break;
+      const double period = Val(t);
+      if (t.find_first_not_of("0123456789") == std::string::npos && period >= 30 && period <= 3600) {
+        s.max_period_s = period;
+        break;
+      }
+      RefuseAnswer(st, why);
+    }
+    ClearRefusal(st);
+    ClearPromptLine(st);
   } else if (key == "S") {
     Toggle(s.screen_saver);
   } else if (key == "Z") {

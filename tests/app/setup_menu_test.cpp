@@ -250,6 +250,10 @@ TEST(SetupMenu, OtherSettings) {
   EXPECT_EQ(s.mag_var, -11);
   m.Choose({"o", "z"}, {"-8"});
   EXPECT_EQ(s.time_zone, -8);
+  m.Choose({"o", "p"}, {"5", "1800"});  // the longest period, refused below 30 s
+  EXPECT_EQ(s.max_period_s, 1800);
+  m.Choose({"o", "p"}, {""});
+  EXPECT_EQ(s.max_period_s, 1800);
   m.Choose({"o", "z"}, {"CET", "+5.75"});  // refused with the reason, asked again
   EXPECT_EQ(s.time_zone, 5.75);
   EXPECT_EQ(m.platform.bands.back(), " Time zone: hours from UTC, -12 to +14 (+5.5, +5.75)");
