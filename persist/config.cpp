@@ -434,7 +434,9 @@ int WriteConfig(Station& st, std::string* why) {
     if (why) *why = "not a name inside the station directory";
     return kErrBadName;
   }
-  const int code = ReplaceFile(path, ConfigText(st), why);
+  // A stored network passcode is a secret: the file is then its owner's alone.
+  const bool secret = !Trim(st.net.settings.passcode).empty();
+  const int code = secret ? ReplacePrivateFile(path, ConfigText(st), why) : ReplaceFile(path, ConfigText(st), why);
   if (code == 0) MarkSetupSaved(st);
   return code;
 }

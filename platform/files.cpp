@@ -73,7 +73,8 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable);
+int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable,
+                          bool owner_only = false);
 
 // ".NAME.XXXXXX": the temporary file ReplaceFile writes beside NAME.
 bool IsTemporaryName(const std::string& name) {
@@ -311,9 +312,14 @@ int ReplaceFile(const fs::path& file, std::string_view content, std::string* why
   return WriteThroughTemporary(file, content, why, true);
 }
 
+int ReplacePrivateFile(const fs::path& file, std::string_view content, std::string* why) {
+  return WriteThroughTemporary(file, content, why, true, true);
+}
+
 namespace {
 
-int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable) {
+int WriteThroughTemporary(const fs::path& file, std::string_view content, std::string* why, bool durable,
+                          bool owner_only) {
   auto fail = [why](int code, const std::string& reason) {
     if (why) *why = reason;
     return code;
@@ -329,8 +335,10 @@ int WriteThroughTemporary(const fs::path& file, std::string_view content, std::s
   if (fd < 0) return fail(kErrBadFileName, WriteFailureText(errno));
   // The new file keeps the permissions of the one it replaces.
   fs::file_status old = fs::status(file, ec);
-  if (!ec && fs::exists(old)) ::fchmod(fd, static_cast<mode_t>(old.permissions()) & 07777);
-  else ::fchmod(fd, 0644 & ~CurrentUmask());
+  mode_t mode = 0644 & ~CurrentUmask();
+  if (!ec && fs::exists(old)) mode = static_cast<mode_t>(old.permissions()) & 07777;
+  if (owner_only) mode &= 0700;
+  ::fchmod(fd, mode);
 
   bool ok = WriteAll(fd, content) && (!durable || ::fsync(fd) == 0);
   int saved_errno = errno;

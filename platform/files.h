@@ -46,6 +46,8 @@ bool FileLargerThan(const fs::path& file, std::uintmax_t max_bytes);
 // disk full); the old file is then unchanged. why, when given, gets the reason ("disk full",
 // else the system's text).
 int ReplaceFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
+// As ReplaceFile, for a file that holds a secret: readable and writable by its owner only.
+int ReplacePrivateFile(const fs::path& file, std::string_view content, std::string* why = nullptr);
 // Appends to a file (logs, histories). Returns 0 or an error code (why as for ReplaceFile);
 // a write that fails part way is cut back, so the file is left as it was.
 int AppendFile(const fs::path& file, std::string_view content, std::string* why = nullptr);

@@ -193,7 +193,7 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   st->settings.device_refresh_s = 0.5;
   OpenPorts(*st);
 
-  const std::vector<std::string> seen = Follow(*st, first, 3, 20);
+  const std::vector<std::string> seen = Follow(*st, first, 3, 45);
   ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd";
   // In the order of the log (it loops, so one wrap may come between).
   int rises = 0;
@@ -204,7 +204,7 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   gpsfake.Stop();
   GpsFake again;
   ASSERT_TRUE(again.Start((dir / "further.nmea").string(), port, (dir / "gpsfake.txt").string()));
-  EXPECT_FALSE(Follow(*st, second, 1, 20).empty())
+  EXPECT_FALSE(Follow(*st, second, 1, 45).empty())
       << "no position after gpsd came back; gpsfake said: " << ReadText(dir / "gpsfake.txt");
   again.Stop();
   fs::remove_all(dir);

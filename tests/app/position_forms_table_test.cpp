@@ -276,7 +276,7 @@ std::vector<Case> Table() {
   std::string noise = "QX1NZ>VELK:";
   for (int i = 0; i < 256; ++i) noise += static_cast<char>(33 + (i * 37) % 94);
   t.push_back(None(noise, "QX1NZ"));
-  t.push_back(None("QX1HB>VELK:!49\xb030.00N/01215.00E>", "QX1HB"));
+  t.push_back(None("QX1HB>VELK:!49\xb0" "30.00N/01215.00E>", "QX1HB"));
   t.push_back(None("QX1HB>VELK:!/\x80\x81\x82\x83!!!!>   ", "QX1HB"));
   t.push_back(None("QX1HB>VELK:@092345z4930.00N/0121\xff.00E>", "QX1HB"));
   for (const Case& c : std::vector<Case>{

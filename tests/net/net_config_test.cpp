@@ -1,6 +1,10 @@
 // The network feed's settings on configuration line 46.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +58,28 @@ TEST(NetConfig, Line46KeepsTheFeedAndTheLinesBeforeItTheirValues) {
   broken[45] = "just,three,fields";
   ApplyConfigLines(*old, broken);
   EXPECT_TRUE(old->net.settings.server.empty());
+}
+
+// A stored passcode is a secret: the file that holds it is its owner's alone; without one the
+// file keeps the usual permissions.
+TEST(NetConfig, AFileWithAPasscodeIsReadableByItsOwnerOnly) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "velk-netcfg-XXXXXX").string();
+  const fs::path home = mkdtemp(tmpl.data());
+  auto mode = [&] {
+    struct stat s {};
+    ::stat(ConfigPath(*testing::TncStation(home)).c_str(), &s);
+    return s.st_mode & 0777;
+  };
+  auto st = testing::TncStation(home);
+  ASSERT_EQ(WriteConfig(*st), 0);
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(mode() & 0044, 0044 & ~mask) << "a file without a secret keeps the usual read permissions";
+  st->net.settings.passcode = "21499";
+  ASSERT_EQ(WriteConfig(*st), 0);
+  EXPECT_EQ(mode() & 0077, 0u);
+  fs::remove_all(home);
 }
 
 }  // namespace

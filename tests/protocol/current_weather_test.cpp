@@ -33,7 +33,9 @@ TEST(CurrentWeather, TodaysGroupsBecomeTheOwnWeatherText) {
   for (const Case& c : cases) {
     std::string own;
     EXPECT_EQ(OwnWeatherText(c.today, own), c.own != nullptr) << c.today;
-    if (c.own) EXPECT_EQ(own, c.own) << c.today;
+    if (c.own) {
+      EXPECT_EQ(own, c.own) << c.today;
+    }
   }
   std::string own;
   EXPECT_TRUE(PositionlessWeatherText("_10090556c220s004g005t077r000p000P000h50b09900", own));

@@ -132,7 +132,10 @@ TEST(DxSpot, ShownAtOnceWhenTheAllListIsFull) {
   for (int n : {1, 77, kListMaxEntries}) {
     Lists& l = f.st.lists;
     l.all_count = 0;
-    while (l.all_count < n) l.all[++l.all_count] = Fit("OLD" + std::to_string(l.all_count), kLatestWidth);
+    while (l.all_count < n) {
+      ++l.all_count;
+      l.all[l.all_count] = Fit("OLD" + std::to_string(l.all_count - 1), kLatestWidth);
+    }
     std::string record;
     const std::string spot = DxFixture::Spot("14025.0", "K1ABC", "FN42 spot " + std::to_string(n));
     f.Line(spot, record);

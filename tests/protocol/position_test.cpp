@@ -146,7 +146,7 @@ TEST(ReceivedForms, NotPositions) {
 
 TEST(ReceivedForms, GarbledRecordsAreNotStored) {
   // A position text of anything but digits, blanks and points is none: no row is made for it.
-  for (const char* line : {"N0CALL>VELK:@092345z38%9.11N/07629.15W>", "N0CALL>VELK:!3859.11N/076\xff9.15W>"}) {
+  for (const char* line : {"N0CALL>VELK:@092345z38%9.11N/07629.15W>", "N0CALL>VELK:!3859.11N/076\xff" "9.15W>"}) {
     IntakeFixture f;
     EXPECT_FALSE(f.Feed(line)) << line;
     EXPECT_EQ(f.st.lists.plist_count, 0) << line;
