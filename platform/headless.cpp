@@ -410,19 +410,23 @@ bool HeadlessPlatform::PortOpen(int port) {
   return !ports_[port].real || PortSetIsOpen(real_, port);
 }
 
+// The script's bytes reach the program as a device's receive ring holds them: at most
+// kPortReceiveRing at a time, the rest waits with the sender.
+size_t HeadlessPlatform::ScriptRxWaiting(const Port& p) { return std::min(p.rx.size(), kPortReceiveRing); }
+
 int HeadlessPlatform::PortWaiting(int port) {
   Advance();
   if (!PortOpen(port)) return 0;
   Port& p = ports_[port];
   int more = p.device ? p.device->Waiting() : p.real ? PortSetWaiting(real_, port) : 0;
-  return static_cast<int>(p.rx.size()) + more;
+  return static_cast<int>(ScriptRxWaiting(p)) + more;
 }
 
 int HeadlessPlatform::PortRead(int port, std::string& out, int max) {
   out.clear();
   if (!PortOpen(port)) return kErrDeviceIo;
   Port& p = ports_[port];
-  size_t n = std::min<size_t>(max < 0 ? 0 : max, p.rx.size());
+  size_t n = std::min<size_t>(max < 0 ? 0 : max, ScriptRxWaiting(p));
   out.assign(p.rx, 0, n);
   p.rx.erase(0, n);
   if ((p.device || p.real) && static_cast<int>(n) < max) {

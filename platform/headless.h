@@ -134,6 +134,7 @@ class HeadlessPlatform : public Platform {
     std::unique_ptr<PortDevice> device;  // a registered in-process device, when opened
     bool real = false;       // opened on a real device (real_)
   };
+  static size_t ScriptRxWaiting(const Port& p);
   // Runs the script commands that are due; throws HeadlessRunEnd at its end.
   void Advance();
   void RunOutput(const ScriptCommand& c);

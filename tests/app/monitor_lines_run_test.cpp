@@ -88,6 +88,38 @@ TEST(MonitorLines, LinesWhileAPromptIsOpenWaitAndAreAllTakenAfterwards) {
   }
 }
 
+// A flood of 5,000 KISS frames a second while a prompt is open, broken frames among them:
+// the port keeps at most its receive ring on our side (the rest waits with the sender), and
+// once the prompt closes every well-formed frame is taken.
+TEST(MonitorLines, AFloodWhileAPromptIsOpenIsAllTakenAfterwards) {
+  ScriptRun run;
+  WriteTncConfig(run.home(), '-', "COM1:", true);
+  std::string frames[10];
+  for (int i = 0; i < 10; ++i) frames[i] = Frame(Heard(i)).substr(7);  // without "tncraw "
+  std::string feed;
+  for (int second = 0; second < 2; ++second) {
+    for (int burst = 0; burst < 5; ++burst) {
+      feed += "tncraw ";
+      for (int n = 0; n < 500; ++n) {
+        std::string f = frames[n % 10];
+        f.pop_back();  // the line end
+        feed += f;
+        if (n % 100 == 0) feed += "\\xC0\\x00\\xDB\\x41\\xC0";  // a bad escape
+      }
+      feed += "\nwait 0.1\n";
+    }
+  }
+  ASSERT_EQ(run.Run("wait 8\nkey S\n" + feed + "text open.txt\nline qx3car-9\nline \nwait 5\nlists l.txt\n"), 0)
+      << run.Read("stderr.txt");
+  const std::string lists = run.Read("l.txt");
+  EXPECT_EQ(Missing(lists, 10), std::vector<int>{}) << lists;
+  EXPECT_NE(lists.find("KISS PACKETS 5000 OTHERS 0 DROPPED 50 "), std::string::npos) << lists;
+  const std::string open = run.Read("open.txt");
+  const size_t count = open.find("SUSPENDED: ");
+  ASSERT_NE(count, std::string::npos) << open;
+  EXPECT_LE(std::stoi(open.substr(count + 11)), 16384) << open;
+}
+
 // An ARNAV burst over several lines with a packet in the middle of it: the packet is
 // handled after the burst, and the burst still gives its station.
 TEST(MonitorLines, APacketInsideAnArnavBurstIsKept) {
