@@ -23,7 +23,7 @@ void CommitPosition(Station& st, bool placed) {
   const int fill_before = st.lists.track_count / 2;
   StoreCommit(st, check);
   // A nearly full track memory is written out with the new record, and restarts holding it.
-  if (check.changed) TrackMemoryStep(st);
+  if (check.changed) SaveFullTrackMemory(st);
   if (map_held) {
     KeepRowInView(st, row);
     DrawRow(st, row, 1);

@@ -26,7 +26,6 @@ namespace velk {
 namespace {
 
 constexpr char kRestoreFile[] = "SYSTEM\\RESTORE.TNC";
-constexpr char kResumed[] = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 constexpr char kOffer[] = " Hit RETURN to go back to program.  Hit Q to quit..";
 constexpr char kBeaconOn[] = "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)";
 constexpr char kBeaconAsk[] = "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ";

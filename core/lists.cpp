@@ -244,7 +244,6 @@ bool PositionChanged(std::string_view record, std::string_view stored, bool fine
   return false;
 }
 
-bool TrackNearlyFull(const Lists& l) { return l.track_count >= kTrackRows - 2; }
 
 void AddToTrack(Station& st, int row) {
   Lists& l = st.lists;

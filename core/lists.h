@@ -54,8 +54,6 @@ void AllocateLists(Lists& lists);
 bool PositionChanged(std::string_view record, std::string_view stored, bool fine_filter);
 // Copies a P-List row into the track memory; nothing while the memory is full.
 void AddToTrack(Station& st, int row);
-// The track memory is nearly full and should be saved before the next row is added.
-bool TrackNearlyFull(const Lists& l);
 
 // Builds the own P-List and LATEST records of a new station from the own callsign, the
 // current time strings and the version text.

@@ -14,6 +14,8 @@ void StatusNotice(Station& st, std::string_view text, int colour);
 // Clears the foot band (row R - 1), writes the text there cut to 80 characters and frames the
 // band in the colour.
 void BandNotice(Station& st, std::string_view text, int colour);
+// The bottom line after a command that held the loop (a load, the terminal, the quit offer).
+inline constexpr char kResumed[] = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 // Writes the text on the last row (R) from column 1 and frames the row in the colour.
 void LastRowNotice(Station& st, std::string_view text, int colour);
 // Writes a failure or refusal message at a text row and column and keeps it there over the

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/event_tones.h"
+#include "core/notices.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/kiss_link.h"
@@ -126,7 +127,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& messa
   }
   if (WideDisplay(st)) SetTextColour(fb, st.settings.text_fg, st.settings.text_bg);
   ClearScreen(fb);
-  PutText(fb, st.display.bottom_row, 1, "VELK HAS RESUMED PROCESSING... Enter next VELK command...",
+  PutText(fb, st.display.bottom_row, 1, kResumed,
           fb.fg, fb.bg);
   if (gps && TncConfigured(st)) pf.SetModemControl(kTncPort, pf.ModemControl(kTncPort) | kModemDtr | kModemRts);
   st.trace.clear();

@@ -15,7 +15,7 @@ constexpr double kLeft = 8, kRight = 616, kBottom = 349;  // the part of the map
 }  // namespace
 
 void DxPrefixMap(Station& st) {
-  st.trace = "In DXall";
+  st.trace = "In DxPrefixMap";
   if (!st.platform) return;
   LoadDxPrefixes(st);
   const DxState& dx = st.dx;

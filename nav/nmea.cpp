@@ -21,7 +21,7 @@ namespace velk {
 namespace {
 
 constexpr const char* kNoCourseSpeed = "000/000";  // a fix without course and speed
-constexpr double kFixWait_s = 0.2;          // each GGA or GLL waits for its VTG to arrive
+constexpr double kVtgPause_s = 0.2;         // after a GGA or GLL, a pause for its VTG to arrive
 constexpr double kVtgWindow_s = 2.2;        // a VTG patches a pending fix younger than this
 constexpr double kCycleLength_s = 3;        // an acquisition cycle reads at most this long
 constexpr int kCycleThreshold = 40;         // characters that must wait for a cycle to run
@@ -385,14 +385,14 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
   bool taken = false, err = false;
   FixTime time;
   std::string stamp, position, course_speed, comment, altitude;
-  auto WaitForVtg = [&] {
-    if (st.platform) Pause(st, kFixWait_s);
+  auto PauseForVtg = [&] {
+    if (st.platform) Pause(st, kVtgPause_s);
   };
 
   bool complete = false;  // the record has its course and speed: committed at once
   if (type == "GGA" && (!nav.position_taken || gga)) {
     taken = true;
-    WaitForVtg();
+    PauseForVtg();
     course_speed = kNoCourseSpeed;
     if (gga && st.platform) {
       Framebuffer& fb = st.platform->Screen();
@@ -435,7 +435,7 @@ bool DoNMEA(Station& st, std::string_view line, int offset, const std::string& c
     }
   } else if (type == "GLL" && !nav.position_taken && !gga) {
     taken = true;
-    WaitForVtg();
+    PauseForVtg();
     comment = loran ? "/Last LORAN fix" : "/Last NMEA fix";
     stamp = st.stamps.time_field;
     course_speed = kNoCourseSpeed;

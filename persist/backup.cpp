@@ -30,7 +30,6 @@ namespace {
 
 constexpr char kStandardBackup[] = "BACKUP.BK";
 constexpr char kStandardPath[] = "BAKS\\BACKUP.BK";
-constexpr char kResumed[] = "VELK HAS RESUMED PROCESSING... Enter next VELK command...";
 constexpr int kMessageLineWidth = 120;  // longest message line a backup may carry
 constexpr int kHourNumbersRead = 25;    // numbers read from an "h" line at most
 constexpr int kEndOfHours = 990;        // a number this large ends a row of hour counts

@@ -30,7 +30,6 @@ struct NmeaLogState {
 // Track replay.
 struct ReplayState {
   bool running = false;
-  bool from_file = false;          // source: a track history file, else the track memory
   std::string filter;              // callsign filter, upper-cased; empty takes every record
   double delay_s = 0.4;
   bool paused = false;

@@ -143,7 +143,6 @@ void ReplayFromMemory(Station& st) {
   for (int i = 1; i <= count; ++i) {
     if (ParseTrackLine(RTrim(l.track[i]), record)) records.push_back(record);
   }
-  st.persist.replay.from_file = false;
   Replay(st, records);
 }
 
@@ -181,7 +180,6 @@ void ReplayFromFile(Station& st) {
     return;
   }
   const TrackFile track = ReadTrackHistory(content);
-  r.from_file = true;
   Replay(st, track.records);
   if (track.skipped > 0) {
     PromptLine(st);

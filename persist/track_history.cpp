@@ -73,7 +73,7 @@ bool SaveTrackHistory(Station& st, bool force) {
   return true;
 }
 
-void TrackMemoryStep(Station& st) {
+void SaveFullTrackMemory(Station& st) {
   const Lists& l = st.lists;
   if (l.track_count < kTrackRows - 2) return;
   if (st.persist.track.failed_at_count == l.track_count) return;

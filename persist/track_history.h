@@ -23,7 +23,7 @@ std::string TrackHistoryName(const Station& st);
 bool SaveTrackHistory(Station& st, bool force);
 // Main-loop step after commits: saves the memory when it is nearly full (198 records). A
 // save that failed is tried again only once the memory grew.
-void TrackMemoryStep(Station& st);
+void SaveFullTrackMemory(Station& st);
 // The end of a session: writes the track memory records no file holds yet to its file
 // whatever the logging control, without prompts, sounds or a reset. Returns what it did,
 // empty when no record is new.

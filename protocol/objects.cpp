@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kNameLength = 9;
 constexpr int kTimeLength = 7;
-constexpr int kPositionLength = 18;
 constexpr int kTagColumn = 76;        // the sender's tag, columns 76-80
 constexpr int kMaxExtent = 99;
 constexpr const char* kOwnObjectRefused =
@@ -115,7 +114,7 @@ ObjectOutcome ReceiveObject(Station& st, const ParsedObject& o, std::string_view
   // only, so that the sender's LATEST text keeps the plain comment.
   const std::string header = key + ">VELK:";
   std::string line = header;
-  line += o.live ? kObjectHeld : kObjectGone;
+  line += o.live ? kObjectReceived : kObjectGone;
   line += o.time;
   line += o.position;
   line += o.symbol;

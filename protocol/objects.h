@@ -8,10 +8,14 @@ namespace velk {
 
 struct Station;
 
+// An 18-character position text: latitude, symbol table character, longitude.
+inline constexpr int kPositionLength = 18;
+
 // Column 18 of an object row.
 inline constexpr char kObjectLive = '+';     // own object, transmitted
 inline constexpr char kObjectKilled = '_';   // own object, transmitted with the killed mark
-inline constexpr char kObjectHeld = '*';     // received, or own object taken off the air
+inline constexpr char kObjectReceived = '*'; // received from the station that placed it
+inline constexpr char kObjectHeld = '*';     // own object taken off the air (QuitUP, reload)
 inline constexpr char kObjectGone = '-';     // killed by its owner, as received
 
 // Send intervals of an own object.

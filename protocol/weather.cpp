@@ -211,7 +211,6 @@ std::string WxLine(const Settings& s, const std::string& record) {
   std::string line = " " + Left(r, 9) + " ";
   if (Mid(r, 45, 3) == "NWS") return line + Mid(r, 52, 30);
   const WxFigures w = ReadWeather(r);
-  if (w.garbled) return line + "NWS Wx garbled...";
   line += (w.direction.valid ? Mid(r, 45, 3) : std::string("---")) + ":";
   line += w.speed.valid ? SpeedText(s, w.speed.value) : std::string("---") + (s.metric != 0 ? " KPH " : " MPH ");
   line += w.temperature.valid ? TemperatureText(s, w.temperature.value) : std::string("---");

@@ -17,7 +17,6 @@ namespace velk {
 
 namespace {
 
-constexpr int kPositionLength = 18;
 
 // Esc left the editor: the record stays as it was.
 bool Cancelled(Station& st) {

@@ -164,7 +164,7 @@ TEST(DxPrefixMap, PrefixesAtTheirPlacesInsideTheMapOnly) {
   // Tokyo and Seoul inside; Cape Town far outside, an unplaced entry left out.
   ParseDxPrefixes(m.st->dx, {"JA,36,-140", "HL,37,-127", "ZS,-34,-18", "#:,0,0"});
   DxPrefixMap(*m.st);
-  EXPECT_EQ(m.st->trace, "In DXall");
+  EXPECT_EQ(m.st->trace, "In DxPrefixMap");
   for (const char* shown : {"JA", "HL"}) {
     const DxPrefix* e = FindDxPrefix(m.st->dx, shown);
     ASSERT_NE(e, nullptr);

@@ -82,24 +82,24 @@ TEST_F(LogsTest, TrackHistoryWithoutItsFolderKeepsTheMemory) {
 TEST_F(LogsTest, TheStepSavesANearlyFullMemoryOnceUntilItGrows) {
   Track(kTrackRows - 3);
   st.settings.logging = -1;
-  TrackMemoryStep(st);
+  SaveFullTrackMemory(st);
   EXPECT_FALSE(Exists("HSTS/TK201530.HST"));  // 197: room left
   st.lists.track_count++;                     // 198
-  TrackMemoryStep(st);
+  SaveFullTrackMemory(st);
   EXPECT_TRUE(Exists("HSTS/TK201530.HST"));
   EXPECT_EQ(st.lists.track_count, kListMaxEntries);
 
   // Failing: tried once, again only after the memory grew; never past record 199.
   std::filesystem::remove_all(Path("HSTS"));
   st.lists.track_count = kTrackRows - 2;
-  TrackMemoryStep(st);
+  SaveFullTrackMemory(st);
   const int errors = st.error_count;
-  TrackMemoryStep(st);
+  SaveFullTrackMemory(st);
   EXPECT_EQ(st.error_count, errors);
   AddToTrack(st, 1);
   AddToTrack(st, 1);
   EXPECT_EQ(st.lists.track_count, kTrackRows - 1);
-  TrackMemoryStep(st);
+  SaveFullTrackMemory(st);
   EXPECT_EQ(st.error_count, errors + 1);
 }
 
