@@ -278,8 +278,11 @@ bool ModesMenu(Station& st) {
   Settings& s = st.settings;
   bool show_posits = false;
   const std::string key = MenuPrompt(st, "MODES:  Amtor,  DX, Grid-square,  Ignore,  Master,  Slave,  WIDE");
+  // The role a station has, as the MODES menu says it.
+  auto say_role = [&] { StatusNotice(st, s.role == 1 ? " Role: MASTER" : s.role == 2 ? " Role: SLAVE" : " Role: normal", 14); };
   if (key == "A") {
     Toggle(s.amtor);
+    StatusNotice(st, s.amtor != 0 ? " AMTOR mode on" : " AMTOR mode off", 14);
   } else if (key == "D") {
     SwitchDxMode(st);
   } else if (key == "G") {
@@ -299,8 +302,10 @@ bool ModesMenu(Station& st) {
     } else if (s.role == 1) {
       s.role = 0;
     }
+    say_role();
   } else if (key == "S") {
     s.role = s.role == 0 ? 2 : 0;
+    say_role();
   } else if (key == "P") {
     s.pdc_mode = -1;
   } else if (key == "!") {

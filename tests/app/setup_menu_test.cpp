@@ -146,6 +146,18 @@ TEST(SetupMenu, GpsOptions) {
   EXPECT_EQ(s.hsp, 0);
 }
 
+TEST(SetupMenu, AmtorAndTheRolesSayTheyWereSet) {
+  MenuStation m;
+  m.Choose({"m", "a"});
+  EXPECT_EQ(m.platform.Row(1).substr(59), " AMTOR mode on");
+  m.Choose({"m", "m"});
+  EXPECT_EQ(m.platform.Row(1).substr(59), " Role: MASTER");
+  m.Choose({"m", "s"});
+  EXPECT_EQ(m.platform.Row(1).substr(59), " Role: normal");
+  m.Choose({"m", "s"});
+  EXPECT_EQ(m.platform.Row(1).substr(59), " Role: SLAVE");
+}
+
 TEST(SetupMenu, RolesCycle) {
   struct Case { int from; const char* key; int to; };
   const Case cases[] = {{0, "m", 1}, {1, "m", 0}, {2, "m", 2}, {0, "s", 2}, {1, "s", 0}, {2, "s", 0}};
