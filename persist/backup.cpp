@@ -199,10 +199,7 @@ void KeepEarlierBackup(Station& st, const std::filesystem::path& file) {
 
 // --- Names ---
 
-std::string PlaceInBaks(const std::string& name) {
-  if (Mid(name, 2, 1) == ":" || Left(name, 1) == "\\" || Left(name, 1) == ".") return name;
-  return "BAKS\\" + name;
-}
+std::string PlaceInBaks(const std::string& name) { return PlaceInFolder(name, "BAKS"); }
 
 std::string ReloadFileName(const std::string& answer, bool hf_station) {
   std::string name = Upper(answer);

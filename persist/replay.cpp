@@ -165,7 +165,7 @@ void ReplayFromFile(Station& st) {
 
   std::string name = Upper(Trim(Ask(st, "Enter Filename desired")));
   if (Instr(name, ".", 2) == 0) name += ".HST";
-  if (!(Mid(name, 2, 1) == ":" || Left(name, 1) == "\\" || Left(name, 1) == ".")) name = "HSTS\\" + name;
+  name = PlaceInFolder(name, "HSTS");
   ReplayState& r = st.persist.replay;
   r.delay_s = 0.15;
   st.screen = Screen::Other;

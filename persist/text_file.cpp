@@ -51,6 +51,11 @@ int ReadStationFile(const std::filesystem::path& file, std::string& content, std
   return rc;
 }
 
+std::string PlaceInFolder(const std::string& name, const std::string& folder) {
+  if (Mid(name, 2, 1) == ":" || Left(name, 1) == "\\" || Left(name, 1) == ".") return name;
+  return folder + "\\" + name;
+}
+
 std::filesystem::path StationPath(const Station& st, std::string_view dos_name) {
   return ResolveName(st.home, dos_name);
 }

@@ -21,6 +21,9 @@ std::string FileLine(std::string_view record);
 // Reads a whole file of at most max_bytes. Returns 0, or the platform's code: kErrNotFound,
 // kErrPathNotFound, kErrBadFileName (unreadable, or larger than max_bytes).
 int ReadStationFile(const std::filesystem::path& file, std::string& content, std::size_t max_bytes);
+// A DOS-style file name in a folder of the station directory: "FOLDER\\" + name, unless the
+// name gives its own place (a drive "C:", a leading "\\" or ".").
+std::string PlaceInFolder(const std::string& name, const std::string& folder);
 // The path of a DOS-style name inside the station directory; empty when it would leave it.
 std::filesystem::path StationPath(const Station& st, std::string_view dos_name);
 // Replaces a file atomically; on failure the old file is unchanged and why says what went
