@@ -29,6 +29,7 @@ struct KissState {
   // Text written to the TNC as to a text TNC in converse mode, framed line by line.
   bool command_mode = false;   // a Ctrl-C came and no "conv" yet: lines are commands, not sent
   std::string out_line;        // converse text not yet ended by a carriage return
+  std::string unsent;          // frames of a write the failing link did not take: sent when it is back
 
   long packets = 0;            // UI frames handed on as monitor lines
   long others = 0;             // frames of other kinds (connected mode, other PIDs, KISS commands)

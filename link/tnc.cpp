@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/station.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr char kCtrlC = 3;
 constexpr double kReopenEvery_s = 2;
+constexpr size_t kKissUnsentMost = 65536;  // bytes of frames kept while the link is away
 
 Platform& Plat(Station& st) { return *st.platform; }
 
@@ -72,10 +74,18 @@ void MarkDown(Station& st, int port) {
   }
 }
 
-// Writes bytes to the TNC port as they are.
-void WriteTnc(Station& st, const std::string& bytes) {
-  if (!TncConfigured(st) || st.link.tnc_down || bytes.empty()) return;  // dropped while the device is away
-  if (Plat(st).PortWrite(kTncPort, bytes) != 0) MarkDown(st, kTncPort);
+// Writes bytes to the TNC port as they are; false when a failing device did not take them.
+// What it had received is read first: the read that empties it marks the port down.
+bool WriteTnc(Station& st, const std::string& bytes) {
+  if (!TncConfigured(st) || st.link.tnc_down || bytes.empty()) return true;  // dropped while the device is away
+  if (Plat(st).PortWrite(kTncPort, bytes) == 0) return true;
+  if (Plat(st).PortWaiting(kTncPort) == 0) MarkDown(st, kTncPort);
+  return false;
+}
+
+// Writes KISS frames; those a failing link did not take go out once it is back.
+void WriteKiss(Station& st, const std::string& frames) {
+  if (!WriteTnc(st, frames) && st.kiss.unsent.size() + frames.size() <= kKissUnsentMost) st.kiss.unsent += frames;
 }
 
 // Reads what waits on the TNC port (at most max characters) onto into. A receive overrun is
@@ -128,7 +138,7 @@ void SendTnc(Station& st, const std::string& bytes) {
   // A KISS TNC takes frames: each converse line becomes one UI frame, commands none.
   KissOut out = KissConverse(st.kiss, OwnRoute(st), bytes);
   if (!out.error.empty()) LinkBand(st, " Packet not sent: " + out.error, 12);
-  WriteTnc(st, out.bytes);
+  WriteKiss(st, out.bytes);
 }
 
 bool TakeKissItem(Station& st, KissItem& item) {
@@ -159,6 +169,7 @@ void KeepPortsOpen(Station& st) {
     ClearPartialLine(st);
     st.kiss.decoder = KissDecoder{};  // a new stream: in step again at its first FEND
     InitTnc(st);  // a TNC that was away may have been restarted out of converse mode
+    WriteKiss(st, std::exchange(st.kiss.unsent, {}));
     ShowPortsState(st);
     LinkNotice(st, " TNC reconnected", 10);
     LinkBand(st, " TNC is back (" + Trim(st.settings.tnc_port) + ")", 10);

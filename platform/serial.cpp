@@ -69,9 +69,8 @@ class FdDevice : public PortDevice {
       Flush();
     }
     if (!failed_) return 0;
-    // A dead device: the read that empties the ring reports it; otherwise report it now.
-    if (!ring_.empty()) return 0;
-    reported_ = true;
+    // A dead device takes nothing; the read that empties the ring reports the failure.
+    if (ring_.empty()) reported_ = true;
     return kErrDeviceIo;
   }
 
@@ -464,8 +463,7 @@ int MemoryPortDevice::Read(std::string& out, int max) {
 int MemoryPortDevice::Write(std::string_view bytes) {
   if (!open_) return kErrDeviceIo;
   if (port_->fail) {
-    if (!port_->incoming.empty()) return 0;  // reported by the read that empties it
-    open_ = false;
+    if (port_->incoming.empty()) open_ = false;  // else the read that empties it closes it
     return kErrDeviceIo;
   }
   port_->written.append(bytes);

@@ -34,7 +34,8 @@ class PortDevice {
   // once after characters were lost, or kErrDeviceIo once when the device failed and
   // nothing more is left to read.
   virtual int Read(std::string& out, int max) = 0;
-  // Sends bytes (queued when the line is busy). Returns 0 or kErrDeviceIo.
+  // Sends bytes (queued when the line is busy). Returns 0 or kErrDeviceIo (nothing taken;
+  // a failed device with received characters left stays open until they are read).
   virtual int Write(std::string_view bytes) = 0;
   // Modem-control value: bit 0 DTR, bit 1 RTS. Devices without lines keep the value set.
   virtual int ModemControl() = 0;

@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "core/station.h"
+#include "core/text.h"
 #include "link/ax25.h"
 #include "link/kiss.h"
+#include "link/tnc.h"
 #include "link/tncsim.h"
+#include "platform/serial.h"
+#include "tests/core/fake_platform.h"
+#include "tests/platform/loopback.h"
 
 namespace velk {
 namespace {
@@ -131,6 +140,67 @@ TEST(KissLink, SimulatorInKissModeSendsFramesItIsGivenAndFramesWhatItHears) {
   station.Hear("VELK DE QX3VDE5/151210 3856.90'07628.40(>Fixed");
   station.Notice("*** CONNECTED to QX3AA");
   EXPECT_EQ(station.TakeOutput(), "");
+}
+
+
+// A test platform whose ports are real devices (a loopback TCP peer here).
+class DevicePlatform : public test::FakePlatform {
+ public:
+  PortSet set;
+  int OpenPort(int port, const std::string& name, int baud) override { return PortSetOpen(set, port, name, baud); }
+  void ClosePort(int port) override { PortSetClose(set, port); }
+  bool PortOpen(int port) override { return PortSetIsOpen(set, port); }
+  int PortWaiting(int port) override { return PortSetWaiting(set, port); }
+  int PortRead(int port, std::string& out, int max) override { return PortSetRead(set, port, out, max); }
+  int PortWrite(int port, std::string_view bytes) override { return PortSetWrite(set, port, bytes); }
+  int PortError(int port) override { return PortSetTakeError(set, port); }
+};
+
+// What reaches a peer, up to frames frames or a second, while the station's port is kept going.
+std::string Received(int fd, DevicePlatform& pf, int frames) {
+  std::string got;
+  for (int i = 0; i < 100 && std::count(got.begin(), got.end(), '\xC0') < 2 * frames; ++i) {
+    pf.PortWaiting(kTncPort);  // sends what is queued
+    char buf[512];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) got.append(buf, n);
+    ::usleep(10000);
+  }
+  return got;
+}
+
+// The TNC closes the connection in the middle of a frame: the frame its failing link refused
+// goes out once the link is back, once; nothing goes twice.
+TEST(KissLink, AFrameTheFailingLinkRefusedGoesOutOnceWhenItIsBack) {
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("velk-kiss-refused-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home);
+  test::Listener tnc;
+  DevicePlatform pf;
+  Station st;
+  st.platform = &pf;
+  st.home = home;
+  st.settings.tnc_port = tnc.Name();
+  st.settings.kiss = -1;
+  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+  ReopenTnc(st);
+  int peer = tnc.Accept();
+  ASSERT_GE(peer, 0);
+  SendTnc(st, ">one\r");
+  char part[5];
+  ASSERT_EQ(::recv(peer, part, sizeof part, 0), 5);
+  ::close(peer);  // the rest unread: the connection is reset
+  ::usleep(50000);
+  SendTnc(st, ">two\r");
+  EXPECT_TRUE(st.link.tnc_down);
+  pf.now += 3;
+  KeepPortsOpen(st);
+  ASSERT_FALSE(st.link.tnc_down);
+  peer = tnc.Accept();
+  ASSERT_GE(peer, 0);
+  SendTnc(st, ">three\r");
+  EXPECT_EQ(Lines(Received(peer, pf, 2)), (std::vector<std::string>{"QX3AB-9>VELK,RELAY:>two", "QX3AB-9>VELK,RELAY:>three"}));
+  ::close(peer);
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(Serial, FailedDeviceKeepsReceivedCharacters) {
   ASSERT_EQ(PortSetOpen(set, kTncPort, "MEM", 9600), 0);
   mem->incoming = "last words\r";
   mem->fail = true;
-  EXPECT_EQ(PortSetWrite(set, kTncPort, "x"), 0);  // the read will report it
+  EXPECT_EQ(PortSetWrite(set, kTncPort, "x"), kErrDeviceIo);  // not taken; the read reports the end
   EXPECT_EQ(PortSetTakeError(set, kTncPort), 0);
   EXPECT_EQ(PortSetWaiting(set, kTncPort), 11);
   std::string got;
