@@ -408,7 +408,8 @@ std::vector<std::string> FilteredPListLines(const Station& st) {
   const int last = std::min(st.lists.plist_count, kListRows - 1);
   for (int i = 0; i <= last; ++i) {
     const std::string rec = Fit(st.lists.plist[i], kPListWidth);
-    if (!PassesFilter(rec[43], st.map.plot.filter)) continue;
+    const bool latest = st.map.plot.filter == "DoL" && AgeHours(st, Mid(rec, 10, 8)) <= 2;
+    if (!latest && !PassesFilter(rec[43], st.map.plot.filter)) continue;
     char flag = ' ';
     if (st.lists.mark[i] != 0) flag = '#';
     if (i == st.lists.alarm) flag = 'A';
@@ -425,14 +426,10 @@ void ShowFilteredPList(Station& st) {
   const int h = H(st), r = R(st);
   FilledBox(fb, 0, 0, 639, static_cast<int>(2.3 * h), 1);
   PutText(fb, 2, 5, " POSITS-J ", st.settings.text_fg, 1);
-  if (st.map.plot.filter == "DoL") {
-    MapText(st, 6, 1, "Feature not yet implemented");
-  } else {
-    int row = 6;
-    for (const std::string& line : FilteredPListLines(st)) {
-      if (row > r - 3) break;
-      MapText(st, row++, 1, line);
-    }
+  int row = 6;
+  for (const std::string& line : FilteredPListLines(st)) {
+    if (row > r - 3) break;
+    MapText(st, row++, 1, line);
   }
   MapText(st, r - 2, 1, " Just the selected station or object types are shown...");
   Box(fb, 0, h * (r - 3) - 1, 639, h * (r - 2), 14);

@@ -264,6 +264,14 @@ TEST(Plot, StationPassDrawsEveryEntryAndFilteredList) {
   const auto lines = FilteredPListLines(st);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(0, 10), "CAR1     #");
+
+  // "DoL": the entries heard within the last 2 hours, whatever their symbol.
+  st.stamps.ddhhmm = "151500";
+  WriteAt(st.lists.plist[1], 11, "151400");
+  st.map.plot.filter = "DoL";
+  const auto latest = FilteredPListLines(st);
+  ASSERT_EQ(latest.size(), 1u);
+  EXPECT_EQ(latest[0].substr(0, 9), "WX1      ");
 }
 
 }  // namespace
