@@ -79,7 +79,8 @@ void AddObject(Station& st) {
   PlotCur(st);
   std::string position = CursorPosition(st);
   if (!EnterPosition(st, position)) return;
-  const std::string name = Ask(st, "Enter callsign or object name to add");
+  constexpr size_t kObjectNameMost = 9;  // all a packet carries
+  const std::string name = Ask(st, "Enter callsign or object name to add", 0, kObjectNameMost);
   if (Trim(name).empty()) return;
   std::string record = NewObjectRecord(st, name, position);
   if (!EditReport(st, record)) return;

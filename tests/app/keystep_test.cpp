@@ -284,6 +284,15 @@ TEST_F(KeyStepTest, AddObjectAsksThePositionThenTheNameAndIsSentAtOnce) {
   EXPECT_EQ(Left(st.lists.plist[1], 10), "EVENT     ");
 }
 
+TEST_F(KeyStepTest, AddObjectRefusesANameOverNineCharactersAndAsksAgain) {
+  Key("a");
+  for (const char* answer : {"", "", "FIELDDAY10", "EVENT", "", "", "", "", ""}) Type(answer);
+  Key("y");
+  Press("i");
+  ASSERT_EQ(st.lists.plist_count, 1);
+  EXPECT_EQ(Left(st.lists.plist[1], 10), "EVENT     ");
+}
+
 TEST_F(KeyStepTest, InTheMasterRoleTheOperatorStillMovesAnOwnObject) {
   AddStation("OBJ1", "151200");
   WriteAt(st.lists.plist[1], 18, "+");
