@@ -177,7 +177,7 @@ void ExtendedKeyCommand(Station& st) {
   } else if (key == ExtendedKey(AltLetterScan('B'))) {
     BeaconTextEntry(st);
   } else if (key == ExtendedKey(AltLetterScan('E'))) {
-    if (st.screen == Screen::Bulletins) EraseBulletins(st);
+    if (st.screen == Screen::Bulletins && ConfirmWipe(st, "Erase every bulletin? (Y/N)")) EraseBulletins(st);
   } else if (key == ExtendedKey(AltLetterScan('F'))) {
     SelectDxFilter(st);
     AllList(st);

@@ -179,13 +179,16 @@ void FileDos(Station& st) {
   st.maps.redraw_kind = RedrawKind::Full;
 }
 
-void ZeroMemory(Station& st) {
-  // Nothing is wiped without a Y.
+bool ConfirmWipe(Station& st, std::string_view question) {
   PromptLine(st);
-  PromptText(st, "Clear every station list and message? (Y/N)", 2);
+  PromptText(st, question, 2);
   const bool yes = MenuKey(st) == "Y";
   ClearPromptLine(st);
-  if (!yes) return;
+  return yes;
+}
+
+void ZeroMemory(Station& st) {
+  if (!ConfirmWipe(st, "Clear every station list and message? (Y/N)")) return;
   ClearAllLists(st);
   st.maps.redraw_kind = RedrawKind::Full;
   st.lists.list_letter = "L";

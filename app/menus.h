@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
@@ -24,6 +25,8 @@ void CwMenu(Station& st);
 
 // FILE "DOS": the operating-system shell, then back to graphics.
 void FileDos(Station& st);
+// Asks the question on the prompt line; true only for a Y. Nothing is wiped without one.
+bool ConfirmWipe(Station& st, std::string_view question);
 // FILE "ZeroMem": every list emptied, then the LATEST screen.
 void ZeroMemory(Station& st);
 

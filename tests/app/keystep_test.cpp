@@ -464,5 +464,17 @@ TEST_F(KeyStepTest, MessageKeysOpenTheirScreensAndTheBulletinNoticeRests) {
   EXPECT_FALSE(st.messages.new_bulletin);
 }
 
+TEST_F(KeyStepTest, EraseBulletinsAsksForAYFirst) {
+  st.lists.bulletins[0] = Fit("QX3CC> BLN1 :Net at 8", kPListWidth);
+  st.lists.bulletin_count = 1;
+  Press("b");
+  Key("n");
+  Press(ExtendedKey(AltLetterScan('E')));
+  EXPECT_EQ(st.lists.bulletin_count, 1);
+  Key("y");
+  Press(ExtendedKey(AltLetterScan('E')));
+  EXPECT_EQ(st.lists.bulletin_count, 0);
+}
+
 }  // namespace
 }  // namespace velk

@@ -50,7 +50,7 @@ TEST(MessagesEndToEnd, TheOperatorSendsAMessageThatIsAcknowledgedAndUsesTheMessa
                     "tnc QX3CC>VELK:BLN1     :Net at 8{1\n"
                     "wait 11\nkey Tab\ntext notice.txt\n"
                     "key B\ntext bulletins.txt\n"
-                    "key Alt-E\nkey T\ntext mail.txt\n"
+                    "key Alt-E\nkey y\nkey T\ntext mail.txt\n"
                     "lists lists.txt\ntncout tnc.txt\n"),
             0)
       << run.Read("stderr.txt");
