@@ -19,6 +19,10 @@ TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
       {"WX L with a missing file", "key W\nkey L\nline\n", "NWSDATA.TXT-NotFound"},
       {"Find, no such station", "key O\nkey F\nline zz9\n", "STATION zz9 NOT FOUND!"},
       {"Find, no position", "key O\nkey F\nline 91N 200W\n", "Latitude beyond 90 degrees"},
+      {"Delete of a live own object",
+       "key I\nkey A\nline 3858.50N\nline 07628.50W\nline EVENT\nkey Enter\nline\nline\nline\nline\nkey Y\n"
+       "wait 1\nkey P\nkey Down\nkey Down\nkey Enter\nkey D\n",
+       "KILL vice DELETE your own OBJ"},
       {"SAVE that cannot write", "key Alt-S\nkey S\nline XYZ\n", "Config NOT saved to CFIG68.XYZ"},
   };
   for (const Case& c : cases) {
