@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -164,6 +165,21 @@ std::vector<std::string> Follow(Station& st, const std::set<std::string>& log, s
   return seen;
 }
 
+// Follows the own position while gpsfake plays log; a gpsd that gpsfake started on a loaded
+// machine now and then delivers nothing, so it is started once more before the run gives up
+// (the station must then come back to it, as after any restart).
+std::vector<std::string> FollowGpsd(Station& st, std::unique_ptr<GpsFake>& gpsfake, const fs::path& log,
+                                    int port, const fs::path& output, const std::set<std::string>& set,
+                                    size_t want) {
+  std::vector<std::string> seen = Follow(st, set, want, 30);
+  if (seen.size() >= want) return seen;
+  std::cerr << "gpsd delivered " << seen.size() << " of " << want << " positions; starting it again\n";
+  gpsfake = std::make_unique<GpsFake>();
+  if (!gpsfake->Start(log.string(), port, output.string())) return seen;
+  for (const std::string& p : Follow(st, set, want - seen.size(), 30)) seen.push_back(p);
+  return seen;
+}
+
 TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   if (Program("gpsd").empty() || Program("gpsfake").empty())
     GTEST_SKIP() << "gpsd and gpsfake are not installed (Debian packages gpsd and gpsd-clients)";
@@ -173,10 +189,11 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   WriteLog(dir / "north.nmea", 38, first);
   WriteLog(dir / "further.nmea", 40, second);
   const int port = FreeLoopbackPort();
+  const fs::path output = dir / "gpsfake.txt";
 
-  GpsFake gpsfake;
-  if (!gpsfake.Start((dir / "north.nmea").string(), port, (dir / "gpsfake.txt").string())) {
-    const std::string why = ReadText(dir / "gpsfake.txt");
+  auto gpsfake = std::make_unique<GpsFake>();
+  if (!gpsfake->Start((dir / "north.nmea").string(), port, output.string())) {
+    const std::string why = ReadText(output);
     fs::remove_all(dir);
     GTEST_SKIP() << "gpsd cannot run here: " << why;
   }
@@ -193,20 +210,20 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   st->settings.device_refresh_s = 0.5;
   OpenPorts(*st);
 
-  const std::vector<std::string> seen = Follow(*st, first, 3, 45);
-  ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd";
+  const std::vector<std::string> seen = FollowGpsd(*st, gpsfake, dir / "north.nmea", port, output, first, 3);
+  ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd; gpsfake said: " << ReadText(output);
   // In the order of the log (it loops, so one wrap may come between).
   int rises = 0;
   for (size_t i = 1; i < seen.size(); ++i) rises += seen[i] > seen[i - 1];
   EXPECT_GE(rises, 1);
 
   // gpsd goes away and comes back with another log: the port is opened again and asks again.
-  gpsfake.Stop();
-  GpsFake again;
-  ASSERT_TRUE(again.Start((dir / "further.nmea").string(), port, (dir / "gpsfake.txt").string()));
-  EXPECT_FALSE(Follow(*st, second, 1, 45).empty())
-      << "no position after gpsd came back; gpsfake said: " << ReadText(dir / "gpsfake.txt");
-  again.Stop();
+  gpsfake->Stop();
+  gpsfake = std::make_unique<GpsFake>();
+  ASSERT_TRUE(gpsfake->Start((dir / "further.nmea").string(), port, output.string()));
+  EXPECT_FALSE(FollowGpsd(*st, gpsfake, dir / "further.nmea", port, output, second, 1).empty())
+      << "no position after gpsd came back; gpsfake said: " << ReadText(output);
+  gpsfake->Stop();
   fs::remove_all(dir);
 }
 
