@@ -152,6 +152,21 @@ void WriteLog(const fs::path& file, int lat_degrees, std::set<std::string>& posi
   }
 }
 
+// A station at home whose second port is the gpsd on port, with its ports open.
+std::unique_ptr<Station> GpsdStation(Platform& platform, const fs::path& dir, int port) {
+  auto st = std::make_unique<Station>();
+  st->platform = &platform;
+  st->home = dir;
+  ApplyDefaults(*st);
+  AllocateLists(st->lists);
+  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
+  st->settings.gps_mode = -1;
+  st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
+  st->settings.device_refresh_s = 0.5;
+  OpenPorts(*st);
+  return st;
+}
+
 // Runs the station's main loop until its own position has taken `want` different positions
 // of the set, or the time is up; returns the positions seen in order.
 std::vector<std::string> Follow(Station& st, const std::set<std::string>& log, size_t want, double seconds) {
@@ -199,16 +214,7 @@ TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
   }
 
   RealTimePlatform platform;
-  auto st = std::make_unique<Station>();
-  st->platform = &platform;
-  st->home = dir;
-  ApplyDefaults(*st);
-  AllocateLists(st->lists);
-  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
-  st->settings.gps_mode = -1;
-  st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
-  st->settings.device_refresh_s = 0.5;
-  OpenPorts(*st);
+  auto st = GpsdStation(platform, dir, port);
 
   const std::vector<std::string> seen = FollowGpsd(*st, gpsfake, dir / "north.nmea", port, output, first, 3);
   ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd; gpsfake said: " << ReadText(output);
@@ -309,16 +315,7 @@ TEST(GpsdRun, AtTenFixesASecondTheOwnPositionStaysWithinTwoSecondsOfTheNewestSen
     GTEST_SKIP() << "gpsd cannot run here: " << why;
   }
   RealTimePlatform platform;
-  auto st = std::make_unique<Station>();
-  st->platform = &platform;
-  st->home = dir;
-  ApplyDefaults(*st);
-  AllocateLists(st->lists);
-  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
-  st->settings.gps_mode = -1;
-  st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
-  st->settings.device_refresh_s = 0.5;
-  OpenPorts(*st);
+  auto st = GpsdStation(platform, dir, port);
   GpsdProbe probe(port);
 
   // Twelve seconds of the loop; the lag is read once the own position follows the log.
