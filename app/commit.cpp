@@ -13,15 +13,14 @@
 
 namespace velk {
 
-void CommitPosition(Station& st, bool placed) {
-  CommitCheck check = CheckCommit(st);
+void CommitPosition(Station& st, std::string_view record, int row, bool placed) {
+  CommitCheck check = CheckCommit(st, record, row);
   check.placed = placed;
   if (!check.accepted) return;
-  const int row = check.row;
   const bool map_held = st.screen == Screen::Map || st.display.second_page != 0;
   if (map_held) DrawRow(st, row, 2);  // the old drawing goes first
   const int fill_before = st.lists.track_count / 2;
-  StoreCommit(st, check);
+  StoreCommit(st, check, record);
   // A nearly full track memory is written out with the new record, and restarts holding it.
   if (check.changed) SaveFullTrackMemory(st);
   if (map_held) {

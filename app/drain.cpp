@@ -98,11 +98,7 @@ void HandleLine(Station& st, std::string line) {
     CommitDisplacedFix(st);
     CommitPatchedFix(st);
     // ... and the record of this line last.
-    if (decoded != -1 && commit) {
-      st.lists.current = decoded;
-      st.commit_record = lk.decoded_record;
-      CommitPosition(st);
-    }
+    if (decoded != -1 && commit) CommitPosition(st, lk.decoded_record, decoded);
     FinishReadouts(st);
     if (lk.followup.empty()) return;
     line.swap(lk.followup);

@@ -27,16 +27,10 @@ bool GpsCycle(Station& st) {
   bool more;
   do {
     more = NmeaCycleStep(st);
-    // The commits of older fixes go first; they clear the flag and use the commit record.
-    const bool commit = st.lists.commit_now;
-    const std::string record = commit ? st.commit_record : std::string();
+    // The commits of older fixes go first.
     CommitDisplacedFix(st);
     CommitPatchedFix(st);
-    if (commit) {
-      st.commit_record = record;
-      st.lists.current = 0;
-      CommitPosition(st);
-    }
+    if (st.lists.commit_now) CommitPosition(st, st.commit_record, 0);
     LogNmea(st);
   } while (more);
   Housekeeping(st);
@@ -66,10 +60,9 @@ void FinishArnavHandoff(Station& st) {
 void CommitDisplacedFix(Station& st) {
   NavState& nav = st.nav;
   if (nav.displaced_fix_station == -1) return;
-  st.lists.current = nav.displaced_fix_station;
+  const int row = nav.displaced_fix_station;
   nav.displaced_fix_station = -1;
-  st.commit_record = nav.displaced_fix;
-  CommitPosition(st);
+  CommitPosition(st, nav.displaced_fix, row);
 }
 
 void CommitPatchedFix(Station& st) {
@@ -78,12 +71,11 @@ void CommitPatchedFix(Station& st) {
   nav.course_speed_patched = false;
   Lists& l = st.lists;
   if (l.pending_fix_station == -1 || nav.pending_fix_time_s == 0) return;
-  l.current = l.pending_fix_station;
+  const int row = l.pending_fix_station;
   l.pending_fix_station = -1;
   nav.position_taken = false;
-  st.commit_record = nav.pending_fix;
   nav.pending_fix_time_s = 0;
-  CommitPosition(st);
+  CommitPosition(st, nav.pending_fix, row);
 }
 
 void CommitPendingFix(Station& st, double now) {
@@ -91,14 +83,12 @@ void CommitPendingFix(Station& st, double now) {
   if (nav.pending_fix_time_s == 0 || !TimerElapsed(now, nav.pending_fix_time_s, kPendingFixAge_s))
     return;
   Lists& l = st.lists;
-  l.current = l.pending_fix_station;
+  const int row = l.pending_fix_station;
   l.pending_fix_station = -1;
-  st.commit_record = nav.pending_fix;
   nav.pending_fix_time_s = 0;
   nav.position_taken = false;
-  CommitPosition(st);
-  if (l.current >= 0 && l.current < kListRows)
-    PacketDisplay(st, l.plist[l.current], " Pos", l.posits_first);
+  CommitPosition(st, nav.pending_fix, row);
+  if (row >= 0 && row < kListRows) PacketDisplay(st, l.plist[row], " Pos", l.posits_first);
 }
 
 void LogNmea(Station& st) {

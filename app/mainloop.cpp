@@ -35,9 +35,7 @@ void DfUnitRead(Station& st, double elapsed_s) {
   const DfReading r = ReadDfUnit(st, st.lists.plist[0], elapsed_s);
   if (!r.changed) return;
   if (r.send_soon) st.schedule.next_position_s = st.platform->Seconds();
-  st.commit_record = r.record;
-  st.lists.current = 0;
-  CommitPosition(st);
+  CommitPosition(st, r.record, 0);
 }
 
 // The device step: the first device mode that is on gets its turn; true when it read
@@ -66,9 +64,7 @@ bool DeviceStep(Station& st, double now) {
       std::fabs(now - loop.device_read_s) > s.device_refresh_s) {
     LogStep(st, "wx");
     loop.device_read_s = now;
-    st.commit_record = WxStationPoll(st);
-    st.lists.current = 0;
-    CommitPosition(st);
+    CommitPosition(st, WxStationPoll(st), 0);
     return true;
   }
   // The direction finder, likewise.

@@ -53,16 +53,13 @@ bool IsHome(const std::string& key) { return key == ExtendedKey(scan::kHome); }
 }  // namespace
 
 void CommitPlaced(Station& st, int row, const std::string& record) {
-  Lists& l = st.lists;
-  st.commit_record = record;
-  l.current = row;
-  CommitPosition(st, true);
+  CommitPosition(st, record, row, true);
   SendObjectNow(st, row, kObjectPlacedInterval_s);
   if (row == 0) {
     st.schedule.position_interval_s = kObjectPlacedInterval_s;
     st.schedule.next_position_s = Now(st);
   }
-  l.hooked = -1;
+  st.lists.hooked = -1;
   if (st.screen == Screen::Map) ShowHooked(st, row);
 }
 
@@ -210,9 +207,7 @@ void OwnDfEntry(Station& st) {
     st.schedule.next_position_s = Now(st) + kBearingReport_s;
     st.schedule.position_interval_s = kBearingReport_s;
   }
-  st.commit_record = e.record;
-  st.lists.current = 0;
-  CommitPosition(st);
+  CommitPosition(st, e.record, 0);
   if (st.screen == Screen::Map) PlotCur(st);
 }
 

@@ -31,10 +31,7 @@ void BM_IntakeDrain(benchmark::State& state) {
   size_t n = 0;
   for (auto _ : state) {
     const std::string& line = lines[n++ % lines.size()];
-    if (DoRcvPkt(st, line, record, follow_up)) {
-      st.commit_record = record;
-      CommitPosition(st);
-    }
+    if (DoRcvPkt(st, line, record, follow_up)) CommitPosition(st, record, st.lists.current);
     benchmark::DoNotOptimize(st.lists.status_word.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -54,10 +51,7 @@ void BM_IntakeManyStations(benchmark::State& state) {
   const uint64_t allocations_before = bench::AllocationCount();
   for (auto _ : state) {
     for (const std::string& line : lines) {
-      if (DoRcvPkt(st, line, record, follow_up)) {
-        st.commit_record = record;
-        CommitPosition(st);
-      }
+      if (DoRcvPkt(st, line, record, follow_up)) CommitPosition(st, record, st.lists.current);
       benchmark::DoNotOptimize(st.lists.status_word.data());
     }
   }

@@ -47,10 +47,8 @@ void BM_CommitPosition(benchmark::State& state) {
   WriteAt(b, 26, "3901.12");
   bool flip = false;
   for (auto _ : state) {
-    st->lists.current = 40;
-    st->commit_record = (flip = !flip) ? a : b;
     st->lists.track_count = 0;
-    CommitPosition(*st);
+    CommitPosition(*st, (flip = !flip) ? a : b, 40);
   }
 }
 BENCHMARK(BM_CommitPosition);

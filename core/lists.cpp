@@ -253,15 +253,11 @@ void AddToTrack(Station& st, int row) {
   AssignFit(l.track[l.track_count], l.plist[row], kPListWidth);
 }
 
-CommitCheck CheckCommit(Station& st) {
+CommitCheck CheckCommit(Station& st, std::string_view record, int row) {
   Lists& l = st.lists;
   CommitCheck check;
-  const int row = l.current;
-  if (row == -1) return check;
-  l.commit_now = false;
   if (!InRows(row)) return check;
   std::string fitted;  // made only for a record of another width
-  std::string_view record = st.commit_record;
   if (record.size() != kPListWidth) record = fitted = Fit(record, kPListWidth);
   const std::string_view garble_zone = record.substr(17, 26);
   if (garble_zone.find_first_of("%&") != std::string_view::npos) return check;
@@ -273,14 +269,14 @@ CommitCheck CheckCommit(Station& st) {
   return check;
 }
 
-void StoreCommit(Station& st, const CommitCheck& check) {
+void StoreCommit(Station& st, const CommitCheck& check, std::string_view record) {
   Lists& l = st.lists;
   if (!check.accepted || !InRows(check.row)) return;
   const int row = check.row;
   const std::string stored_mark = Mid(l.plist[row], 18, 1);
   const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
   if (check.placed || !(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
-    AssignFit(l.plist[row], st.commit_record, kPListWidth);
+    AssignFit(l.plist[row], record, kPListWidth);
   if (check.changed) AddToTrack(st, row);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/limits.h"
 #include "core/lists_state.h"
@@ -30,18 +31,18 @@ void AppendAll(Station& st, const std::string& text);
 bool DeletePList(Station& st, int row);
 void DeleteLatest(Station& st, int row);
 // The lists' half of CommitPosition (app/commit.h), the single path by which a position
-// enters the P-List and the map. CheckCommit takes the commit record for the current station
-// index: rejected (no row, or "%" or "&" garble in columns 18-43), or whether it moved (the
-// alarm station moving sounds its alarm). StoreCommit writes the row (own objects of a MASTER
-// or SLAVE keep theirs) and adds a moved station to the track memory.
+// enters the P-List and the map. CheckCommit takes a record for a P-List row: rejected (no
+// row, or "%" or "&" garble in columns 18-43), or whether it moved (the alarm station moving
+// sounds its alarm). StoreCommit writes the checked record to its row (own objects of a
+// MASTER or SLAVE keep theirs) and adds a moved station to the track memory.
 struct CommitCheck {
   bool accepted = false;
   bool changed = false;
   int row = -1;
   bool placed = false;  // placed by the operator: not held back by the MASTER/SLAVE rule
 };
-CommitCheck CheckCommit(Station& st);
-void StoreCommit(Station& st, const CommitCheck& check);
+CommitCheck CheckCommit(Station& st, std::string_view record, int row);
+void StoreCommit(Station& st, const CommitCheck& check, std::string_view record);
 void OrderLists(Station& st);
 void ClearAllLists(Station& st);
 void HourlyTick(Station& st);

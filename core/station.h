@@ -76,7 +76,7 @@ struct Station {
 
   // Shared values.
   std::string input;                   // last key, or the last line read from a port
-  std::string commit_record;           // 80 columns in the P-List layout
+  std::string commit_record;           // the GPS cycle's fix record (80 columns, P-List layout)
   std::string pending_command;         // last command key, upper-cased; "X" forces a send
   Screen screen = Screen::Map;         // what the screen shows
   std::string trace;                   // routine trace shown by the error trap

@@ -167,9 +167,9 @@ bool KeepInView(Station& st, bool force, double lat, double lon) {
 }
 
 void KeepRowInView(Station& st, int row) {
-  if (row < 0 || row >= kListRows) return;
+  if (row < 0 || row >= kListRows || row != st.lists.tracked) return;
   const RecordPosition pos = TextToPosition(st.lists.plist[row]);
-  if (KeepInView(st, false, pos.lat, pos.lon)) SelectMapAndRedraw(st);
+  if (KeepInView(st, true, pos.lat, pos.lon)) SelectMapAndRedraw(st);
 }
 
 bool ZoomToFit(Station& st) {

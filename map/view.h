@@ -84,7 +84,8 @@ void ShowHooked(Station& st, int row);
 // Re-centres ahead of a tracked station that leaves the middle of the view; true when moved.
 // With force off it acts only when the current station (st.lists.current) is the tracked one.
 bool KeepInView(Station& st, bool force, double lat, double lon);
-// The position commit's step: KeepInView for P-List row `row`, redrawing when it moved.
+// The position commit's step: KeepInView for P-List row `row` when it is the tracked station,
+// redrawing when the view moved.
 void KeepRowInView(Station& st, int row);
 // Handles one map-screen key (one character, or "\0" + scan code); false when the key is not
 // a map key. Notes the key time for the readout delay.

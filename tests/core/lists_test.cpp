@@ -206,33 +206,27 @@ std::string Record(const std::string& call, const std::string& lat, const std::s
 }
 
 TEST_F(ListsTest, CommitStoresTheRecordButNotAGarbledOne) {
-  AddPList(st, "K1ABC");
-  st.commit_record = Record("K1ABC", "3859.12", " hello");
-  st.lists.commit_now = true;
-  CommitPosition(st);
-  EXPECT_EQ(st.lists.plist[1], st.commit_record);
-  EXPECT_FALSE(st.lists.commit_now);
+  const int row = AddPList(st, "K1ABC");
+  const std::string hello = Record("K1ABC", "3859.12", " hello");
+  CommitPosition(st, hello, row);
+  EXPECT_EQ(st.lists.plist[1], hello);
 
   for (const char* garble : {"%", "&"}) {
     for (int col : {18, 43}) {
       std::string bad = Record("K1ABC", "3900.00", " moved");
       WriteAt(bad, col, garble);
-      st.commit_record = bad;
-      CommitPosition(st);
+      CommitPosition(st, bad, row);
       EXPECT_EQ(Mid(st.lists.plist[1], 26, 7), "3859.12") << garble << col;
     }
   }
   // Outside columns 18-43 the characters are ordinary text.
   std::string fine = Record("K1ABC", "3900.00", " 50% & more");
-  st.commit_record = fine;
-  CommitPosition(st);
+  CommitPosition(st, fine, row);
   EXPECT_EQ(st.lists.plist[1], fine);
 }
 
 TEST_F(ListsTest, CommitWithoutStationDoesNothing) {
-  st.lists.current = -1;
-  st.commit_record = Record("K1ABC", "3859.12", "");
-  CommitPosition(st);
+  CommitPosition(st, Record("K1ABC", "3859.12", ""), -1);
   EXPECT_EQ(st.lists.plist_count, 0);
   EXPECT_EQ(RTrim(st.lists.plist[0]), "OWN");
 }
@@ -259,11 +253,11 @@ TEST_F(ListsTest, OnlyAChangeGoesIntoTheTrackMemory) {
     AddPList(st, "K1ABC");
     st.lists.plist[1] = Record("K1ABC", "3859.12", " same", c.symbol);
     st.settings.fine_position_filter = c.fine ? -1 : 0;
-    st.commit_record = Record("K1ABC", c.lat, c.comment, c.symbol);
-    CommitPosition(st);
+    const std::string record = Record("K1ABC", c.lat, c.comment, c.symbol);
+    CommitPosition(st, record, 1);
     EXPECT_EQ(st.lists.track_count, c.tracked ? 1 : 0) << c.lat << c.comment;
     if (c.tracked) {
-      EXPECT_EQ(st.lists.track[1], st.commit_record);
+      EXPECT_EQ(st.lists.track[1], record);
     }
   }
 }
@@ -283,9 +277,9 @@ TEST_F(ListsTest, MasterAndSlaveKeepTheirOwnObjectRows) {
     own[17] = c.mark;
     st.lists.plist[1] = own;
     st.settings.role = c.role;
-    st.commit_record = Record("OBJ1", "3950.00", " theirs");
-    CommitPosition(st);
-    EXPECT_EQ(st.lists.plist[1] == st.commit_record, c.replaced) << c.role << c.mark;
+    const std::string theirs = Record("OBJ1", "3950.00", " theirs");
+    CommitPosition(st, theirs, 1);
+    EXPECT_EQ(st.lists.plist[1] == theirs, c.replaced) << c.role << c.mark;
   }
 }
 
@@ -301,15 +295,14 @@ TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndIsDrawnOnlyOnTheMap) {
   auto lit = [&] { return std::count_if(fake.fb.pixels.begin(), fake.fb.pixels.end(), [](uint8_t p) { return p != 0; }); };
 
   st.screen = Screen::All;
-  st.commit_record = Record("K1ABC", "3900.12", "");
-  CommitPosition(st);
+  const std::string moved = Record("K1ABC", "3900.12", "");
+  CommitPosition(st, moved, 1);
   EXPECT_TRUE(st.lists.alarm_sounding);
-  EXPECT_EQ(st.lists.plist[1], st.commit_record);
+  EXPECT_EQ(st.lists.plist[1], moved);
   EXPECT_EQ(lit(), 0);  // the map is not shown: nothing is drawn
 
   st.screen = Screen::Map;
-  st.commit_record = Record("K1ABC", "3901.12", "");
-  CommitPosition(st);
+  CommitPosition(st, Record("K1ABC", "3901.12", ""), 1);
   EXPECT_GT(lit(), 0);  // the station is drawn where it now is
 }
 

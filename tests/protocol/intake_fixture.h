@@ -46,10 +46,7 @@ struct IntakeFixture {
   bool Feed(const std::string& line) {
     std::string record, follow_up;
     const bool due = DoRcvPkt(st, line, record, follow_up);
-    if (due) {
-      st.commit_record = record;
-      CommitPosition(st);
-    }
+    if (due) CommitPosition(st, record, st.lists.current);
     return due;
   }
 
