@@ -70,19 +70,32 @@ inline void CellDrawnOver(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
 void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool filled = false) {
   const int h = fb.cell_height;
   const int64_t last_row = std::min<int64_t>(y2 / h, fb.rows - 1);
-  const int64_t last_col = std::min<int64_t>(x2 / 8, kTextColumns - 1);
+  const int64_t first_col = x1 / 8, last_col = std::min<int64_t>(x2 / 8, kTextColumns - 1);
+  if (first_col > last_col) return;
+  // The columns a filled block covers from edge to edge. (In cells taller than 16 rows, bit
+  // 15 stands for rows a block may cover in part, so none count.)
+  int64_t whole_from = last_col + 1, whole_to = last_col;
+  if (filled && h <= 16) {
+    whole_from = std::max(first_col, (x1 + 7) / 8);
+    whole_to = std::min(last_col, (x2 + 1) / 8 - 1);
+  }
+  uint16_t* const pending = fb.cell_pending.data();
   for (int64_t row = y1 / h; row <= last_row; ++row) {
     const uint16_t rows_mask = RowBits(y1 - row * h, y2 - row * h);
-    for (int64_t col = x1 / 8; col <= last_col; ++col) {
-      const size_t cell = static_cast<size_t>(row * kTextColumns + col);
-      // (In cells taller than 16 rows, bit 15 stands for rows a block may cover in part.)
-      if (filled && h <= 16 && x1 <= col * 8 && x2 >= col * 8 + 7) {
-        fb.cell_pending[cell] &= static_cast<uint16_t>(~rows_mask);
-        fb.cell_clean[cell] = 0;
-      } else {
-        CellDrawnOver(fb, cell, rows_mask);
-      }
+    const size_t base = static_cast<size_t>(row * kTextColumns);
+    auto draw_over = [&](int64_t from, int64_t to) {
+      for (int64_t col = from; col <= to; ++col)
+        if (pending[base + col] & rows_mask) RasteriseCell(fb, base + col, rows_mask);
+    };
+    if (whole_from <= whole_to) {
+      draw_over(first_col, whole_from - 1);
+      for (int64_t col = whole_from; col <= whole_to; ++col)
+        pending[base + col] &= static_cast<uint16_t>(~rows_mask);
+      draw_over(whole_to + 1, last_col);
+    } else {
+      draw_over(first_col, last_col);
     }
+    std::memset(&fb.cell_clean[base + first_col], 0, static_cast<size_t>(last_col - first_col + 1));
   }
 }
 
@@ -124,12 +137,14 @@ void SetPen(Framebuffer& fb, double x, double y, int colour) {
 }
 
 // floor(a / b) and ceil(a / b) for b > 0.
-inline int64_t FloorDiv(__int128 a, __int128 b) {
-  __int128 q = a / b;
+template <class Wide>
+inline int64_t FloorDiv(Wide a, Wide b) {
+  Wide q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return static_cast<int64_t>(q);
 }
-inline int64_t CeilDiv(__int128 a, __int128 b) { return -FloorDiv(-a, b); }
+template <class Wide>
+inline int64_t CeilDiv(Wide a, Wide b) { return -FloorDiv<Wide>(-a, b); }
 
 // The range of steps i whose coordinate start + dir * i lies in [0, size - 1].
 void StepRange(int64_t start, int dir, int64_t size, int64_t& lo, int64_t& hi) {
@@ -145,9 +160,10 @@ void StepRange(int64_t start, int dir, int64_t size, int64_t& lo, int64_t& hi) {
 // Draws the line without touching the pen. Step i (0 at the start point) moves one pixel along
 // the major axis and the minor coordinate is the start's plus round(i * minor / major); only
 // the steps inside the raster are visited, so a far-off line costs no more than its visible
-// part. Bit 15 - i % 16 of the pattern decides whether step i is drawn.
-void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint16_t pattern) {
-  if (pattern == 0) return;
+// part. Bit 15 - i % 16 of the pattern decides whether step i is drawn. Wide holds the
+// products of the step arithmetic.
+template <class Wide>
+void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint16_t pattern) {
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   const int64_t major = x_major ? std::llabs(dx) : std::llabs(dy);
@@ -168,10 +184,10 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
     if (tlo > 0 || thi < 0) return;
   } else {
     // t(i) = floor((2 i minor + major) / (2 major)).
-    const __int128 two_major = 2 * static_cast<__int128>(major);
-    const __int128 two_minor = 2 * static_cast<__int128>(minor);
-    lo = std::max(lo, CeilDiv(two_major * tlo - major, two_minor));
-    hi = std::min(hi, FloorDiv(two_major * (thi + 1) - major - 1, two_minor));
+    const Wide two_major = 2 * static_cast<Wide>(major);
+    const Wide two_minor = 2 * static_cast<Wide>(minor);
+    lo = std::max(lo, CeilDiv<Wide>(two_major * tlo - major, two_minor));
+    hi = std::min(hi, FloorDiv<Wide>(two_major * (thi + 1) - major - 1, two_minor));
   }
   if (lo > hi) return;
   if (pattern == 0xFFFF && minor == 0 && x_major) {
@@ -186,7 +202,7 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
     // The cells the visible part crosses (its bounding block) are drawn again.
     auto at = [&](int64_t i, int64_t& px, int64_t& py) {
       const int64_t mm = m0 + smaj * i;
-      const int64_t nn = major == 0 ? n0 : n0 + smin * static_cast<int64_t>((2 * static_cast<__int128>(i) * minor + major) / (2 * static_cast<__int128>(major)));
+      const int64_t nn = major == 0 ? n0 : n0 + smin * static_cast<int64_t>((2 * static_cast<Wide>(i) * minor + major) / (2 * static_cast<Wide>(major)));
       px = x_major ? mm : nn;
       py = x_major ? nn : mm;
     };
@@ -199,7 +215,7 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
   int64_t t = 0, rem = major;  // rem = (2 i minor + major) mod 2 major
   const int64_t two_major = 2 * major;
   if (major > 0) {
-    const __int128 n = 2 * static_cast<__int128>(lo) * minor + major;
+    const Wide n = 2 * static_cast<Wide>(lo) * minor + major;
     t = static_cast<int64_t>(n / two_major);
     rem = static_cast<int64_t>(n % two_major);
   }
@@ -217,6 +233,14 @@ void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint
       index += step_n;
     }
   }
+}
+
+// The line in 64-bit arithmetic where its products fit (steps below 2^29, coordinates of int).
+void DrawLine(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, uint16_t pattern) {
+  if (pattern == 0) return;
+  const int64_t major = std::max(std::llabs(int64_t{x2} - x1), std::llabs(int64_t{y2} - y1));
+  if (major < (int64_t{1} << 29)) DrawLineIn<int64_t>(fb, x1, y1, x2, y2, ink, pattern);
+  else DrawLineIn<__int128>(fb, x1, y1, x2, y2, ink, pattern);
 }
 
 // The aspect actually used and the two radii in pixels.
@@ -311,52 +335,72 @@ inline uint8_t GlyphRow(const uint8_t* glyph, int font_h, int h, int r) {
 }
 
 // Draws the pending pixel rows of a cell among rows_mask opaque from its character and colours.
+// Row r of the cell is drawn when bit r is set (rows from 15 on share bit 15).
 void RasteriseCell(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
   const uint16_t draw = fb.cell_pending[cell] & rows_mask;
   fb.cell_pending[cell] &= static_cast<uint16_t>(~rows_mask);
+  if (draw == 0) return;
   const int row = static_cast<int>(cell / kTextColumns), col = static_cast<int>(cell % kTextColumns);
   const uint8_t fore = fb.cell_colours[cell] >> 4, back = fb.cell_colours[cell] & 15;
   const int h = std::max(fb.cell_height, 1);
   int font_h;
   const uint8_t* glyph = Glyph(h, fb.text_chars[cell], font_h);
-  const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
   const int left = col * 8, top = row * h;
   const int rows = std::min(h, fb.height - top);
   if (rows <= 0 || left >= fb.width) return;
   uint8_t* const row0 = &fb.pixels[static_cast<size_t>(top * fb.width + left)];
-  const bool whole_rows = left + 8 <= fb.width;
-  auto draw_row = [&](int r) {
+  if (left + 8 <= fb.width) {
+    // Eight pixels at a time.
+    const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
+    for (int r = 0; r < rows; ++r) {
+      if (!(draw & (1u << std::min(r, 15)))) continue;
+      const uint64_t mask = kRowMasks[GlyphRow(glyph, font_h, h, r)];
+      const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
+      std::memcpy(row0 + static_cast<size_t>(r) * fb.width, &eight, 8);
+    }
+    return;
+  }
+  for (int r = 0; r < rows; ++r) {
+    if (!(draw & (1u << std::min(r, 15)))) continue;
     uint8_t* out = row0 + static_cast<size_t>(r) * fb.width;
     const uint8_t bits = GlyphRow(glyph, font_h, h, r);
-    if (whole_rows) {
-      // Eight pixels at a time.
-      const uint64_t mask = kRowMasks[bits];
-      const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
-      std::memcpy(out, &eight, 8);
-    } else {
-      for (int c = 0; c < 8 && left + c < fb.width; ++c) out[c] = (bits & (0x80 >> c)) ? fore : back;
-    }
-  };
-  for (unsigned set = draw; set != 0; set &= set - 1) {
-    const int bit = std::countr_zero(set);
-    const int last = bit == 15 ? rows - 1 : std::min(bit, rows - 1);  // bit 15: rows 15 on
-    for (int r = bit; r <= last; ++r) draw_row(r);
+    for (int c = 0; c < 8 && left + c < fb.width; ++c) out[c] = (bits & (0x80 >> c)) ? fore : back;
   }
 }
 
-// One text cell written opaque; its pixels are drawn by FlushText or when drawn over. A cell
-// that already shows the character in the colours is left as it is.
+// Writes text cells opaque: the cells of a row (0-based) from index first to last, cell i
+// taking the code code_at(i - first). Their pixels are drawn by FlushText or when drawn over.
+// A cell that already shows the character in the colours is left as it is.
+template <class CodeAt>
+void WriteCells(Framebuffer& fb, int row, int first, int last, uint8_t colours, CodeAt code_at) {
+  const size_t base = static_cast<size_t>(row) * kTextColumns;
+  uint8_t* const chars = fb.text_chars.data() + base;
+  uint8_t* const cell_colours = fb.cell_colours.data() + base;
+  uint8_t* const clean = fb.cell_clean.data() + base;
+  uint16_t* const pending = fb.cell_pending.data() + base;
+  const uint16_t all_rows = RowBits(0, fb.cell_height - 1);
+  bool written = false;
+  for (int col = first; col <= last; ++col) {
+    const uint8_t code = code_at(col - first);
+    if (clean[col] && chars[col] == code && cell_colours[col] == colours) continue;
+    chars[col] = code;
+    cell_colours[col] = colours;
+    clean[col] = 1;
+    pending[col] = all_rows;
+    written = true;
+  }
+  if (written) {
+    fb.text_pending = true;
+    fb.dirty = true;
+  }
+}
+
+inline uint8_t CellColours(int fg, int bg) { return static_cast<uint8_t>(Ink(fg) << 4 | Ink(bg)); }
+
+// One text cell (1-based row and column) written opaque.
 void DrawCell(Framebuffer& fb, int row, int col, uint8_t code, int fg, int bg) {
   if (row < 1 || row > fb.rows || col < 1 || col > kTextColumns) return;
-  const size_t cell = static_cast<size_t>((row - 1) * kTextColumns + col - 1);
-  const uint8_t colours = static_cast<uint8_t>(Ink(fg) << 4 | Ink(bg));
-  if (fb.cell_clean[cell] && fb.text_chars[cell] == code && fb.cell_colours[cell] == colours) return;
-  fb.text_chars[cell] = code;
-  fb.cell_colours[cell] = colours;
-  fb.cell_clean[cell] = 1;
-  fb.cell_pending[cell] = RowBits(0, fb.cell_height - 1);
-  fb.text_pending = true;
-  fb.dirty = true;
+  WriteCells(fb, row - 1, col - 1, col - 1, CellColours(fg, bg), [code](int) { return code; });
 }
 
 // Moves the text rows (pixels and characters) up by one row; the last row becomes blank.
@@ -636,21 +680,26 @@ void PrintText(Framebuffer& fb, std::string_view text) {
 
 void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, int bg) {
   Fit(fb);
-  for (size_t i = 0; i < text.size(); ++i) {
-    int64_t at = int64_t{col} + static_cast<int64_t>(i);
-    if (at > kTextColumns) break;
-    if (at >= 1) DrawCell(fb, row, static_cast<int>(at), static_cast<uint8_t>(text[i]), fg, bg);
-  }
+  if (row < 1 || row > fb.rows || text.empty()) return;
+  const int64_t first = std::max<int64_t>(col, 1);
+  const int64_t last = std::min<int64_t>(int64_t{col} + static_cast<int64_t>(text.size()) - 1, kTextColumns);
+  if (first > last) return;
+  const char* codes = text.data() + (first - col);
+  WriteCells(fb, row - 1, static_cast<int>(first - 1), static_cast<int>(last - 1), CellColours(fg, bg),
+             [codes](int i) { return static_cast<uint8_t>(codes[i]); });
 }
 
 void PutField(Framebuffer& fb, int row, int col, std::string_view text, int width, int fg, int bg) {
   if (width <= 0) return;
   text = text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(width)));
   PutText(fb, row, col, text, fg, bg);
-  const int64_t end = int64_t{col} + width;  // first column after the field
-  for (int64_t at = std::max<int64_t>(int64_t{col} + static_cast<int64_t>(text.size()), 1);
-       at < end && at <= kTextColumns; ++at)
-    DrawCell(fb, row, static_cast<int>(at), ' ', fg, bg);
+  if (row < 1 || row > fb.rows) return;
+  // The blanks after the text, up to the field's end or column 80.
+  const int64_t first = std::max<int64_t>(int64_t{col} + static_cast<int64_t>(text.size()), 1);
+  const int64_t last = std::min<int64_t>(int64_t{col} + width - 1, kTextColumns);
+  if (first > last) return;
+  WriteCells(fb, row - 1, static_cast<int>(first - 1), static_cast<int>(last - 1), CellColours(fg, bg),
+             [](int) { return static_cast<uint8_t>(' '); });
 }
 
 void ClearScreen(Framebuffer& fb) {
