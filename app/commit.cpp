@@ -28,7 +28,8 @@ void CommitPosition(Station& st, std::string_view record, int row, bool placed) 
     DrawRow(st, row, 1);
   }
   // The map's track memory figure follows the memory, as the POSITS screen's does.
-  if (st.screen == Screen::Map && st.lists.track_count / 2 != fill_before) DrawTrackMemoryFill(st);
+  if (st.screen == Screen::Map && st.lists.track_count / 2 != fill_before && !LastRowTaken(st))
+    DrawTrackMemoryFill(st);
   // The POSITS list shows the stored row at once: in place, or in the foot band when the row
   // is off the page.
   if (st.screen == Screen::Posits || st.display.second_page != 0)

@@ -199,12 +199,12 @@ void Startup(Station& st, const RunOptions& options) {
   OpenPorts(st);
   // The status line says so while the own station has no position.
   DrawStatusLine(st);
-  if (!st.maps.list_notice.empty()) BandNotice(st, st.maps.list_notice, 12);
+  if (!st.maps.list_notice.empty()) FailureNotice(st, st.maps.list_notice);
   // What the TNC said while it was set up is discarded, but for the packets it heard.
   FlushTnc(st);
   // A configuration with damaged lines says so where it stays seen.
   if (!st.persist.config.refused_notice.empty()) {
-    BandNotice(st, " " + st.persist.config.refused_notice, 12);
+    FailureNotice(st, " " + st.persist.config.refused_notice);
     std::cerr << "velk: " << st.persist.config.refused_notice << std::endl;
   }
   p.Present();

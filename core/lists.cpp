@@ -181,7 +181,7 @@ bool DeletePList(Station& st, int k) {
   Lists& l = st.lists;
   if (k < 1 || k > l.plist_count) return false;
   if (Mid(l.plist[k], 18, 1) == "+" && k != 1) {
-    BandNotice(st, kOwnObjectRefused, 12);
+    FailureNotice(st, kOwnObjectRefused);
     Beep(st);
     return false;
   }

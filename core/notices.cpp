@@ -89,6 +89,17 @@ void KeepHeldMessage(Station& st, bool key_taken) {
 
 void DropHeldMessage(Station& st) { st.display.held.text.clear(); }
 
+void FailureNotice(Station& st, std::string_view text) {
+  BandNotice(st, text, 12);
+  HoldMessage(st, st.display.bottom_row - 1, 1, Fit(text, kBandWidth));
+}
+
+bool LastRowTaken(const Station& st) {
+  const HeldMessage& h = st.display.held;
+  return st.lists.hooked != -1 || st.screen == Screen::View ||
+         (!h.text.empty() && h.row == st.display.bottom_row);
+}
+
 void LastRowNotice(Station& st, std::string_view text, int colour) {
   if (!st.platform) return;
   Framebuffer& fb = st.platform->Screen();

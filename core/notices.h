@@ -28,6 +28,11 @@ void HoldMessageAtCursor(Station& st, std::string_view text);
 void KeepHeldMessage(Station& st, bool key_taken);
 // Lets a held message go at once (a screen that replaces everything, such as the first run).
 void DropHeldMessage(Station& st);
+// A failure in the foot band (BandNotice framed red), held there as HoldMessage holds it.
+void FailureNotice(Station& st, std::string_view text);
+// The last row shows something a passing figure must not cover: the hooked station's
+// commands, the VIEW banner or a held message.
+bool LastRowTaken(const Station& st);
 
 // Shows the record just stored for the current station: in place on the LATEST (" Bcn") or
 // POSITS (" Pos") screen when its row is on the page, otherwise in the foot band; on the VIEW

@@ -70,7 +70,7 @@ int ReadSystemFile(Station& st, const std::string& name, std::vector<std::string
   const fs::path path = ResolveName(st.home, name);
   if (path.empty()) return kErrBadFileName;
   if (FileLargerThan(path, kMaxSystemFileBytes)) {
-    BandNotice(st, " " + name + " is larger than 1 MB: not read ", 12);
+    FailureNotice(st, " " + name + " is larger than 1 MB: not read ");
     return kErrBadFileName;
   }
   return ReadLines(path, lines);

@@ -74,7 +74,7 @@ void AnnounceNewest(Station& st) {
   Lists& l = st.lists;
   if (st.settings.cw_enabled == 0 || l.all_count < 1 || l.all_count >= kListRows) return;
   const std::string& rec = l.all[l.all_count];
-  if (st.platform) {
+  if (st.platform && !LastRowTaken(st)) {
     Framebuffer& fb = st.platform->Screen();
     const int row = st.display.bottom_row;
     PutText(fb, row, 1, Spaces(kTextColumns), fb.fg, fb.bg);

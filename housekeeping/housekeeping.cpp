@@ -55,8 +55,11 @@ void DigipeatCheck(Station& st, double now) {
   if (st.schedule.last_transmit_s == 0) return;  // nothing sent yet
   if (!TimerElapsed(now, st.schedule.last_transmit_s, 12) || now < hk.digi_check_s) return;
   hk.digi_check_s = now + 900;
-  if (TimerElapsed(now, st.intake.last_own_digipeat_s, 18))
-    LastRowNotice(st, " VELK did not see a DIGIpeat of your last packet...  ", 12);
+  if (!TimerElapsed(now, st.intake.last_own_digipeat_s, 18)) return;
+  constexpr char kNoDigipeat[] = " VELK did not see a DIGIpeat of your last packet...  ";
+  // The foot band takes it while the last row shows something else.
+  if (LastRowTaken(st)) FailureNotice(st, kNoDigipeat);
+  else LastRowNotice(st, kNoDigipeat, 12);
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ void Housekeeping(Station& st) {
     if (elapsed < kLoadWindow_s) {
       int load = ChannelLoad(static_cast<int>(st.link.received_lines), elapsed);
       int colour = ChannelLoadColour(load);
-      if (colour != 0) {
+      if (colour != 0 && !LastRowTaken(st)) {
         Framebuffer& fb = p.Screen();
         const int row = st.display.bottom_row;
         std::string text = " Channel Load is at" + NumText(load) + "% ";

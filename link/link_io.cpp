@@ -16,6 +16,10 @@ void LinkNotice(Station& st, const std::string& text, int colour) { StatusNotice
 
 void LinkBand(Station& st, const std::string& text, int colour) { BandNotice(st, text, colour); }
 
+void LinkFailure(Station& st, const std::string& text) { FailureNotice(st, text); }
+
+void LinkFailureOver(Station& st) { DropHeldMessage(st); }
+
 void LinkBeep(Station& st) { Beep(st); }
 
 void LinkTrap(Station& st, int code, const std::string& name) { Trap(st, code, name); }

@@ -11,6 +11,10 @@ struct Station;
 void LinkNotice(Station& st, const std::string& text, int colour);
 // A one-line notice in the foot band.
 void LinkBand(Station& st, const std::string& text, int colour);
+// A failure in the foot band, held there over the redraws (FailureNotice).
+void LinkFailure(Station& st, const std::string& text);
+// The failure held is over (the port came back): it need not stay.
+void LinkFailureOver(Station& st);
 // The console bell.
 void LinkBeep(Station& st);
 // Reports a failure through the error trap's messages (code 53 with the file name, 57 the

@@ -47,7 +47,7 @@ bool OpenOne(Station& st, int port, const std::string& name, const std::string& 
     LinkTrap(st, rc == kErrNotFound ? kErrNotFound : kErrDeviceIo, Trim(name));
     const std::string why = Plat(st).PortOpenError(port);
     if (!why.empty()) {
-      LinkBand(st, std::string(port == kTncPort ? " TNC port " : " Second port ") + Trim(name) + ": " + why, 12);
+      LinkFailure(st, std::string(port == kTncPort ? " TNC port " : " Second port ") + Trim(name) + ": " + why);
     }
     return false;
   }
@@ -70,7 +70,7 @@ void MarkDown(Station& st, int port) {
   ShowPortsState(st);
   LinkTrap(st, kErrDeviceIo);
   if (port == kTncPort) {
-    LinkBand(st, " TNC went away: trying again every 2 seconds (" + Trim(st.settings.tnc_port) + ")", 12);
+    LinkFailure(st, " TNC went away: trying again every 2 seconds (" + Trim(st.settings.tnc_port) + ")");
   }
 }
 
@@ -137,7 +137,7 @@ void SendTnc(Station& st, const std::string& bytes) {
   }
   // A KISS TNC takes frames: each converse line becomes one UI frame, commands none.
   KissOut out = KissConverse(st.kiss, OwnRoute(st), bytes);
-  if (!out.error.empty()) LinkBand(st, " Packet not sent: " + out.error, 12);
+  if (!out.error.empty()) LinkFailure(st, " Packet not sent: " + out.error);
   WriteKiss(st, out.bytes);
 }
 
@@ -172,6 +172,7 @@ void KeepPortsOpen(Station& st) {
     WriteKiss(st, std::exchange(st.kiss.unsent, {}));
     ShowPortsState(st);
     LinkNotice(st, " TNC reconnected", 10);
+    LinkFailureOver(st);
     LinkBand(st, " TNC is back (" + Trim(st.settings.tnc_port) + ")", 10);
   }
   if (lk.second_down && Plat(st).OpenPort(kSecondPort, Trim(st.settings.second_port),
@@ -246,7 +247,7 @@ void InitKissTnc(Station& st) {
   }
   std::vector<std::string> errors;
   WriteTnc(st, KissParameters(lines, errors));
-  if (!errors.empty()) LinkBand(st, " " + file + " " + errors.front() + " (skipped)", 12);
+  if (!errors.empty()) LinkFailure(st, " " + file + " " + errors.front() + " (skipped)");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ void SetUnprotoPath(Station& st) {
       std::vector<Ax25Address> digis;
       const std::string why = Ax25ParsePath(answer, digis);
       if (why.empty()) st.settings.unproto_path = Upper(Trim(answer));
-      else LinkBand(st, " Path not changed: " + why, 12);
+      else LinkFailure(st, " Path not changed: " + why);
     }
     LinkModeLine(st);
     return;

@@ -191,10 +191,11 @@ void StepHooked(Station& st, int step) {
   ShowHooked(st, next);
   const RecordPosition pos = TextToPosition(st.lists.plist[next]);
   if (StationOffScreen(st, pos.lat, pos.lon)) {
-    const int h = H(st), r = R(st);
-    MapText(st, r, 1,
+    // Above the hooked station's band, so that its commands on the last row stay readable.
+    const int h = H(st), row = R(st) - 4;
+    MapText(st, row, 1,
             " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ");
-    Box(MapScreen(st), 0, h * (r - 1), 639, h * r - 1, 14);
+    Box(MapScreen(st), 0, h * (row - 1), 639, h * row - 1, 14);
   }
 }
 

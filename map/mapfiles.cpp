@@ -146,7 +146,7 @@ int ReadMapList(Station& st, const std::string& name) {
     if (usable) {
       const std::string why = code != 0 ? " not found" : " line " + IntText(damaged) + " does not read";
       st.maps.list_notice = " " + name + why + ": the distributed " + name + " is used ";
-      BandNotice(st, st.maps.list_notice, 12);
+      FailureNotice(st, st.maps.list_notice);
       lines = std::move(shipped);
     } else if (code != 0) {
       return kErrNotFound;
@@ -195,7 +195,7 @@ int LoadMapList(Station& st, const std::string& name, bool take_view) {
   if (!(view.range > 0) || !std::isfinite(view.range)) view.range = 8192;
   view.range = std::pow(2.0, std::floor(std::log(view.range) / std::log(2.0) + 0.000001));
   SelectMapAndRedraw(st);
-  if (!st.maps.list_notice.empty()) BandNotice(st, st.maps.list_notice, 12);
+  if (!st.maps.list_notice.empty()) FailureNotice(st, st.maps.list_notice);
   return 0;
 }
 

@@ -192,7 +192,7 @@ void KeepEarlierBackup(Station& st, const std::filesystem::path& file) {
       ReadStationFile(file, content, kMaxBackupBytes) != 0 || DamagedLines(st, content) > 0;
   std::filesystem::copy_file(file, StationPath(st, KeptName(damaged)),
                              std::filesystem::copy_options::overwrite_existing, ec);
-  if (damaged) BandNotice(st, " The earlier BACKUP.BK did not read cleanly: kept as BACKUP.BK.bad ", 12);
+  if (damaged) FailureNotice(st, " The earlier BACKUP.BK did not read cleanly: kept as BACKUP.BK.bad ");
 }
 
 }  // namespace
@@ -412,7 +412,7 @@ int WriteBackup(Station& st, const std::string& dos_name) {
   if (rc != 0) {
     b.last_failure = why;
     Trap(st, rc == kErrPathNotFound || rc == kErrNotFound ? rc : kErrBadFileName, dos_name);
-    BandNotice(st, " " + dos_name + " NOT SAVED (" + why + "); the old file is kept ", 12);
+    FailureNotice(st, " " + dos_name + " NOT SAVED (" + why + "); the old file is kept ");
     return rc;
   }
   b.last_failure.clear();
@@ -482,11 +482,11 @@ void LoadBackup(Station& st) {
   st.lists.list_letter = "L";
   ShowLatestList(st);
   if (read.nothing) {
-    BandNotice(st, " " + name + " is not a backup file: nothing was loaded ", 12);
+    FailureNotice(st, " " + name + " is not a backup file: nothing was loaded ");
   } else if (read.skipped > 0) {
     std::string text = " " + name + ": " + IntText(read.skipped) + " damaged lines skipped";
     if (standard) text += ", the file is kept as BACKUP.BK.bad";
-    BandNotice(st, text + " ", 12);
+    FailureNotice(st, text + " ");
   } else if (read.no_room > 0) {
     BandNotice(st, " " + name + ": " + IntText(read.no_room) + " rows found no room in the lists ", 14);
   }
@@ -551,7 +551,7 @@ bool AutoSave(Station& st) {
   if (rc != 0) {
     // Said once per failure; the next look tries again.
     if (b.last_failure != why)
-      BandNotice(st, " Automatic save: BACKUP.BK NOT SAVED (" + why + "); the old file is kept ", 12);
+      FailureNotice(st, " Automatic save: BACKUP.BK NOT SAVED (" + why + "); the old file is kept ");
     b.last_failure = why;
     return false;
   }

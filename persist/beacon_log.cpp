@@ -33,7 +33,7 @@ bool SaveBeaconLog(Station& st, bool force) {
     const int rc = ExtendStationFile(StationPath(st, dos_name), lines, why);
     if (rc != 0) {
       Trap(st, rc == kErrPathNotFound ? rc : kErrBadFileName, dos_name);
-      BandNotice(st, " BEACON LOG NOT SAVED (" + why + ") ", 12);
+      FailureNotice(st, " BEACON LOG NOT SAVED (" + why + ") ");
       return false;
     }
     l.beacon_log_marker = l.all[count - 1];

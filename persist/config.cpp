@@ -346,7 +346,7 @@ bool ReadConfig(Station& st) {
     for (int n : damaged) which += (which.empty() ? "" : ", ") + IntText(n);
     st.persist.config.refused_notice = st.settings.config_name + (damaged.size() == 1 ? " line " : " lines ") +
                                        which + ": not printable text, the default is used";
-    BandNotice(st, " " + st.persist.config.refused_notice, 12);
+    FailureNotice(st, " " + st.persist.config.refused_notice);
   }
   if (lines.size() < static_cast<size_t>(kConfigLines)) Trap(st, kErrPastEnd, st.settings.config_name);
   return true;

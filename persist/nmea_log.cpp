@@ -43,7 +43,7 @@ void OpenNmeaLog(Station& st) {
   const int rc = ReplaceStationFile(StationPath(st, name), "", why);
   if (rc != 0) {
     Trap(st, rc == kErrPathNotFound ? rc : kErrBadFileName, name);
-    BandNotice(st, " NMEA LOG NOT OPENED (" + why + ") ", 12);
+    FailureNotice(st, " NMEA LOG NOT OPENED (" + why + ") ");
     return;
   }
   log.open = true;
@@ -59,7 +59,7 @@ void LogNmeaSentence(Station& st, const std::string& call, const std::string& se
   const std::string line = FileLine(Fit(call, 10) + sentence);
   if (AppendFile(StationPath(st, log.name), line, &why) != 0) {
     log.open = false;
-    BandNotice(st, " NMEA LOG " + log.name + " closed: " + why + " ", 12);
+    FailureNotice(st, " NMEA LOG " + log.name + " closed: " + why + " ");
   }
 }
 

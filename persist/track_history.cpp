@@ -63,7 +63,7 @@ bool SaveTrackHistory(Station& st, bool force) {
     if (rc != 0) {
       st.persist.track.failed_at_count = l.track_count;
       Trap(st, rc == kErrPathNotFound ? rc : kErrBadFileName, dos_name);
-      BandNotice(st, " TRACK HISTORY NOT SAVED (" + why + "); the track memory is kept ", 12);
+      FailureNotice(st, " TRACK HISTORY NOT SAVED (" + why + "); the track memory is kept ");
       return false;
     }
   }

@@ -105,7 +105,7 @@ bool OutgoingRoom(Station& st) {
   if (!erased || l.outgoing_count >= kOutgoingMax ||
       l.incoming_count + l.outgoing_count > kStoreLimit - 1) {
     Beep(st);
-    BandNotice(st, " *** Outgoing MSG buffer full!   ", 12);
+    FailureNotice(st, " *** Outgoing MSG buffer full!   ");
     return false;
   }
   return true;
@@ -152,7 +152,7 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
     l.status_word = "DUPE[" + IntText(in.dup_count) + "] " + Left(line, 70);
     if (in.dup_count >= 3) {  // the fourth copy: the acknowledgements are not getting through
       SoundEvent(st, ToneEvent::AcksNotRouted);
-      BandNotice(st, " Your ACKS to " + from + "may not be routed correctly.  Check your digipeater path", 12);
+      FailureNotice(st, " Your ACKS to " + from + "may not be routed correctly.  Check your digipeater path");
       SoundEvent(st, ToneEvent::AcksNotRouted);
     }
     answer = ":ack" + number;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/app/run_script.h"
 
@@ -14,7 +15,8 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 const std::string kFirstRun = "line n0abc\nline n\nline\nline\nline\nline\nwait 1\n";
 
 TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
-  struct Case { const char* what; const char* keys; const char* message; };
+  // file: a station file the case puts there first, of size bytes ("" for none).
+  struct Case { const char* what; const char* keys; const char* message; const char* file = ""; size_t size = 0; };
   const Case cases[] = {
       {"WX L with a missing file", "key W\nkey L\nline\n", "NWSDATA.TXT-NotFound"},
       {"Find, no such station", "key O\nkey F\nline zz9\n", "STATION zz9 NOT FOUND!"},
@@ -24,10 +26,16 @@ TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
        "wait 1\nkey P\nkey Down\nkey Down\nkey Enter\nkey D\n",
        "KILL vice DELETE your own OBJ"},
       {"SAVE that cannot write", "key Alt-S\nkey S\nline XYZ\n", "Config NOT saved to CFIG68.XYZ"},
+      {"FILE Load of a file that is no backup", "key F\nkey L\nline JUNK\n",
+       "JUNK.BK is not a backup file: nothing was loaded", "BAKS/JUNK.BK", 10},
   };
   for (const Case& c : cases) {
     testing::ScriptRun run;
     std::filesystem::create_directories(run.home() / "CFIG68.XYZ");  // no file can replace it
+    if (*c.file) {
+      std::filesystem::create_directories((run.home() / c.file).parent_path());
+      std::ofstream(run.home() / c.file) << std::string(c.size, 'x');
+    }
     ASSERT_EQ(run.Run(kFirstRun + c.keys + "wait 0.5\ntext t.txt\nkey P\nwait 0.5\ntext next.txt\n"
                       "wait 3\nkey L\nwait 0.5\ntext later.txt\n"),
               0)
@@ -37,6 +45,35 @@ TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
     const std::string next = run.Read("next.txt");
     EXPECT_TRUE(Has(next, c.message)) << c.what << "\n" << next;
     EXPECT_FALSE(Has(run.Read("later.txt"), c.message)) << c.what << "\n" << run.Read("later.txt");
+  }
+}
+
+// A first run with a TNC and a position, so that stations are heard and the own one is on the map.
+const std::string kFirstRunWithTnc =
+    "line n0abc\nline 1\nline\nline\nline\nline\nline\nline 38.97N 76.48W\nline Y\nline\nwait 1\n";
+
+std::string LastRow(const std::string& text) {
+  std::string row = text.substr(text.rfind('\n', text.size() - 2) + 1);
+  while (!row.empty() && row.back() == '\n') row.pop_back();
+  return row;
+}
+
+TEST(FailureMessages, FiguresLeaveTheLastRowToWhatItShows) {
+  const std::string heard = "tnc W1AW>APRS,WIDE1-1:!3858.00N/07629.00W-a\ntnc W1AW>APRS,WIDE1-1:!3858.10N/07629.10W-a\n"
+                            "tnc W1AW>APRS,WIDE1-1:!3858.20N/07629.20W-a\ntnc W1AW>APRS,WIDE1-1:!3858.30N/07629.30W-a\n";
+  const std::string hooked_commands = " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook";
+  struct Case { const char* what; std::string keys; std::string last_row; };
+  const Case cases[] = {
+      {"Track Memory over the hooked station's commands", "key Enter\nwait 1\n" + heard, hooked_commands},
+      {"Channel Load over the VIEW banner", "key V\nwait 0.5\n" + heard + "wait 20\n",
+       " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN."},
+      {"The off-screen note over the hooked station's commands",
+       "tnc W1AW>APRS,WIDE1-1:!4000.00N/10000.00W-a\nwait 1\nkey Enter\nwait 1\nkey +\n", hooked_commands},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptRun run;
+    ASSERT_EQ(run.Run(kFirstRunWithTnc + c.keys + "wait 1\ntext t.txt\n"), 0) << c.what << run.Read("stderr.txt");
+    EXPECT_EQ(LastRow(run.Read("t.txt")), c.last_row) << c.what << "\n" << run.Read("t.txt");
   }
 }
 
