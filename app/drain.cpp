@@ -20,7 +20,6 @@ namespace {
 
 // The flags of the line before are cleared before a line is taken.
 void StartLine(Station& st) {
-  st.lists.commit_now = false;
   st.nav.course_speed_patched = false;
   st.link.dx_line = false;
   st.lists.status_word = "Hrd:";
@@ -28,25 +27,22 @@ void StartLine(Station& st) {
 
 // What the intake left for the layers above it. An ARNAV line taken again leaves no
 // further hand-off of its kind, so two rounds are enough.
-void FinishHandoffs(Station& st) {
-  IntakeState& in = st.intake;
-  if (!in.dgps_payload.empty()) DgpsRelay(st, in.dgps_payload);
-  for (int round = 0; round < 2 && in.handoff != Handoff::None; ++round) {
-    const Handoff handoff = in.handoff;
-    in.handoff = Handoff::None;
+void FinishHandoffs(Station& st, IntakeResult& r) {
+  if (!r.dgps_payload.empty()) DgpsRelay(st, r.dgps_payload);
+  for (int round = 0; round < 2 && r.handoff != Handoff::None; ++round) {
+    const Handoff handoff = r.handoff;
+    r.handoff = Handoff::None;
     switch (handoff) {
       case Handoff::None:
         break;
       case Handoff::Nmea:
-        FinishNmeaHandoff(st);
+        FinishNmeaHandoff(st, r);
         break;
       case Handoff::Arnav:
-        FinishArnavHandoff(st);
+        FinishArnavHandoff(st, r);
         break;
     }
   }
-  in.handoff = Handoff::None;
-  in.dgps_payload.clear();
 }
 
 // A KISS TNC's frames: each packet goes through the intake as a text TNC's line does; other
@@ -68,13 +64,10 @@ void DrainKiss(Station& st) {
 }
 
 // The read-outs a line leaves: the ALL screen drawn again, the newest ALL row and Morse text.
-void FinishReadouts(Station& st) {
-  IntakeState& in = st.intake;
-  if (in.redraw_all && st.screen == Screen::All) AllList(st, st.screens.all_filter);
-  if (in.announce_newest) AnnounceNewest(st);
-  if (!in.cw_text.empty() && st.settings.cw_enabled != 0) SendCw(st, in.cw_text);
-  in.redraw_all = in.announce_newest = false;
-  in.cw_text.clear();
+void FinishReadouts(Station& st, const IntakeResult& r) {
+  if (r.redraw_all && st.screen == Screen::All) AllList(st, st.screens.all_filter);
+  if (r.announce_newest) AnnounceNewest(st);
+  if (!r.cw_text.empty() && st.settings.cw_enabled != 0) SendCw(st, std::string(r.cw_text));
 }
 
 }  // namespace
@@ -89,17 +82,15 @@ void HandleLine(Station& st, std::string line) {
     lk.received_lines += 1;
     lk.followup.clear();
     lk.line = line;
-    DoRcvPkt(st, line, lk.decoded_record, lk.followup);
-    FinishHandoffs(st);
-    const int decoded = st.lists.current;
-    const bool commit = st.lists.commit_now;  // the commits before it clear the flag
+    IntakeResult r = DoRcvPkt(st, line);
+    FinishHandoffs(st, r);
     // An older fix displaced by a newer one is stored first, then a fix completed by course
     // and speed ...
     CommitDisplacedFix(st);
     CommitPatchedFix(st);
     // ... and the record of this line last.
-    if (decoded != -1 && commit) CommitPosition(st, lk.decoded_record, decoded);
-    FinishReadouts(st);
+    if (r.commit) CommitPosition(st, r.record, r.row);
+    FinishReadouts(st, r);
     if (lk.followup.empty()) return;
     line.swap(lk.followup);
     lk.followup.clear();

@@ -37,23 +37,28 @@ bool GpsCycle(Station& st) {
   return true;
 }
 
-void FinishNmeaHandoff(Station& st) {
+void FinishNmeaHandoff(Station& st, IntakeResult& r) {
   IntakeState& in = st.intake;
   std::string& record = st.link.decoded_record;
-  if (in.nmea_offset > 0) {
-    NmeaFromPacket(st, in.line, in.nmea_offset, in.nmea_call, record);
+  const std::string& line = in.line;  // the line the result views
+  const std::string call(r.nmea_call);
+  st.lists.commit_now = false;
+  if (r.nmea_offset > 0) {
+    NmeaFromPacket(st, line, r.nmea_offset, call, record);
   } else {
-    DoNMEA(st, in.line, 0, in.nmea_call, record);
+    DoNMEA(st, line, 0, call, record);
   }
-  if (static_cast<int>(in.line.size()) > kShownLength) ShowOnMonitorRow(st, 2, st.lists.status_word);
+  if (static_cast<int>(line.size()) > kShownLength) ShowOnMonitorRow(st, 2, st.lists.status_word);
   LogNmea(st);
+  r.row = st.lists.current;
+  r.commit = st.lists.commit_now && r.row != -1;
+  r.record = record;
 }
 
-void FinishArnavHandoff(Station& st) {
-  IntakeState& in = st.intake;
+void FinishArnavHandoff(Station& st, IntakeResult& r) {
   LinkState& lk = st.link;
-  std::string line = in.line, waypoint;
-  if (ArnavBurst(st, line, in.arnav_separator, waypoint)) DoRcvPkt(st, line, lk.decoded_record, lk.followup);
+  std::string line = st.intake.line, waypoint;
+  if (ArnavBurst(st, line, r.arnav_separator, waypoint)) r = DoRcvPkt(st, line);
   if (!waypoint.empty()) lk.followup = waypoint;
 }
 

@@ -27,11 +27,11 @@ void BM_IntakeDrain(benchmark::State& state) {
   testing::PlaceOwnStation(st);
   st.screen = Screen::Latest;  // the intake and the lists, without the map drawing
   const std::vector<std::string> lines = bench::TrafficMix();
-  std::string record, follow_up;
   size_t n = 0;
   for (auto _ : state) {
     const std::string& line = lines[n++ % lines.size()];
-    if (DoRcvPkt(st, line, record, follow_up)) CommitPosition(st, record, st.lists.current);
+    const IntakeResult r = DoRcvPkt(st, line);
+    if (r.commit) CommitPosition(st, r.record, r.row);
     benchmark::DoNotOptimize(st.lists.status_word.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -47,11 +47,11 @@ void BM_IntakeManyStations(benchmark::State& state) {
   testing::PlaceOwnStation(st);
   st.screen = Screen::Latest;
   const std::vector<std::string> lines = bench::ManyStationTraffic(3200, 200000);
-  std::string record, follow_up;
   const uint64_t allocations_before = bench::AllocationCount();
   for (auto _ : state) {
     for (const std::string& line : lines) {
-      if (DoRcvPkt(st, line, record, follow_up)) CommitPosition(st, record, st.lists.current);
+      const IntakeResult r = DoRcvPkt(st, line);
+      if (r.commit) CommitPosition(st, r.record, r.row);
       benchmark::DoNotOptimize(st.lists.status_word.data());
     }
   }

@@ -67,7 +67,7 @@ struct Lists {
   int track_saved = 0;   // records 1..track_saved are in a file already, or copied from the P-List
 
   // Flags the list operations raise or clear for the steps around them.
-  bool commit_now = false;          // the record just decoded waits to be committed
+  bool commit_now = false;          // the GPS intake's fix just decoded waits to be committed
   std::string status_word;          // status word of the packet being handled ("Add:", "Pos:"...)
   bool alarm_sounding = false;      // the alarm station moved
   bool log_due = false;             // unlogged ALL rows are about to be lost

@@ -167,7 +167,6 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::strin
     CurrentRow(st, call10);
     record = Fit(call10 + st.stamps.receive_stamp + "*DXbase/" + pos + "? From Cluster Database",
                  kPListWidth);
-    st.lists.commit_now = true;
     out.placed = true;
     out.redraw_all = st.screen == Screen::All;
     return out;
@@ -217,7 +216,6 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::strin
   record = Fit(Fit(call, 10) + st.stamps.receive_stamp + placing + Mid(pos, 2) + symbol +
                    Mid(padded, kCommentCol, kCommentWidth),
                kPListWidth);
-  st.lists.commit_now = true;
   out.placed = true;
   out.redraw_all = st.screen == Screen::All;
   return out;

@@ -16,7 +16,7 @@ constexpr const char* kDxPrefixFile = "SYSTEM\\DXcalls.dat";
 // What a DX-cluster line leaves for the layers above the intake.
 struct DxOutcome {
   bool handled = false;     // a mail-listing line: nothing else is done with the line
-  bool placed = false;      // `record` holds a position for CommitPosition (commit_now is set)
+  bool placed = false;      // `record` holds a position for CommitPosition
   bool redraw_all = false;  // the ALL screen shows and its rows are to be drawn again
   std::string cw;           // text to send in Morse (CW on), empty when none
 };

@@ -28,7 +28,7 @@ double Wrap(double v, double size) {
 
 }  // namespace
 
-GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::string& key) {
+GridSquare parseGdSq(Station& st, std::string_view text, int p, const std::string& key) {
   st.trace = "Inside parseGdSq";
   const std::string t = Upper(text);
   auto c = [&](int k) { return CodeAt(t, p + k); };

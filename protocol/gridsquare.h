@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
@@ -18,6 +19,6 @@ struct GridSquare {
 // jitter key of 4 characters (normally the first four of the sender's callsign). An invalid
 // square (field letters outside A-R, subsquare letters outside A-X, no digits) or one outside
 // the globe gives an empty position and the symbol "c".
-GridSquare parseGdSq(Station& st, const std::string& text, int p, const std::string& key);
+GridSquare parseGdSq(Station& st, std::string_view text, int p, const std::string& key);
 
 }  // namespace velk

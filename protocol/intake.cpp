@@ -34,16 +34,15 @@ constexpr int kShownLength = 12;     // longer lines show their status word
 constexpr int kLatestText = 103;     // LATEST columns 18-120
 constexpr int kNetworkColumn = 17;   // LATEST column marking a station last heard from the network
 
-bool StartsWith(const std::string& s, const char* prefix) {
-  return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
+bool StartsWith(std::string_view s, const char* prefix) { return s.starts_with(prefix); }
 
 // Leaves an NMEA sentence of the line for the GPS intake above: the position before the
 // sentence and the callsign of the station it places.
-void HandNmeaUp(IntakeState& in, int offset, const std::string& call) {
-  in.handoff = Handoff::Nmea;
-  in.nmea_offset = offset;
-  in.nmea_call = call;
+void HandNmeaUp(IntakeState& in, IntakeResult& out, int offset, std::string_view call) {
+  in.nmea_call.assign(call);
+  out.handoff = Handoff::Nmea;
+  out.nmea_offset = offset;
+  out.nmea_call = in.nmea_call;
 }
 
 
@@ -85,26 +84,31 @@ void ViewPrint(Station& st, int col, std::string_view text) {
   PutText(st.platform->Screen(), row, col, text, st.settings.text_fg, st.settings.text_bg);
 }
 
-// LATEST and ALL update after the decoders: stores the text of the station's latest packet.
-void UpdateLatest(Station& st, const std::string& key) {
+// Whether the current LATEST row still holds the text of a station just added ("NEW").
+bool LatestTextNew(const Station& st) {
+  const int row = st.lists.current_latest;
+  return row >= 0 && row < kListRows && RTrimmed(MidView(st.lists.latest[row], 18)) == "NEW";
+}
+
+// LATEST and ALL update after the decoders: stores `text` as the station's latest packet.
+void UpdateLatest(Station& st, const std::string& key, std::string_view text, IntakeResult& out) {
   IntakeState& in = st.intake;
   Lists& lists = st.lists;
   const int row = lists.current_latest;
-  if (!in.latest_update || row <= 0 || row >= kListRows) return;
+  if (row <= 0 || row >= kListRows) return;
   std::string& latest = lists.latest[row];
-  const std::string_view fresh =
-      RTrimmed(std::string_view(in.latest_text).substr(0, std::min<size_t>(in.latest_text.size(), kLatestText)));
+  const std::string_view fresh = RTrimmed(text.substr(0, std::min<size_t>(text.size(), kLatestText)));
   const bool changed = !RTrimmed(MidView(latest, 18)).ends_with(fresh);
   lists.status_word = "BCN:";
   latest = key;
   latest += st.stamps.receive_stamp;
-  latest += in.latest_text;
+  latest += text;
   latest.resize(kLatestWidth, ' ');
   if (in.from_network) WriteAt(latest, kNetworkColumn, "N");
   if (!changed) return;
   if (st.settings.dx_mode == 0 && (st.settings.packet_display != 0 || st.settings.grid_mode != 0)) {
     AppendAll(st, latest);
-    in.announce_newest = true;
+    out.announce_newest = true;
     lists.status_word = "New:";
     SoundEvent(st, ToneEvent::NewBeacon);
   }
@@ -150,34 +154,28 @@ void KeepHeard(Station& st, const Header& h, std::string_view header) {
   if (!net) CountHeard(st);
 }
 
-void DecodeLine(Station& st, std::string& line);
+void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResult& out);
 
 // A third-party packet: the sender is heard (a sender heard first so gets the packet as its
 // text), and the line it passes on is decoded as if heard, under its own source, its DIGIS row
-// naming the sender. A line passed on inside one is not opened again. False when the payload
-// is not one (or is nested).
-bool ThirdParty(Station& st, const Header& h, const std::string& line) {
-  IntakeState& in = st.intake;
+// naming the sender. A line passed on inside one (`via` names who passed it) is not opened
+// again. False when the payload is not one (or is nested).
+bool ThirdParty(Station& st, const Header& h, const std::string& line, std::string_view via,
+                IntakeResult& out) {
   std::string inner;
-  if (!in.third_party_sender.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
+  if (!via.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
   FindLatest(st, h.source_key);
   KeepHeard(st, h, std::string_view(line).substr(0, std::min<size_t>(line.size(), h.separator)));
   // The sender's first text is what it passed on; later ones leave its own texts alone.
   const int row = st.lists.current_latest;
-  if (row > 0 && row < kListRows && RTrim(Mid(st.lists.latest[row], 18)) == "NEW") {
-    in.latest_update = true;
-    in.latest_text = Mid(line, h.separator + 1);
-    UpdateLatest(st, h.source_key);
-    in.latest_update = false;
-  }
-  in.third_party_sender = RTrim(h.source_key);
-  DecodeLine(st, inner);
-  in.third_party_sender.clear();
+  if (row > 0 && LatestTextNew(st)) UpdateLatest(st, h.source_key, MidView(line, h.separator + 1), out);
+  DecodeLine(st, inner, RTrim(h.source_key), out);
   return true;
 }
 
 // Steps after the header parse. Returns when the line is done; the status word tells why.
-void DecodeLine(Station& st, std::string& line) {
+// `via` names the station that passed the line on, or is empty.
+void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResult& out) {
   IntakeState& in = st.intake;
   Lists& lists = st.lists;
   const Settings& set = st.settings;
@@ -201,27 +199,31 @@ void DecodeLine(Station& st, std::string& line) {
       st.nav.cycle_complete = false;
       st.nav.position_taken = false;
     }
-    HandNmeaUp(in, 0, Fit(lists.plist[0], 10));
+    HandNmeaUp(in, out, 0, Fit(lists.plist[0], 10));
     return;
   }
   if (sentence && Mid(line, 4, 4) == "VTG," && lists.pending_fix_station != -1) {
     lists.status_word = "LN2:";
     lists.current = lists.pending_fix_station;
     const int row = lists.current;
-    if (row >= 0 && row < kListRows) HandNmeaUp(in, 0, Fit(lists.plist[row], 10));
+    if (row >= 0 && row < kListRows) HandNmeaUp(in, out, 0, Fit(lists.plist[row], 10));
     return;
   }
   if (StartsWith(line, "VELK DE")) RewriteVelkDe(line);
 
   const Header h = ParseHeader(st, line);
+  if (h.dgps_relay) {
+    in.dgps_payload = Mid(line, h.separator + 1);
+    out.dgps_payload = in.dgps_payload;
+  }
   if (!h.wanted) return;
   const std::string& key = h.source_key;
   const int sep = h.separator;
   FindPList(st, key);
 
   if (At(line, sep + 1) == 2 && set.arnav != 0) {
-    in.handoff = Handoff::Arnav;
-    in.arnav_separator = sep;
+    out.handoff = Handoff::Arnav;
+    out.arnav_separator = sep;
     return;
   }
   if (h.compressed) DecodeCompressed(st, line, sep, h.source_end + 2);
@@ -249,12 +251,12 @@ void DecodeLine(Station& st, std::string& line) {
   const char type = At(line, sep + 1);
   // Raw weather-station data: 15 characters make a line (14 is the short form of the same).
   if ((type == '*' && (plen == 14 || plen == 15)) || type == '#') {
-    RemoteWx(st, Mid(line, sep + 1), key, in.record);
+    if (RemoteWx(st, Mid(line, sep + 1), key, in.record)) out.commit = true;
     return;
   }
   in.path = h.path;
   if (StartsWith(line, "SATFAC")) in.last_satfac_s = Now(st);
-  if (type == '}' && ThirdParty(st, h, line)) return;
+  if (type == '}' && ThirdParty(st, h, line, via, out)) return;
 
   // Today's messages have the ":" at payload character 11: character 10 is the addressee's.
   const bool current_message = CurrentMessage(Mid(line, sep + 1, 11));
@@ -262,7 +264,6 @@ void DecodeLine(Station& st, std::string& line) {
   if (killed) line[sep + 10 - 1] = '-';
 
   FindLatest(st, key);
-  const std::string& via = in.third_party_sender;
   const std::string_view header = std::string_view(line).substr(0, std::min<size_t>(line.size(), sep));
   if (via.empty()) KeepHeard(st, h, header);
   else KeepHeard(st, h, ThirdPartyHeader(header, via));
@@ -278,7 +279,7 @@ void DecodeLine(Station& st, std::string& line) {
   const char tenth = At(line, sep + 10);
   if (tenth == ':' || current_message) {
     lists.status_word = "Msg:";
-    HandleMessageLine(st, line, sep);
+    if (HandleMessageLine(st, line, sep)) out.announce_newest = true;
     return;
   }
   if (!current_message && (tenth == '*' || killed)) {
@@ -289,49 +290,59 @@ void DecodeLine(Station& st, std::string& line) {
     const ObjectForm form = ParseObjectPayload(payload, object, today.object);
     if (form != ObjectForm::kNone) {
       lists.status_word = "VLK:";
-      in.latest_update = true;
       in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
       in.latest_text = in.payload;
       std::string record;
-      if (form == ObjectForm::kObject) ReceiveObject(st, object, key, record);
-      UpdateLatest(st, key);
+      const bool stored =
+          form == ObjectForm::kObject && ReceiveObject(st, object, key, record) == ObjectOutcome::kStored;
+      if (stored) out.commit = true;
+      // A stored position keeps the LATEST text of a station already heard.
+      if (!stored || LatestTextNew(st)) UpdateLatest(st, key, in.latest_text, out);
       return;
     }
   }
   // A sentence with its "$" is no bare body ("$GPGLL," has its comma at character 7 too).
   if (At(line, sep + 1) != '$' && (At(line, sep + 7) == ',' || At(line, sep + 7) == '.')) InsertBareGga(line, sep);
   if (At(line, sep + 1) == '$') {
-    HandNmeaUp(in, sep, key);
+    HandNmeaUp(in, out, sep, key);
     return;
   }
 
   lists.status_word = "VLK:";
-  in.latest_update = true;
   in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   in.latest_text = in.payload;
-  if (type != '_' || !PositionlessWx(st, Mid(line, sep + 1), key, in.record)) DecodeReport(st, line, sep, key);
-  if (today.emergency && lists.commit_now && lists.current > 0 && lists.current < kListRows) {
+  bool position_stored = false;
+  if (type == '_' && PositionlessWx(st, MidView(line, sep + 1), key, in.record)) {
+    out.commit = true;
+  } else if (DecodeReport(st, line, sep, key, in.cw_text)) {
+    out.commit = true;
+    position_stored = true;
+  }
+  // A stored position keeps the LATEST text of a station already heard.
+  const bool latest_due = !position_stored || LatestTextNew(st);
+  if (today.emergency && out.commit && lists.current > 0 && lists.current < kListRows) {
     // An emergency raises the station alarm when it is new; later ones follow its moves.
     if (lists.alarm != lists.current) lists.alarm_sounding = true;
     lists.alarm = lists.current;
   }
   if (set.dx_mode != 0) {
     const DxOutcome dx = DoDxLine(st, line, sep, in.path, in.record);
+    if (dx.placed) out.commit = true;
     if (dx.handled) {
       st.link.dx_line = true;
       return;
     }
     if (!dx.cw.empty()) in.cw_text = dx.cw;
-    in.redraw_all = in.redraw_all || dx.redraw_all;
+    out.redraw_all = out.redraw_all || dx.redraw_all;
   }
-  UpdateLatest(st, key);
+  if (latest_due) UpdateLatest(st, key, in.latest_text, out);
 }
 
 }  // namespace
 
 int MonitorRow(const Station& st) { return st.display.bottom_row; }
 
-Header ParseHeader(Station& st, const std::string& line) {
+Header ParseHeader(Station& st, std::string_view line) {
   Lists& lists = st.lists;
   const Settings& set = st.settings;
   Header h;
@@ -370,7 +381,7 @@ Header ParseHeader(Station& st, const std::string& line) {
 
   if (StartsWith(h.path, "DGPS")) {
     StatusNotice(st, " DGPS ACTIVE ON FREQ", 11);
-    if (set.dgps != 0) st.intake.dgps_payload = Mid(line, sep + 1);
+    h.dgps_relay = set.dgps != 0;
     if (At(line, sep + 20) == '.') h.wanted = true;
   }
   static constexpr const char* kWanted[] = {"VE", "BE", "MA", "ID", "CQ", "DF", "SK",
@@ -444,20 +455,13 @@ bool InsertBareGga(std::string& line, int sep) {
   return true;
 }
 
-bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::string& follow_up) {
+IntakeResult DoRcvPkt(Station& st, std::string_view raw) {
   IntakeState& in = st.intake;
   Lists& lists = st.lists;
+  IntakeResult out;
   st.trace = "In DoRcvPkt";
   lists.status_word = "Hrd:";
-  lists.commit_now = false;
-  in.latest_update = false;
-  in.handoff = Handoff::None;
-  in.dgps_payload.clear();
   in.cw_text.clear();
-  in.announce_newest = false;
-  in.redraw_all = false;
-  in.third_party_sender.clear();
-  follow_up.clear();
 
   std::string& line = in.line;
   line.assign(raw.substr(0, std::min(raw.size(), static_cast<size_t>(kMaxLineLength))));
@@ -469,16 +473,21 @@ bool DoRcvPkt(Station& st, std::string_view raw, std::string& record, std::strin
   if (StartsWith(line, "*** CONN")) {
     TerminalMode(st, "T", st.link.line);
     st.trace = "Finished RcvPkt";
-    return false;
+    out.line = line;
+    out.row = lists.current;
+    return out;
   }
   // A line cut to the longest the intake takes is long however its field reads.
   if (raw.size() > static_cast<size_t>(kMaxLineLength)) lists.status_word = "Long";
-  else DecodeLine(st, line);
+  else DecodeLine(st, line, {}, out);
   if (shown) ShowOnMonitorRow(st, 2, lists.status_word);
   st.trace = "Finished RcvPkt";
-  const bool due = lists.commit_now && lists.current != -1;
-  if (due) record = in.record;
-  return due;
+  out.line = line;
+  out.row = lists.current;
+  out.commit = out.commit && out.row != -1;
+  if (out.commit) out.record = in.record;
+  out.cw_text = in.cw_text;
+  return out;
 }
 
 void ShowOnMonitorRow(Station& st, int col, std::string_view text) {

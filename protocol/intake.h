@@ -12,15 +12,13 @@ namespace velk {
 
 struct Station;
 
-// Decodes one monitor line (the drain has stored it in the raw-line ring and counted it).
-// Leaves the status word, the current station index (or -1) and the commit flag; a decoded
-// position is copied into `record` (80 columns, P-List layout) and a follow-up line may be left.
-// Returns true when `record` waits to be committed with CommitPosition for the current station.
-// Any bytes are accepted; a bad line ends with its status word.
-bool DoRcvPkt(Station& st, std::string_view line, std::string& record, std::string& follow_up);
+// Decodes one monitor line (the drain has stored it in the raw-line ring and counted it) and
+// returns what it leaves: the record and row to commit, a hand-off, the read-outs. Leaves the
+// status word. Any bytes are accepted; a bad line ends with its status word.
+IntakeResult DoRcvPkt(Station& st, std::string_view line);
 
 // Header parse of `line` (status words "To?", "No>:", "My:", "Hdr?", "Ok>").
-Header ParseHeader(Station& st, const std::string& line);
+Header ParseHeader(Station& st, std::string_view line);
 // Rewrites a "VELK DE" fixed-column line into a monitor line; false leaves it unchanged.
 bool RewriteVelkDe(std::string& line);
 // When the payload holds a bare comma-separated GGA body, inserts "$GPGGA," after the

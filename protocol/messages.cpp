@@ -128,9 +128,11 @@ namespace {
 
 // The answer to a message for the own station: stored (or refused) and acknowledged.
 // current: the message came in today's form, so its answer goes out in it whatever the setting.
-void MessageForUs(Station& st, const std::string& line, const std::string& sender,
+// True when the message was listed as the newest ALL row.
+bool MessageForUs(Station& st, const std::string& line, const std::string& sender,
                   const std::string& payload, bool current) {
   Lists& l = st.lists;
+  bool listed = false;
 
   const std::string from = Fit(sender, kCallWidth);
   const std::string incoming = from + Left(Mid(payload, 10), kIncomingText);
@@ -164,18 +166,19 @@ void MessageForUs(Station& st, const std::string& line, const std::string& sende
       // The ALL row shows the text without its line number.
       const std::string text = Mid(WithoutMessageId(incoming), 10);
       AppendAll(st, Fit(from + " " + text, kLatestWidth));
-      st.intake.announce_newest = true;
+      listed = true;
     }
     answer = ":ack" + number;
   } else {
     answer = ":rej" + number;
   }
   SoundEvent(st, ToneEvent::NewMessage);
-  if (Slave(st)) return;
+  if (Slave(st)) return listed;
   const std::string reply = (current || CurrentForms(st) ? ":" : "") + from + answer;
   // A message from the network is answered there.
   if (!st.intake.from_network) SendTnc(st, reply + "\r");
   else if (static_cast<int>(st.net.outbox.size()) < kNetOutboxMax) st.net.outbox.push_back(reply);
+  return listed;
 }
 
 // An acknowledgement of line number (or id) n from sender: the first unacknowledged line to the
@@ -210,11 +213,11 @@ std::string MessageAddressee(const std::string& payload) {
   return Upper(Left(payload, kCallWidth));
 }
 
-void HandleMessageLine(Station& st, const std::string& line, int separator) {
-  HandleMessage(st, line, separator, SenderOf(line));
+bool HandleMessageLine(Station& st, const std::string& line, int separator) {
+  return HandleMessage(st, line, separator, SenderOf(line));
 }
 
-void HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender) {
+bool HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender) {
   Lists& l = st.lists;
   ClampCounts(l);
   l.status_word = "Msg:";
@@ -232,7 +235,7 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
       StoreMail(st, call, addressee, payload);
     }
     if (st.screen == Screen::View) FrameViewRow(st, 5, false);
-    return;
+    return false;
   }
 
   const std::string word = Upper(Mid(payload, 11, 3));
@@ -241,8 +244,9 @@ void HandleMessage(Station& st, const std::string& line, int separator, const st
   } else if (word == "REJ") {
     SoundEvent(st, ToneEvent::Reject);
   } else {
-    MessageForUs(st, line, call, payload, current);
+    return MessageForUs(st, line, call, payload, current);
   }
+  return false;
 }
 
 std::string BulletinKey(const std::string& sender, const std::string& name) {

@@ -20,9 +20,10 @@ std::string MessageAddressee(const std::string& payload);
 // Handles a received message, bulletin or acknowledgement (payload character 10 is ":").
 // line is the monitor line, separator the position of the ":" before the payload and sender
 // the source callsign. Stores what it must and answers a message to the own station at once.
-void HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender);
+// True when a message to the own station was listed as the newest ALL row (to be read out).
+bool HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender);
 // The same, with the sender taken from the line's header (the intake's hook).
-void HandleMessageLine(Station& st, const std::string& line, int separator);
+bool HandleMessageLine(Station& st, const std::string& line, int separator);
 
 // Stores a bulletin from sender (callsign) under the bulletin name. payload is the message
 // payload; its text runs from character 10 up to the first "{". Keeps the list sorted; a row

@@ -65,7 +65,7 @@ enum class ObjectOutcome {
 // Stores a received object under its name as a time-stamped position report (data type "*"
 // or "-") with the sender's tag in columns 76-80: finds or adds its P-List row (never row 0;
 // a killed object keeps its position, marked "-", known or not), fills `record` and the
-// intake's decoded record, sets the commit flag and the status word "Pos:", and keeps the
+// intake's decoded record, sets the status word "Pos:", and keeps the
 // sender's LATEST text as a position report does. The entry for every object form; the
 // current LATEST index is the sender's. Changes no row on kRefused.
 ObjectOutcome ReceiveObject(Station& st, const ParsedObject& object, std::string_view sender_key,

@@ -69,7 +69,6 @@ void StorePosition(Station& st, const std::string& time_text, const std::string&
   Lists& lists = st.lists;
   IntakeState& in = st.intake;
   lists.status_word = "Pos:";
-  lists.commit_now = true;
   const std::string name = Left(in.record, 10);
   // The intake has usually just found this name: its row is then the current index already.
   const int cur = lists.current;
@@ -86,7 +85,6 @@ void StorePosition(Station& st, const std::string& time_text, const std::string&
     in.latest_text += comment;
     return;
   }
-  in.latest_update = false;
   if (text.ends_with(RTrimmed(comment))) WriteAt(lists.latest[row], 11, st.stamps.ddhhmm);
 }
 
@@ -293,7 +291,7 @@ bool AngleInRange(std::string_view line, int col, int degree_digits, int max_deg
 
 // The position tests of a report whose data-type character stands at base + 1; a latitude
 // over 90 degrees, a longitude over 180 or minutes of 60 and more are no position.
-bool PositionAt(const std::string& line, int base) {
+bool PositionAt(std::string_view line, int base) {
   const char at8 = At(line, base + 8), at17 = At(line, base + 17);
   const char at26 = static_cast<char>(std::toupper(static_cast<unsigned char>(At(line, base + 26))));
   // The table character may also be an overlay (a digit or a capital letter).
@@ -307,7 +305,8 @@ bool TimedType(const std::string& type) {
 
 // Decode report; the bare form is looked for only when allow_bare is set. A time-stamped
 // report is never taken for a bare one: a "!" in its comment is text.
-bool Decode(Station& st, std::string& line, int sep, const std::string& source_key, bool allow_bare) {
+bool Decode(Station& st, std::string_view line, int sep, const std::string& source_key, bool allow_bare,
+            std::string& cw_text) {
   IntakeState& in = st.intake;
   const bool timed = TimedType(Mid(line, sep + 1, 1)) && PositionAt(line, sep);
   // An object or item of today's forms that did not read is no bare position either, nor a
@@ -349,7 +348,7 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
     if (!six && !four) return false;
     const GridSquare g = parseGdSq(st, line, sep, Left(source_key, 4));
     if (g.position.empty()) return false;
-    if (!g.cw.empty()) in.cw_text = g.cw;
+    if (!g.cw.empty()) cw_text = g.cw;
     // The square, padded to seven columns, and the "/" of the position text form the time field.
     const int square = six ? 8 : 6;
     in.record = source_key;
@@ -366,12 +365,14 @@ bool Decode(Station& st, std::string& line, int sep, const std::string& source_k
 
 }  // namespace
 
-bool DecodeReport(Station& st, std::string& line, int sep, const std::string& source_key) {
-  return Decode(st, line, sep, source_key, true);
+bool DecodeReport(Station& st, std::string_view line, int sep, const std::string& source_key,
+                  std::string& cw_text) {
+  return Decode(st, line, sep, source_key, true, cw_text);
 }
 
-bool DecodeTimedReport(Station& st, std::string& line, int sep, const std::string& source_key) {
-  return Decode(st, line, sep, source_key, false);
+bool DecodeTimedReport(Station& st, std::string_view line, int sep, const std::string& source_key) {
+  std::string no_cw;  // a time-stamped report is no grid report
+  return Decode(st, line, sep, source_key, false, no_cw);
 }
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velk {
 
@@ -58,9 +59,14 @@ std::string SsidSymbolOfCall(const Station& st, const std::string& call);
 void DecodeCompressed(Station& st, std::string& line, int separator, int dest_start);
 
 // Decodes the payload of `line` as a position or grid-square report. On success fills
-// st.intake.record, sets the commit flag and the status word "Pos:" and returns true.
-bool DecodeReport(Station& st, std::string& line, int separator, const std::string& source_key);
+// st.intake.record, finds or adds the station's P-List row (the current station index), sets
+// the status word "Pos:" and returns true: the record waits to be committed. A station whose
+// LATEST text is still "NEW" gets the report's time and comment as the intake's LATEST text;
+// another keeps its LATEST text, with the time noted. A grid report may leave its square in
+// `cw_text` for the CW sender.
+bool DecodeReport(Station& st, std::string_view line, int separator, const std::string& source_key,
+                  std::string& cw_text);
 // The same for the time-stamped form only: a "!" in the text never starts a bare position.
-bool DecodeTimedReport(Station& st, std::string& line, int separator, const std::string& source_key);
+bool DecodeTimedReport(Station& st, std::string_view line, int separator, const std::string& source_key);
 
 }  // namespace velk

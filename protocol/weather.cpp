@@ -417,7 +417,6 @@ bool RemoteWx(Station& st, const std::string& payload, const std::string& source
   const int row = FindPList(st, Fit(source_key, 10));
   if (row <= 0 || row >= kListRows || At(l.plist[row], 44) != '_') return false;
   record = Fit(l.plist[row], kPListWidth);
-  l.commit_now = true;
   WriteField(record, kPListWidth, 11, st.stamps.receive_stamp + Fit(st.stamps.time_field, 8));
   WriteField(record, kPListWidth, 44, text);
   WriteField(record, kPListWidth, kRemoteTagColumn, "remote) ");
@@ -435,7 +434,6 @@ bool PositionlessWx(Station& st, std::string_view payload, const std::string& so
   record = Fit(l.plist[row], kPListWidth);
   WriteField(record, kPListWidth, 11, st.stamps.receive_stamp + Fit(st.stamps.time_field, 8));
   WriteField(record, kPListWidth, 44, text);
-  l.commit_now = true;
   if (CheckWxAlarm(st, record) == kAlarmColour) l.alarm = row;
   return true;
 }

@@ -60,18 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string input(reinterpret_cast<const char*>(data), size);
   size_t start = 0;
-  std::string record, follow_up;
   while (start <= input.size()) {
     size_t end = input.find('\n', start);
     if (end == std::string::npos) end = input.size();
-    const bool due = DoRcvPkt(st, std::string_view(input).substr(start, end - start), record, follow_up);
+    const IntakeResult r = DoRcvPkt(st, std::string_view(input).substr(start, end - start));
     Check(!st.lists.status_word.empty());
-    Check(!due || (st.lists.current >= 0 && st.lists.current <= kListMaxEntries));
-    Check(!due || record.size() == static_cast<size_t>(kPListWidth));
-    if (due) {
-      st.commit_record = record;
-      CommitPosition(st);
-    }
+    Check(!r.commit || (r.row >= 0 && r.row <= kListMaxEntries));
+    Check(!r.commit || r.record.size() == static_cast<size_t>(kPListWidth));
+    if (r.commit) CommitPosition(st, r.record, r.row);
     Check(st.lists.plist_count >= 0 && st.lists.plist_count <= kListMaxEntries);
     Check(st.lists.latest_count >= 0 && st.lists.latest_count <= kListMaxEntries);
     for (int i = 1; i <= st.lists.latest_count; ++i) {

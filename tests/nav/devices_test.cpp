@@ -26,7 +26,8 @@ TEST(Arnav, ABurstOverSeveralLinesBecomesOneReportAndAWaypoint) {
   EXPECT_TRUE(f.platform.ports[0].incoming.empty());
   // The report is an ordinary timestamped position.
   f.st.intake.record.clear();
-  EXPECT_TRUE(DecodeReport(f.st, line, 13, Fit("N3ABC-5", 10)));
+  std::string cw;
+  EXPECT_TRUE(DecodeReport(f.st, line, 13, Fit("N3ABC-5", 10), cw));
   EXPECT_EQ(Mid(f.st.intake.record, 26, 26), "3858.20N/07629.00WY123/045");
 }
 

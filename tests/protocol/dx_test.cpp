@@ -113,7 +113,6 @@ TEST(DxSpot, GridSquareInTheCommentPlacesAtThatSquare) {
   std::string record;
   const DxOutcome out = f.Line(DxFixture::Spot("14025.0", "K1ABC", "FN42 loud"), record);
   ASSERT_TRUE(out.placed);
-  EXPECT_TRUE(f.st.lists.commit_now);
   EXPECT_EQ(Left(record, 10), "K1ABC     ");
   EXPECT_EQ(Mid(record, 11, 7), "151200 ");
   EXPECT_EQ(Mid(record, 18, 8), "[FN42] /");
@@ -198,9 +197,7 @@ TEST(DxSpot, SameLineTwiceIsHandledOnce) {
   std::string record;
   const std::string spot = DxFixture::Spot("14025.0", "JA1ABC", "cq");
   EXPECT_TRUE(f.Line(spot, record).placed);
-  f.st.lists.commit_now = false;
   EXPECT_FALSE(f.Line(spot, record).placed);
-  EXPECT_FALSE(f.st.lists.commit_now);
   EXPECT_EQ(f.st.lists.all_count, 1);
 }
 

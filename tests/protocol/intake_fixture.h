@@ -42,13 +42,14 @@ struct IntakeFixture {
     PlaceOwnStation(st);
   }
 
-  // Feeds one monitor line through the intake and the commit, as the drain does.
+  // Feeds one monitor line through the intake and the commit, as the drain does; `last` keeps
+  // what the line left.
   bool Feed(const std::string& line) {
-    std::string record, follow_up;
-    const bool due = DoRcvPkt(st, line, record, follow_up);
-    if (due) CommitPosition(st, record, st.lists.current);
-    return due;
+    last = DoRcvPkt(st, line);
+    if (last.commit) CommitPosition(st, last.record, last.row);
+    return last.commit;
   }
+  IntakeResult last;
 
   // The row of a callsign in the P-List / LATEST list, or -1.
   int PRow(const std::string& call) const {

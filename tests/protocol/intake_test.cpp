@@ -23,9 +23,9 @@ class StatusWords : public ::testing::TestWithParam<LineCase> {};
 TEST_P(StatusWords, EachLineEndsWithItsWord) {
   IntakeFixture f;
   const LineCase& c = GetParam();
-  std::string record, follow_up;
-  EXPECT_EQ(DoRcvPkt(f.st, c.line, record, follow_up), c.commit) << c.line;
-  EXPECT_EQ(record.size(), c.commit ? 80u : 0u);
+  const IntakeResult r = DoRcvPkt(f.st, c.line);
+  EXPECT_EQ(r.commit, c.commit) << c.line;
+  EXPECT_EQ(r.record.size(), c.commit ? 80u : 0u);
   EXPECT_EQ(f.st.lists.status_word, c.status) << c.line;
   EXPECT_EQ(f.LatestText("N0CALL"), c.latest) << c.line;
   EXPECT_EQ(f.st.trace, "Finished RcvPkt");
@@ -233,13 +233,13 @@ TEST(Intake, MessagesAreHandledAndNmeaSentencesHandedUp) {
   IntakeFixture f;
   f.Feed("N0CALL>VELK:N3OWN    :hello{1");
   EXPECT_EQ(f.st.lists.status_word, "Msg:");
-  EXPECT_EQ(f.st.intake.handoff, Handoff::None);
+  EXPECT_EQ(f.last.handoff, Handoff::None);
   // A bare comma-separated GGA body becomes an NMEA sentence of the source, left for the GPS
   // intake with the position before it.
   f.Feed("N0CALL>VELK:123456,3859.11,N,07629.15,W,1,05");
-  EXPECT_EQ(f.st.intake.handoff, Handoff::Nmea);
-  EXPECT_EQ(RTrim(f.st.intake.nmea_call), "N0CALL");
-  EXPECT_EQ(Mid(f.st.intake.line, f.st.intake.nmea_offset + 1), "$GPGGA,123456,3859.11,N,07629.15,W,1,05");
+  EXPECT_EQ(f.last.handoff, Handoff::Nmea);
+  EXPECT_EQ(RTrim(f.last.nmea_call), "N0CALL");
+  EXPECT_EQ(Mid(f.last.line, f.last.nmea_offset + 1), "$GPGGA,123456,3859.11,N,07629.15,W,1,05");
 }
 
 TEST(Intake, VtgForAPendingFixGoesToThatStation) {

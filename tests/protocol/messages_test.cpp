@@ -50,8 +50,7 @@ struct MessageFixture : ::testing::Test {
   }
 
   void Feed(const std::string& line) {
-    std::string record, follow_up;
-    DoRcvPkt(st, line, record, follow_up);
+    DoRcvPkt(st, line);
   }
   std::string Sent() {
     std::string s = pf.ports[kTncPort].written;
