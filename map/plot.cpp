@@ -2,6 +2,8 @@
 #include "map/plot.h"
 #include "protocol/weather.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/notices.h"
@@ -20,13 +22,28 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// Mid(s, start, count) for count > 0, as a view into s.
+std::string_view Part(std::string_view s, int start, int count) {
+  if (start < 1) start = 1;
+  if (static_cast<size_t>(start) > s.size() || count <= 0) return {};
+  return s.substr(start - 1, count);
+}
+
+// Whether Upper(s) == upper.
+bool SameUpper(std::string_view s, std::string_view upper) {
+  if (s.size() != upper.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(upper[i])) return false;
+  return true;
+}
+
 // The pixel point must be near enough to the raster for a line from it to be worth drawing.
 bool NearRaster(double x, double y) { return x > -2000 && x < 2640 && y > -2000 && y < 2350; }
 
 // A three-character number field; one containing "%" counts as 0.
 double FieldNumber(const std::string& rec, int col) {
-  const std::string f = Mid(rec, col, 3);
-  return Instr(f, "%") > 0 ? 0 : Val(f);
+  const std::string_view f = Part(rec, col, 3);
+  return f.find('%') != std::string_view::npos ? 0 : Val(f);
 }
 
 // The weather alarm test of the weather reports: a station in alarm is drawn in its colour.
@@ -37,7 +54,7 @@ bool WeatherAlarm(const Station& st, const std::string& rec) { return CheckWxAla
 bool LabelClashes(const PlotState& ps, const std::string& call, int row, int col, int length) {
   for (int i = 0; i < ps.label_count; ++i) {
     const PlacedLabel& p = ps.labels[i];
-    if (p.call != call && p.row == row && col - 1 < p.col + p.length && p.col - 1 < col + length)
+    if (p.row == row && col - 1 < p.col + p.length && p.col - 1 < col + length && p.call != call)
       return true;
   }
   return false;
@@ -48,7 +65,7 @@ bool LabelClashes(const PlotState& ps, const std::string& call, int row, int col
 void RememberLabel(PlotState& ps, const std::string& call, int row, int col, int length,
                    bool station = true) {
   int i = 0;
-  while (i < ps.label_count && !(ps.labels[i].call == call && ps.labels[i].station == station)) ++i;
+  while (i < ps.label_count && !(ps.labels[i].station == station && ps.labels[i].call == call)) ++i;
   if (i == ps.label_count) {
     if (ps.label_count == static_cast<int>(ps.labels.size())) return;
     ++ps.label_count;
@@ -124,13 +141,15 @@ void KeepLabelsOff(Station& st, int row, int col, int length) {
   if (ps.label_count < static_cast<int>(ps.labels.size())) ps.labels[ps.label_count++] = {"", false, row, col, length};
 }
 
-double AgeHours(const Station& st, const std::string& field) {
-  const std::string f = Fit(field, 8);
+double AgeHours(const Station& st, std::string_view field) {
+  char fitted[8];
+  std::fill(std::copy_n(field.begin(), std::min<size_t>(field.size(), 8), fitted), fitted + 8, ' ');
+  const std::string_view f(fitted, 8);
   const char first = f[0], last = f[7];
-  auto hours = [](const std::string& d) {
-    return Val(Mid(d, 1, 2)) * 24 + Val(Mid(d, 3, 2)) + Val(Mid(d, 5, 2)) / 60;
+  auto hours = [](std::string_view d) {
+    return Val(Part(d, 1, 2)) * 24 + Val(Part(d, 3, 2)) + Val(Part(d, 5, 2)) / 60;
   };
-  double then = hours(Mid(f, 2, 6));
+  double then = hours(f.substr(1, 6));
   const double now = hours(st.stamps.ddhhmm);
   const double zone = st.settings.time_zone;
   if (st.settings.pc_clock_utc != 0) {
@@ -159,10 +178,10 @@ int UnitColour(const Station& st, const std::string& rec, int mode, char& symbol
   int c = 12;
   if (mode == 2) {
     c = 1;
-  } else if (Mid(rec, 53, 3) == "raw") {
+  } else if (Part(rec, 53, 3) == "raw") {
     c = 7;
   } else {
-    switch (Mid(rec, 18, 1)[0]) {
+    switch (rec.size() >= 18 ? rec[17] : '\0') {
       case '@': case '!': case 'z': c = 15; break;
       case '*': c = 13; break;
       case '[': case '/': c = 7; break;
@@ -177,8 +196,8 @@ int UnitColour(const Station& st, const std::string& rec, int mode, char& symbol
     c = 9;
     if (WeatherAlarm(st, rec)) c = 12;
   }
-  if (Upper(Mid(rec, 45, 4)) == "WIDE" || Upper(Mid(rec, 53, 4)) == "WIDE") c = 10;
-  if (st.settings.fade != 0 && AgeHours(st, Mid(rec, 10, 8)) > 2) c = 8;
+  if (SameUpper(Part(rec, 45, 4), "WIDE") || SameUpper(Part(rec, 53, 4), "WIDE")) c = 10;
+  if (st.settings.fade != 0 && AgeHours(st, Part(rec, 10, 8)) > 2) c = 8;
   return c;
 }
 
@@ -192,7 +211,8 @@ unsigned DfPattern(double h) {
 double DrwUnit(Station& st, double vector_flag, const std::string& record, double marked,
                const std::string& filter, int colour_index, int mode) {
   st.trace = "In DrwUnit";
-  const std::string rec = Fit(record, kPListWidth);
+  std::string fitted;
+  const std::string& rec = record.size() == kPListWidth ? record : (fitted = Fit(record, kPListWidth));
   MapView& v = st.map;
   PlotState& ps = v.plot;
   Framebuffer& fb = MapScreen(st);
@@ -242,7 +262,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
   } else if (st.settings.dead_reckoning != 0 && speed != 0 && course != 0 && symbol != '_' &&
              symbol != ' ') {
     // A report without a time ("!******/") is as old as its receipt (local time, 11-16).
-    const std::string field = Mid(rec, 19, 6) == "******" ? " " + Mid(rec, 11, 6) + "/" : Mid(rec, 18, 8);
+    const std::string field = Part(rec, 19, 6) == "******" ? " " + Mid(rec, 11, 6) + "/" : Mid(rec, 18, 8);
     double d = speed * AgeHours(st, field);
     if (d > 4 * v.range) d = 4 * v.range;
     const double t = (90 - course) / 57.3;
@@ -327,7 +347,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
         ((symbol == 'i' || symbol == 'c') && v.range < 512) || symbol == ' ') {
       show = false;
     }
-    if (st.pending_command == "J" && AgeHours(st, Mid(rec, 10, 8)) > 2) show = false;
+    if (st.pending_command == "J" && AgeHours(st, Part(rec, 10, 8)) > 2) show = false;
     if (st.pending_command == "*" && marked == 0) show = false;
     const std::string call = Left(rec, 9);
     if (mode == 2) {
@@ -352,7 +372,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
 void DrawRow(Station& st, int row, int mode) {
   if (row < 0 || row >= kListRows) return;
   DrwUnit(st, 0, st.lists.plist[row], st.lists.mark[row], st.map.plot.filter, 0, mode);
-  if (mode != 2 && Mid(st.lists.plist[row], 44, 1) == "\\") DrawFixMark(st);
+  if (mode != 2 && Part(st.lists.plist[row], 44, 1) == "\\") DrawFixMark(st);
 }
 
 void StationPass(Station& st) {
@@ -408,7 +428,7 @@ std::vector<std::string> FilteredPListLines(const Station& st) {
   const int last = std::min(st.lists.plist_count, kListRows - 1);
   for (int i = 0; i <= last; ++i) {
     const std::string rec = Fit(st.lists.plist[i], kPListWidth);
-    const bool latest = st.map.plot.filter == "DoL" && AgeHours(st, Mid(rec, 10, 8)) <= 2;
+    const bool latest = st.map.plot.filter == "DoL" && AgeHours(st, Part(rec, 10, 8)) <= 2;
     if (!latest && !PassesFilter(rec[43], st.map.plot.filter)) continue;
     char flag = ' ';
     if (st.lists.mark[i] != 0) flag = '#';

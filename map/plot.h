@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velk {
@@ -10,7 +11,7 @@ struct Station;
 
 // Age in hours (0..48) of an 8-character time field: a type character, DDHHMM, a zone
 // character ("z" UTC, "/" local), against the current DDHHMM of the station.
-double AgeHours(const Station& st, const std::string& field);
+double AgeHours(const Station& st, std::string_view field);
 
 // Whether a symbol passes a filter: "DoW" weather symbols, "DoM" mobile symbols, a single
 // character that symbol; "DoL" and "" accept nothing here.

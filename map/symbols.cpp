@@ -164,7 +164,6 @@ void Wheels(Painter& p, int x, int y, int c, int dx) {
 
 void Catalogue(Painter& p, char code, double a, int x, int y, int c) {
   const double range = p.st.map.range;
-  const std::string rot = RotationPrefix(a);
   auto fill = [&] { p.Fill(x, y - 1, c); };
   switch (code) {
     case '-': p.Draw("br3d4l8u5g2e6f6h2u9d2ng1f1"); fill(); break;
@@ -177,12 +176,12 @@ void Catalogue(Painter& p, char code, double a, int x, int y, int c) {
     case ')': p.Arc_(x, y, 4, c, 0, 3.2); break;
     case 'u': p.Arc_(x, y, 4, c, 3.2, 0); break;
     case '\'':
-      p.Draw(rot + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
+      p.Draw(RotationPrefix(a) + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
       fill();
       p.Draw("TA0");
       break;
     case '^':
-      p.Draw(rot + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
+      p.Draw(RotationPrefix(a) + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
       fill();
       p.Draw("TA0");
       break;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <poll.h>
@@ -59,14 +60,15 @@ bool WriteWhole(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-bool DecodeScriptText(const std::string& text, std::string& out) {
+bool DecodeScriptText(std::string_view text, std::string& out) {
   out.clear();
+  out.reserve(text.size() + 2);
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+    // The plain run up to the next escape is taken whole.
+    const size_t escape = std::min(text.find('\\', i), text.size());
+    out.append(text.substr(i, escape - i));
+    i = escape;
+    if (i == text.size()) break;
     if (i + 1 < text.size() && text[i + 1] == '\\') {
       out += '\\';
       ++i;
@@ -83,22 +85,24 @@ bool DecodeScriptText(const std::string& text, std::string& out) {
 
 bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCommand>& out,
                      std::string& error) {
-  std::string raw = input;
-  auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(line_no) + ": " + why;
+  std::string_view raw = input;
+  auto fail = [&](std::string_view why) {
+    error = "line " + std::to_string(line_no) + ": " + std::string(why);
     return false;
   };
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
   size_t first = raw.find_first_not_of(" \t");
-  if (first == std::string::npos || raw[first] == '#') return true;
-  std::string line = raw.substr(first);
+  if (first == std::string_view::npos || raw[first] == '#') return true;
+  const std::string_view line = raw.substr(first);
   size_t blank = line.find(' ');
-  std::string word = line.substr(0, blank);
+  const std::string_view word = line.substr(0, blank);
   // Everything after the first blank; for output files and waits, trimmed.
-  std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
-  std::string trimmed = rest;
-  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+  const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  std::string_view trimmed_view = rest;
+  while (!trimmed_view.empty() && (trimmed_view.back() == ' ' || trimmed_view.back() == '\t'))
+    trimmed_view.remove_suffix(1);
+  while (!trimmed_view.empty() && trimmed_view.front() == ' ') trimmed_view.remove_prefix(1);
+  const std::string trimmed(trimmed_view);
   ScriptCommand c{ScriptCommand::Quit, "", 0, line_no};
   if (word == "key") {
     std::string key = KeyFromName(trimmed);
@@ -108,15 +112,16 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
     out.push_back(c);
   } else if (word == "type" || word == "line") {
     std::string decoded;
-    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + std::string(rest) + "\"");
     for (char ch : decoded) out.push_back({ScriptCommand::Key, std::string(1, ch), 0, line_no});
     if (word == "line") out.push_back({ScriptCommand::Key, "\r", 0, line_no});
   } else if (word == "tnc" || word == "tncraw" || word == "port2") {
     std::string decoded;
-    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + rest + "\"");
+    if (!DecodeScriptText(rest, decoded)) return fail("bad escape in \"" + std::string(rest) + "\"");
     c.kind = word == "port2" ? ScriptCommand::Port2 : ScriptCommand::Tnc;
-    c.arg = word == "tnc" ? decoded + "\r\n" : decoded;
-    out.push_back(c);
+    if (word == "tnc") decoded += "\r\n";
+    c.arg = std::move(decoded);
+    out.push_back(std::move(c));
   } else if (word == "wait") {
     char* end = nullptr;
     double s = std::strtod(trimmed.c_str(), &end);
@@ -128,7 +133,7 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
     out.push_back(c);
   } else if (word == "screen" || word == "text" || word == "lists" || word == "tncout" ||
              word == "tones") {
-    if (trimmed.empty()) return fail(word + " needs a file name");
+    if (trimmed.empty()) return fail(std::string(word) + " needs a file name");
     c.kind = word == "screen"   ? ScriptCommand::Screen
              : word == "text"   ? ScriptCommand::Text
              : word == "lists"  ? ScriptCommand::Lists
@@ -150,7 +155,7 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
   } else if (word == "quit") {
     out.push_back(c);
   } else {
-    return fail("unknown command \"" + word + "\"");
+    return fail("unknown command \"" + std::string(word) + "\"");
   }
   return true;
 }
@@ -193,8 +198,9 @@ bool ScriptReader::Next(std::deque<ScriptCommand>& out, std::string& error) {
   while (commands.empty() && std::getline(in_, raw)) {
     if (!ParseScriptLine(raw, ++line_no_, commands, error)) return false;
   }
-  out.insert(out.end(), commands.begin(), commands.end());
-  return !commands.empty();
+  const bool any = !commands.empty();
+  out.insert(out.end(), std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+  return any;
 }
 
 bool ParseStartTime(const std::string& text, long& days, double& seconds) {

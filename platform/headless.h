@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -50,7 +51,7 @@ class ScriptReader {
   int tones_dumps_ = 0;
 };
 // Decodes "\xNN" and "\\" in script text.
-bool DecodeScriptText(const std::string& text, std::string& out);
+bool DecodeScriptText(std::string_view text, std::string& out);
 
 // The longest single wait of a script: 30 days of virtual time (about half a minute to run).
 constexpr double kMaxScriptWait_s = 30 * 86400.0;
