@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/station.h"
 #include "core/text.h"
@@ -280,7 +281,9 @@ void LeaveBordersMode(Station& st) {
 
 void DrawTrackMemoryFill(Station& st) {
   const int r = st.display.bottom_row, h = st.display.char_height;
-  Text(st, r, 54, Fit("Track Memory is" + NumText(st.lists.track_count / 2) + "% full.", 27));
+  // The percentage as NumText writes a whole number: a blank for its sign.
+  const int percent = st.lists.track_count / 2;
+  Text(st, r, 54, Fit("Track Memory is" + std::string(percent < 0 ? "-" : " ") + IntText(std::abs(percent)) + "% full.", 27));
   Box(st.platform->Screen(), 416, h * (r - 1), 639, h * r - 1, 4);
 }
 

@@ -146,9 +146,12 @@ double AgeHours(const Station& st, std::string_view field) {
   std::fill(std::copy_n(field.begin(), std::min<size_t>(field.size(), 8), fitted), fitted + 8, ' ');
   const std::string_view f(fitted, 8);
   const char first = f[0], last = f[7];
-  auto hours = [](std::string_view d) {
-    return Val(Part(d, 1, 2)) * 24 + Val(Part(d, 3, 2)) + Val(Part(d, 5, 2)) / 60;
+  // Val of a two-character field, read at once when both are digits (as they mostly are).
+  auto two = [](std::string_view d, int col) {
+    const std::string_view f = Part(d, col, 2);
+    return f.size() == 2 && IsDigit(f[0]) && IsDigit(f[1]) ? (f[0] - '0') * 10 + (f[1] - '0') : Val(f);
   };
+  auto hours = [&two](std::string_view d) { return two(d, 1) * 24 + two(d, 3) + two(d, 5) / 60; };
   double then = hours(f.substr(1, 6));
   const double now = hours(st.stamps.ddhhmm);
   const double zone = st.settings.time_zone;

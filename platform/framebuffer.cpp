@@ -110,6 +110,11 @@ inline void Plot(Framebuffer& fb, int64_t x, int64_t y, uint8_t ink) {
 
 // Keeps the buffers consistent with the geometry fields, which callers may have set directly.
 void Fit(Framebuffer& fb) {
+  if (fb.width >= 1 && fb.height >= 1 && fb.rows >= 1 && fb.rows <= kMaxTextRows && fb.cell_height >= 1 &&
+      fb.clean_cell_height == fb.cell_height &&
+      fb.pixels.size() == static_cast<size_t>(fb.width) * fb.height && fb.text_chars.size() == kCells &&
+      fb.cell_colours.size() == kCells && fb.cell_clean.size() == kCells && fb.cell_pending.size() == kCells)
+    return;  // consistent already
   fb.width = std::max(fb.width, 1);
   fb.height = std::max(fb.height, 1);
   const size_t size = static_cast<size_t>(fb.width) * fb.height;
@@ -173,23 +178,28 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
   const int64_t m0 = x_major ? x1 : y1, n0 = x_major ? y1 : x1;
   const int64_t msize = x_major ? fb.width : fb.height, nsize = x_major ? fb.height : fb.width;
 
-  int64_t lo = 0, hi = major, a, b;
-  StepRange(m0, smaj, msize, a, b);
-  lo = std::max(lo, a);
-  hi = std::min(hi, b);
-  // The minor offset t must stay in [tlo, thi].
-  int64_t tlo, thi;
-  StepRange(n0, smin, nsize, tlo, thi);
-  if (minor == 0) {
-    if (tlo > 0 || thi < 0) return;
-  } else {
-    // t(i) = floor((2 i minor + major) / (2 major)).
-    const Wide two_major = 2 * static_cast<Wide>(major);
-    const Wide two_minor = 2 * static_cast<Wide>(minor);
-    lo = std::max(lo, CeilDiv<Wide>(two_major * tlo - major, two_minor));
-    hi = std::min(hi, FloorDiv<Wide>(two_major * (thi + 1) - major - 1, two_minor));
+  // A line with both ends on the raster is visible from end to end.
+  const bool inside = Inside(fb, x1, y1) && Inside(fb, x2, y2);
+  int64_t lo = 0, hi = major;
+  if (!inside) {
+    int64_t a, b;
+    StepRange(m0, smaj, msize, a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+    // The minor offset t must stay in [tlo, thi].
+    int64_t tlo, thi;
+    StepRange(n0, smin, nsize, tlo, thi);
+    if (minor == 0) {
+      if (tlo > 0 || thi < 0) return;
+    } else {
+      // t(i) = floor((2 i minor + major) / (2 major)).
+      const Wide two_major = 2 * static_cast<Wide>(major);
+      const Wide two_minor = 2 * static_cast<Wide>(minor);
+      lo = std::max(lo, CeilDiv<Wide>(two_major * tlo - major, two_minor));
+      hi = std::min(hi, FloorDiv<Wide>(two_major * (thi + 1) - major - 1, two_minor));
+    }
+    if (lo > hi) return;
   }
-  if (lo > hi) return;
   if (pattern == 0xFFFF && minor == 0 && x_major) {
     // A solid row of pixels: one fill.
     const int64_t a = m0 + smaj * lo, b = m0 + smaj * hi;
@@ -198,7 +208,10 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
                 static_cast<size_t>(std::llabs(b - a) + 1));
     return;
   }
-  {
+  if (inside) {
+    // The cells the line crosses (its bounding block) are drawn again.
+    CellsChanged(fb, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  } else {
     // The cells the visible part crosses (its bounding block) are drawn again.
     auto at = [&](int64_t i, int64_t& px, int64_t& py) {
       const int64_t mm = m0 + smaj * i;
@@ -214,7 +227,7 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
 
   int64_t t = 0, rem = major;  // rem = (2 i minor + major) mod 2 major
   const int64_t two_major = 2 * major;
-  if (major > 0) {
+  if (major > 0 && lo > 0) {
     const Wide n = 2 * static_cast<Wide>(lo) * minor + major;
     t = static_cast<int64_t>(n / two_major);
     rem = static_cast<int64_t>(n % two_major);

@@ -529,7 +529,18 @@ bool HeadlessPlatform::SetPage(int drawn, int shown) {
 // --- Tones ---
 
 void HeadlessPlatform::Tone(double frequency, double ticks) {
-  if (tones_dumps_left_ != 0) tones_ += ToneNumber(frequency) + " " + ToneNumber(ticks) + "\n";
+  if (tones_dumps_left_ == 0) return;
+  // A packet's tones are those of the packets before it: their lines are written once.
+  for (const ToneLine& line : tone_lines_) {
+    if (line.frequency == frequency && line.ticks == ticks) {
+      tones_ += line.text;
+      return;
+    }
+  }
+  ToneLine& line = tone_lines_[next_tone_line_];
+  next_tone_line_ = (next_tone_line_ + 1) % tone_lines_.size();
+  line = {frequency, ticks, ToneNumber(frequency) + " " + ToneNumber(ticks) + "\n"};
+  tones_ += line.text;
 }
 
 void HeadlessPlatform::Beep() {

@@ -1,6 +1,7 @@
 // The headless platform: virtual clock, scripted keys and port input, captured output.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -165,6 +166,14 @@ class HeadlessPlatform : public Platform {
   PortSet real_;             // the real devices, with --real-ports
   std::string tnc_out_;
   std::string tones_;
+  // The lines of the tones last written, by frequency and length.
+  struct ToneLine {
+    double frequency = -1;
+    double ticks = -1;
+    std::string text;
+  };
+  std::array<ToneLine, 8> tone_lines_;
+  size_t next_tone_line_ = 0;
   Framebuffer screen_;
 };
 
