@@ -108,17 +108,25 @@ bool SelectDigipath(Station& st, const std::string& name) {
 void Digipath(Station& st) {
   std::string menu = "SELECT:  [List/Save/Del] or";
   for (int i = 1; i <= 12; ++i) menu += (i > 1 ? "," : "") + std::string(" ") + Left(st.settings.digi_paths[i], 2);
-  std::string answer = Upper(Ask(st, menu + " "));
+  // Esc at any of its questions leaves the menu and the paths as they were.
+  const Answer choice = AskFor(st, menu + " ");
+  if (choice.cancelled) {
+    ClearPromptLine(st);
+    return;
+  }
+  std::string answer = Upper(choice.text);
   if (answer.empty()) answer = "L";
   if (answer == "D") {
-    DeleteDigipath(st, Upper(Ask(st, " Delete which TWO letter path name?")));
+    const Answer name = AskFor(st, " Delete which TWO letter path name?");
+    if (!name.cancelled) DeleteDigipath(st, Upper(name.text));
     answer = "L";
   } else if (answer == "S") {
     Framebuffer& fb = st.platform->Screen();
     PutText(fb, st.display.bottom_row - 1, 1,
             Fit(" Enter TWO letter path name followed by , and then DIGIPEATER LIST", 80), 14,
             st.settings.text_bg);
-    SaveDigipath(st, Upper(Ask(st, "Path NAME and digipeaters? ", 0, static_cast<size_t>(kDigiPathWidth))));
+    const Answer path = AskFor(st, "Path NAME and digipeaters? ", 0, static_cast<size_t>(kDigiPathWidth));
+    if (!path.cancelled) SaveDigipath(st, Upper(path.text));
     answer = "L";
   }
   ClearPromptLine(st);

@@ -182,8 +182,10 @@ bool ParseNwsFile(Station& st, const std::string& name) {
 
 bool LoadWxFile(Station& st) {
   const std::string q = "Enter filename for NWS data if other than NWSDATA.TXT";
-  std::string name = Trim(Ask(st, q, 3 + static_cast<int>(q.size())));
+  const Answer answer = AskFor(st, q, 3 + static_cast<int>(q.size()));
   ClearPromptLine(st);
+  if (answer.cancelled) return false;
+  std::string name = Trim(answer.text);
   if (name.empty()) name = kNwsDataFile;
   return ParseNwsFile(st, name);
 }

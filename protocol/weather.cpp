@@ -82,9 +82,11 @@ std::string RainText(const std::string& digits) {
   return digits.substr(0, 1) + "." + digits.substr(1);
 }
 
-// Asks a question on the prompt line and reads the answer one blank after it.
-std::string AskAfter(Station& st, const std::string& question) {
-  return Ask(st, question, 3 + static_cast<int>(question.size()));
+// Asks a question on the prompt line and reads the answer one blank after it; false on Esc.
+bool AskAfter(Station& st, const std::string& question, std::string& answer) {
+  const Answer a = AskFor(st, question, 3 + static_cast<int>(question.size()));
+  answer = a.text;
+  return !a.cancelled;
 }
 
 }  // namespace
@@ -317,16 +319,28 @@ std::string WxPressureGroup(const std::string& answer) {
 void EnterWx(Station& st) {
   Settings& s = st.settings;
   Lists& l = st.lists;
-  const std::string direction = WxDirectionGroup(AskAfter(st, "Enter Wind direction"));
-  const std::string speed = WxSpeedGroup(s, AskAfter(st, "Enter Wind speed in MPH (end with K if KPH)"));
+  // Esc at any question leaves the entry: nothing is stored or sent, the units stay.
+  const double metric_before = s.metric;
+  std::string a[7];
+  const bool answered =
+      AskAfter(st, "Enter Wind direction", a[0]) && AskAfter(st, "Enter Wind speed in MPH (end with K if KPH)", a[1]);
+  const std::string speed = answered ? WxSpeedGroup(s, a[1]) : "";
   // A km/h answer has switched to metric: the temperature is then read in C.
-  const std::string temperature = WxTemperatureGroup(
-      s, "T", AskAfter(st, s.metric != 0 ? "Enter Temperature in C" : "Enter Temperature in F (end with C if Celsius)"));
-  const std::string dew = WxTemperatureGroup(s, "D", AskAfter(st, "Enter DewPoint"));
-  const std::string rain =
-      WxRainGroup(AskAfter(st, "Enter Rain (10ths) in the last hour (If SNOW then INCHES & end with S)"));
-  const std::string pressure =
-      WxPressureGroup(AskAfter(st, "Barometric Pressure in tenths of Millibars (last 3 digits)"));
+  if (!answered ||
+      !AskAfter(st, s.metric != 0 ? "Enter Temperature in C" : "Enter Temperature in F (end with C if Celsius)", a[2]) ||
+      !AskAfter(st, "Enter DewPoint", a[3]) ||
+      !AskAfter(st, "Enter Rain (10ths) in the last hour (If SNOW then INCHES & end with S)", a[4]) ||
+      !AskAfter(st, "Barometric Pressure in tenths of Millibars (last 3 digits)", a[5]) ||
+      !AskAfter(st, "Enter any other WX conditions", a[6])) {
+    s.metric = metric_before;
+    ClearPromptLine(st);
+    return;
+  }
+  const std::string direction = WxDirectionGroup(a[0]);
+  const std::string temperature = WxTemperatureGroup(s, "T", a[2]);
+  const std::string dew = WxTemperatureGroup(s, "D", a[3]);
+  const std::string rain = WxRainGroup(a[4]);
+  const std::string pressure = WxPressureGroup(a[5]);
 
   std::string& own = l.plist[0];
   own = Fit(own, kPListWidth);
@@ -335,8 +349,7 @@ void EnterWx(Station& st) {
   WriteField(own, kPListWidth, 44, direction + speed + temperature);
   WriteField(own, kPListWidth, 57, dew + pressure + rain + kManualTag);
 
-  const std::string other = AskAfter(st, "Enter any other WX conditions");
-  l.latest[0] = Fit(Left(Fit(own, 10), 10) + st.stamps.receive_stamp + "@" + st.stamps.ddhhmm + "/" + other,
+  l.latest[0] = Fit(Left(Fit(own, 10), 10) + st.stamps.receive_stamp + "@" + st.stamps.ddhhmm + "/" + a[6],
                     kLatestWidth);
   ClearPromptLine(st);
 

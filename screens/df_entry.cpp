@@ -45,15 +45,17 @@ bool BearingNumber(const std::string& text, double& value) {
   return true;
 }
 
-// The digit of one question: the answer's digit, or the default.
-int AskDigit(Station& st, const std::string& question, int fallback, int (*digit)(double)) {
+// The digit of one question: the answer's digit, or the default; false on Esc.
+bool AskDigit(Station& st, const std::string& question, int fallback, int (*digit)(double), int& out) {
+  const Answer a = AskFor(st, question);
   double v = 0;
-  return NumberAnswer(Ask(st, question), v) ? digit(v) : fallback;
+  out = NumberAnswer(a.text, v) ? digit(v) : fallback;
+  return !a.cancelled;
 }
 
 // A question whose answer is typed over the "_" it ends with.
-std::string AskAtMark(Station& st, const std::string& question) {
-  return Ask(st, question, 2 + static_cast<int>(question.size()) - 1);
+Answer AskAtMark(Station& st, const std::string& question) {
+  return AskFor(st, question, 2 + static_cast<int>(question.size()) - 1);
 }
 
 std::string BearingDigits(int b) {
@@ -71,36 +73,39 @@ void RefuseBearing(Station& st) {
 
 }  // namespace
 
-void EnterPhg(Station& st, std::string& record, PhgEntry kind) {
+bool EnterPhg(Station& st, std::string& record, PhgEntry kind) {
   const bool signal = kind == PhgEntry::Signal;
-  int first = 0;
-  if (signal) {
-    first = AskDigit(st, "Enter relative signal strength 0-9 (0 means not heard)", 0, SignalDigit);
-  } else {
-    first = AskDigit(st, "Enter your transmitter power in watts (10)", 3, PowerDigit);
-  }
-  const int h = AskDigit(st, "Enter your antenna Height-Above-Average-Terrain in feet (20)", 1, HeightDigit);
-  const int g = AskDigit(st, "Enter your antenna GAIN in dB (3)", 3, GainDigit);
-  const int d = AskDigit(st, "Enter the direction of your best horizon (0=omni, 360=north, etc)", 0,
-                         DirectionDigit);
+  int first = 0, h = 0, g = 0, d = 0;
+  const bool answered =
+      (signal ? AskDigit(st, "Enter relative signal strength 0-9 (0 means not heard)", 0, SignalDigit, first)
+              : AskDigit(st, "Enter your transmitter power in watts (10)", 3, PowerDigit, first)) &&
+      AskDigit(st, "Enter your antenna Height-Above-Average-Terrain in feet (20)", 1, HeightDigit, h) &&
+      AskDigit(st, "Enter your antenna GAIN in dB (3)", 3, GainDigit, g) &&
+      AskDigit(st, "Enter the direction of your best horizon (0=omni, 360=north, etc)", 0, DirectionDigit, d);
   ClearPromptLine(st);
+  if (!answered) return false;
   WritePhgField(record, PhgFieldText(signal, first, h, g, d));
+  return true;
 }
 
 void EnterOwnPhg(Station& st) {
   std::string own = Fit(st.lists.plist[0], kPListWidth);
-  EnterPhg(st, own, PhgEntry::Power);
-  st.lists.plist[0] = own;
+  if (EnterPhg(st, own, PhgEntry::Power)) st.lists.plist[0] = own;
 }
 
 DfEntry EnterDfBearing(Station& st) {
   DfEntry out;
   std::string rec = Fit(st.lists.plist[0], kPListWidth);
-  const std::string answer = Trim(Ask(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)"));
+  const Answer asked = AskFor(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)");
+  const std::string answer = Trim(asked.text);
+  if (asked.cancelled) {
+    ClearPromptLine(st);
+    return out;
+  }
   if (answer.empty() || answer == "0") {
     // A bearing entered before leaves its field, tag and frequency: they no longer hold.
     if (Mid(rec, kBearingTagColumn, 10) == kBearingTag) rec = Fit(Left(rec, 51), kPListWidth);
-    EnterPhg(st, rec, PhgEntry::Signal);
+    if (!EnterPhg(st, rec, PhgEntry::Signal)) return out;
     if (Mid(rec, 44, 1) != "l") {
       WriteAt(rec, 44, "\\");  // a DF signal report is read only from a DF station
       WriteAt(rec, 45, Mid(rec, 45, 7) + "/000/000/");
@@ -128,17 +133,20 @@ DfEntry EnterDfBearing(Station& st) {
       RefuseBearing(st);
       return out;
     }
-    const std::string q = Trim(AskAtMark(st, "Enter 1 to 8 Quality (8)? _"));
+    const Answer quality = AskAtMark(st, "Enter 1 to 8 Quality (8)? _");
+    const Answer keep = quality.cancelled ? quality
+                                          : AskAtMark(st, "(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _");
+    const Answer frequency = keep.cancelled ? keep : AskFor(st, "What frequency");
+    ClearPromptLine(st);
+    if (frequency.cancelled) return out;
+    const std::string q = Trim(quality.text);
     const std::string field = q.empty() ? "908" : (q.size() == 1 && q[0] >= '1' && q[0] <= '8') ? "90" + q : "000";
     WriteAt(rec, 44, "\\");
     WriteAt(rec, 52, "/" + text + "/" + field + "/" + kBearingTag);
-    const std::string keep = Upper(Trim(AskAtMark(st, "(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _")));
-    SetBearingTimer(st, keep != "P");
+    SetBearingTimer(st, Upper(Trim(keep.text)) != "P");
     out.bearing = true;
-    const std::string frequency = Trim(Ask(st, "What frequency"));
     // After the tag (columns 60-70), so the tag stays whole.
-    if (!frequency.empty()) WriteField(rec, kPListWidth, 71, " on " + frequency);
-    ClearPromptLine(st);
+    if (!Trim(frequency.text).empty()) WriteField(rec, kPListWidth, 71, " on " + Trim(frequency.text));
   }
 
   Settings& s = st.settings;

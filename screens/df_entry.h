@@ -12,8 +12,9 @@ enum class PhgEntry { Power, Signal };
 
 // Asks for the power (or the DF signal strength), the antenna height, gain and best direction
 // and writes the field into columns 45-52 of the record (WritePhgField). An empty answer, or
-// one that does not start with a number, keeps the default digit.
-void EnterPhg(Station& st, std::string& record, PhgEntry kind);
+// one that does not start with a number, keeps the default digit. Esc at any question leaves
+// the record as it was and returns false.
+bool EnterPhg(Station& st, std::string& record, PhgEntry kind);
 // INPUTS "PwrHtGain": EnterPhg for P-List row 0, which the next position report carries.
 void EnterOwnPhg(Station& st);
 
@@ -28,7 +29,8 @@ struct DfEntry {
 // degrees, relative to the own course ("R") or magnetic ("M"), with its quality, whether it
 // is temporary (3 hours) and the frequency, written into a copy of the own record. DF data
 // replaces own weather reporting. An answer that is not a bearing of 0 to 360 is refused with
-// a message and changes nothing. The caller commits the record and refreshes the cursor.
+// a message and changes nothing, and so does Esc at any of its questions. The caller commits
+// the record and refreshes the cursor.
 DfEntry EnterDfBearing(Station& st);
 
 }  // namespace velk
