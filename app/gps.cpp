@@ -38,9 +38,8 @@ bool GpsCycle(Station& st) {
 }
 
 void FinishNmeaHandoff(Station& st, IntakeResult& r) {
-  IntakeState& in = st.intake;
   std::string& record = st.link.decoded_record;
-  const std::string& line = in.line;  // the line the result views
+  const std::string_view line = r.line;
   const std::string call(r.nmea_call);
   st.lists.commit_now = false;
   if (r.nmea_offset > 0) {
@@ -57,7 +56,7 @@ void FinishNmeaHandoff(Station& st, IntakeResult& r) {
 
 void FinishArnavHandoff(Station& st, IntakeResult& r) {
   LinkState& lk = st.link;
-  std::string line = st.intake.line, waypoint;
+  std::string line(r.line), waypoint;
   if (ArnavBurst(st, line, r.arnav_separator, waypoint)) r = DoRcvPkt(st, line);
   if (!waypoint.empty()) lk.followup = waypoint;
 }

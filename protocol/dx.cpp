@@ -81,7 +81,7 @@ void ShowSpotAtOnce(Station& st, const std::string& spot) {
 
 // A place from the cluster database's "Location" line: "DD MM H DDD MM H" from column 16.
 // Empty when the fields do not read as a latitude and longitude.
-std::string DatabasePosition(const std::string& line, int q) {
+std::string DatabasePosition(std::string_view line, int q) {
   const int blank = Instr(line, " ", q + 19);
   if (blank == 0) return "";
   const int blank2 = Instr(line, " ", blank + 7);
@@ -101,12 +101,12 @@ std::string DatabasePosition(const std::string& line, int q) {
 }
 
 // Talk and announcements ("kind de CALL: text") go to the MAIL ring.
-void TalkLine(Station& st, const std::string& line, int q) {
+void TalkLine(Station& st, std::string_view line, int q) {
   const int de = Instr(line, " de ", q + 5);
   if (!(de > q + 4 && de < q + 11)) return;
   const int colon = Instr(line, ": ", q + 13);
   if (!(colon > q + 12 && colon < de + 12)) return;
-  std::string clean = line;
+  std::string clean(line);
   while (!clean.empty() && clean.back() == '\a') clean.pop_back();
   std::string kind = Trim(Mid(clean, q + 1, de - q - 1));
   if (Upper(Left(kind, 3)) == "TO ") kind = Trim(Mid(kind, 4));
@@ -139,7 +139,7 @@ void CurrentRow(Station& st, const std::string& call10) {
 
 }  // namespace
 
-DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::string& path,
+DxOutcome DoDxLine(Station& st, std::string_view line, int q, const std::string& path,
                    std::string& record) {
   DxOutcome out;
   st.trace = "In DXall";
@@ -221,7 +221,7 @@ DxOutcome DoDxLine(Station& st, const std::string& line, int q, const std::strin
   return out;
 }
 
-bool DxMailLine(Station& st, const std::string& text) {
+bool DxMailLine(Station& st, std::string_view text) {
   if (st.settings.dx_mode == 0) return false;
   if (Mid(text, 37, 1) != "-" || Mid(text, 23, 2) != "  ") return false;
   Lists& l = st.lists;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/dx_state.h"
@@ -25,13 +26,13 @@ struct DxOutcome {
 // ends its header, `path` the destination-and-path text. A spot that can be placed fills
 // `record` (80 columns, P-List layout) for the current station (lists.current). Bad lines
 // (cut short, unreadable frequency or position, a callsign that is not one) place nothing.
-DxOutcome DoDxLine(Station& st, const std::string& line, int separator, const std::string& path,
+DxOutcome DoDxLine(Station& st, std::string_view line, int separator, const std::string& path,
                    std::string& record);
 
 // A cluster mail-listing line (its column 37 "-", columns 23-24 blank, 46-47 "Z "): kept in the
 // DIGIS rows 1..dx_count (no duplicates; the oldest row goes when full). True when it took the
 // line; false outside DX mode or for any other line.
-bool DxMailLine(Station& st, const std::string& text);
+bool DxMailLine(Station& st, std::string_view text);
 
 // Puts the DIGIS rows 1..dx_count of the mail listing in descending text order (the
 // housekeeping step does it in DX mode), so the newest messages come first.

@@ -163,7 +163,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
 bool ThirdParty(Station& st, const Header& h, const std::string& line, std::string_view via,
                 IntakeResult& out) {
   std::string inner;
-  if (!via.empty() || !ThirdPartyLine(Mid(line, h.separator + 1), inner)) return false;
+  if (!via.empty() || !ThirdPartyLine(MidView(line, h.separator + 1), inner)) return false;
   FindLatest(st, h.source_key);
   KeepHeard(st, h, std::string_view(line).substr(0, std::min<size_t>(line.size(), h.separator)));
   // The sender's first text is what it passed on; later ones leave its own texts alone.
@@ -235,7 +235,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
 
   const int plen = static_cast<int>(line.size()) - sep;
   if (Upper(Mid(line, sep + 1, 6)) == "?VELK?") {
-    AnswerQuery(st, Mid(line, sep + 1), true);
+    AnswerQuery(st, MidView(line, sep + 1), true);
     return;
   }
   if (Mid(line, sep + 1, 4) == "?WX?") {
@@ -251,7 +251,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
   const char type = At(line, sep + 1);
   // Raw weather-station data: 15 characters make a line (14 is the short form of the same).
   if ((type == '*' && (plen == 14 || plen == 15)) || type == '#') {
-    if (RemoteWx(st, Mid(line, sep + 1), key, in.record)) out.commit = true;
+    if (RemoteWx(st, MidView(line, sep + 1), key, in.record)) out.commit = true;
     return;
   }
   in.path = h.path;

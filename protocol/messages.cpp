@@ -57,7 +57,7 @@ void ClampCounts(Lists& l) {
 
 // The sender callsign of a monitor line: the text before the first ">" from position 4,
 // without a trailing "*".
-std::string SenderOf(const std::string& line) {
+std::string SenderOf(std::string_view line) {
   const int gt = Instr(line, ">", 4);
   std::string call = gt > 0 ? Left(line, gt - 1) : Left(line, kCallWidth);
   if (!call.empty() && call.back() == '*') call.pop_back();
@@ -129,7 +129,7 @@ namespace {
 // The answer to a message for the own station: stored (or refused) and acknowledged.
 // current: the message came in today's form, so its answer goes out in it whatever the setting.
 // True when the message was listed as the newest ALL row.
-bool MessageForUs(Station& st, const std::string& line, const std::string& sender,
+bool MessageForUs(Station& st, std::string_view line, const std::string& sender,
                   const std::string& payload, bool current) {
   Lists& l = st.lists;
   bool listed = false;
@@ -213,11 +213,11 @@ std::string MessageAddressee(const std::string& payload) {
   return Upper(Left(payload, kCallWidth));
 }
 
-bool HandleMessageLine(Station& st, const std::string& line, int separator) {
+bool HandleMessageLine(Station& st, std::string_view line, int separator) {
   return HandleMessage(st, line, separator, SenderOf(line));
 }
 
-bool HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender) {
+bool HandleMessage(Station& st, std::string_view line, int separator, const std::string& sender) {
   Lists& l = st.lists;
   ClampCounts(l);
   l.status_word = "Msg:";

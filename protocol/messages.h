@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include "protocol/messages_state.h"
 
 namespace velk {
@@ -21,9 +22,9 @@ std::string MessageAddressee(const std::string& payload);
 // line is the monitor line, separator the position of the ":" before the payload and sender
 // the source callsign. Stores what it must and answers a message to the own station at once.
 // True when a message to the own station was listed as the newest ALL row (to be read out).
-bool HandleMessage(Station& st, const std::string& line, int separator, const std::string& sender);
+bool HandleMessage(Station& st, std::string_view line, int separator, const std::string& sender);
 // The same, with the sender taken from the line's header (the intake's hook).
-bool HandleMessageLine(Station& st, const std::string& line, int separator);
+bool HandleMessageLine(Station& st, std::string_view line, int separator);
 
 // Stores a bulletin from sender (callsign) under the bulletin name. payload is the message
 // payload; its text runs from character 10 up to the first "{". Keeps the list sorted; a row

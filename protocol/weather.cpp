@@ -421,7 +421,7 @@ bool ParseUiiLine(WeatherState& ws, const std::string& line, double resolution, 
   return true;
 }
 
-bool RemoteWx(Station& st, const std::string& payload, const std::string& source_key,
+bool RemoteWx(Station& st, std::string_view payload, const std::string& source_key,
               std::string& record) {
   Lists& l = st.lists;
   l.status_word = "WX:";

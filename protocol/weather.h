@@ -88,7 +88,7 @@ bool ParseUiiLine(WeatherState& ws, const std::string& line, double resolution, 
 // Raw data from a remote weather station (payload "#..." or "*..."): when the source is a
 // weather station of the P-List, its row is updated into `record`, the current station index
 // set and true returned (the caller commits it). Status word "WX:".
-bool RemoteWx(Station& st, const std::string& payload, const std::string& source_key,
+bool RemoteWx(Station& st, std::string_view payload, const std::string& source_key,
               std::string& record);
 
 // A weather report of today without a position ("_" and MMDDHHMM): when the source is a
