@@ -31,11 +31,18 @@ std::vector<std::string_view> FileLines(std::string_view content) {
   return lines;
 }
 
+void AppendFileLine(std::string& out, std::string_view record) {
+  const std::size_t from = out.size();
+  out += RTrimmed(record);
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+  out += "\r\n";
+}
+
 std::string FileLine(std::string_view record) {
-  std::string line = RTrim(record);
-  for (char& c : line)
-    if (c == '\r' || c == '\n') c = ' ';
-  return line + "\r\n";
+  std::string line;
+  AppendFileLine(line, record);
+  return line;
 }
 
 int ReadStationFile(const std::filesystem::path& file, std::string& content, std::size_t max_bytes) {

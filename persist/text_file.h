@@ -18,6 +18,8 @@ std::vector<std::string_view> FileLines(std::string_view content);
 // One record as a file line: blanks on the right removed, a CR or LF inside it (which would
 // split the line on reading) written as a blank, then CR LF.
 std::string FileLine(std::string_view record);
+// Appends FileLine(record) to out.
+void AppendFileLine(std::string& out, std::string_view record);
 // Reads a whole file of at most max_bytes. Returns 0, or the platform's code: kErrNotFound,
 // kErrPathNotFound, kErrBadFileName (unreadable, or larger than max_bytes).
 int ReadStationFile(const std::filesystem::path& file, std::string& content, std::size_t max_bytes);

@@ -27,7 +27,7 @@ int FirstUnsaved(const Lists& l) { return std::clamp(l.track_saved, 0, TrackCoun
 std::string UnsavedTrackLines(const Lists& l) {
   std::string out, record;
   for (int i = FirstUnsaved(l); i <= TrackCount(l); ++i) {
-    if (ParseTrackLine(RTrim(l.track[i]), record)) out += FileLine(l.track[i]);
+    if (ParseTrackLine(RTrimmed(l.track[i]), record)) AppendFileLine(out, l.track[i]);
   }
   return out;
 }
@@ -39,9 +39,9 @@ void RestartTrackMemory(Lists& l) {
   int count = 0;
   std::string record;
   for (int i = 1; i <= rows && count < kTrackRows - 1; ++i) {
-    if (ParseTrackLine(RTrim(l.plist[i]), record)) l.track[++count] = record;
+    if (ParseTrackLine(RTrimmed(l.plist[i]), record)) l.track[++count] = record;
   }
-  for (int i = count + 1; i < kTrackRows; ++i) l.track[i] = Spaces(kPListWidth);
+  for (int i = count + 1; i < kTrackRows; ++i) l.track[i].assign(kPListWidth, ' ');
   l.track_count = l.track_saved = count;
 }
 
@@ -94,22 +94,31 @@ std::string WriteTrackMemory(Station& st) {
 
 bool ParseTrackLine(std::string_view line, std::string& record) {
   if (line.empty() || static_cast<int>(line.size()) > kPListWidth) return false;
-  const std::string r = Fit(line, kPListWidth);
-  if (Trim(Left(r, 10)).empty()) return false;
-  const std::string zone = Mid(r, 18, 26);
-  if (Instr(zone, "%") > 0 || Instr(zone, "&") > 0) return false;
+  // Column col (1-based) of the line as a record of kPListWidth columns.
+  auto at = [line](int col) {
+    const std::size_t i = static_cast<std::size_t>(col - 1);
+    return i < line.size() ? line[i] : ' ';
+  };
+  auto any_of_columns = [&at](int first, int last, auto test) {
+    for (int col = first; col <= last; ++col)
+      if (test(at(col))) return true;
+    return false;
+  };
+  // No call in columns 1-10, or a "%" or "&" in 18-43.
+  if (!any_of_columns(1, 10, [](char c) { return c != ' '; })) return false;
+  if (any_of_columns(18, 43, [](char c) { return c == '%' || c == '&'; })) return false;
   // The position in the P-List form: DDMM.mmN at 26-33, DDDMM.mmW at 35-43; blanked
   // minute digits (a position given less precisely) are allowed.
-  auto at = [&r](int col) { return r[static_cast<std::size_t>(col - 1)]; };
   if (!IsDigit(at(26)) || !IsDigit(at(27)) || at(30) != '.' || (at(33) != 'N' && at(33) != 'S')) return false;
   if (!IsDigit(at(35)) || !IsDigit(at(36)) || !IsDigit(at(37)) || at(40) != '.' || (at(43) != 'W' && at(43) != 'E'))
     return false;
   for (int col : {28, 29, 31, 32, 38, 39, 41, 42})
     if (!DigitOrBlank(at(col))) return false;
-  if (Val(Mid(r, 26, 2)) > 90 || Val(Mid(r, 35, 3)) > 180) return false;
+  auto digit = [&at](int col) { return at(col) - '0'; };
+  if (digit(26) * 10 + digit(27) > 90 || digit(35) * 100 + digit(36) * 10 + digit(37) > 180) return false;
   // A station's row before its first position holds 0000.00N/00000.00W: no place it was.
-  if (Mid(r, 26, 8) == "0000.00N" && Mid(r, 35, 9) == "00000.00W") return false;
-  record = r;
+  if (line.substr(25, 8) == "0000.00N" && line.substr(34, 9) == "00000.00W") return false;
+  AssignFit(record, line, kPListWidth);
   return true;
 }
 
