@@ -89,13 +89,15 @@ void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y
     };
     if (whole_from <= whole_to) {
       draw_over(first_col, whole_from - 1);
-      for (int64_t col = whole_from; col <= whole_to; ++col)
-        pending[base + col] &= static_cast<uint16_t>(~rows_mask);
+      uint16_t* const given_up = pending + base;
+      const uint16_t keep = static_cast<uint16_t>(~rows_mask);
+      for (int64_t col = whole_from; col <= whole_to; ++col) given_up[col] &= keep;
       draw_over(whole_to + 1, last_col);
     } else {
       draw_over(first_col, last_col);
     }
-    std::memset(&fb.cell_clean[base + first_col], 0, static_cast<size_t>(last_col - first_col + 1));
+    uint8_t* const clean = fb.cell_clean.data() + base;
+    for (int64_t col = first_col; col <= last_col; ++col) clean[col] = 0;
   }
 }
 
@@ -208,21 +210,17 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
                 static_cast<size_t>(std::llabs(b - a) + 1));
     return;
   }
-  if (inside) {
-    // The cells the line crosses (its bounding block) are drawn again.
-    CellsChanged(fb, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-  } else {
-    // The cells the visible part crosses (its bounding block) are drawn again.
+  // The visible part's bounding block.
+  int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  if (!inside) {
     auto at = [&](int64_t i, int64_t& px, int64_t& py) {
       const int64_t mm = m0 + smaj * i;
       const int64_t nn = major == 0 ? n0 : n0 + smin * static_cast<int64_t>((2 * static_cast<Wide>(i) * minor + major) / (2 * static_cast<Wide>(major)));
       px = x_major ? mm : nn;
       py = x_major ? nn : mm;
     };
-    int64_t ax, ay, bx, by;
     at(lo, ax, ay);
     at(hi, bx, by);
-    CellsChanged(fb, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
   }
 
   int64_t t = 0, rem = major;  // rem = (2 i minor + major) mod 2 major
@@ -232,9 +230,45 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
     t = static_cast<int64_t>(n / two_major);
     rem = static_cast<int64_t>(n % two_major);
   }
+  int64_t m = m0 + smaj * lo, n = n0 + smin * t;
+
+  // The cells the line crosses are drawn again: those of its bounding block, or for a line
+  // across several rows and columns of cells, those of the block it takes in each row of cells.
+  const int h = fb.cell_height;
+  const int64_t left = std::min(ax, bx), right = std::max(ax, bx);
+  const int64_t top = std::min(ay, by), bottom = std::max(ay, by);
+  if (bottom / h - top / h < 1 || right / 8 - left / 8 < 2) {
+    CellsChanged(fb, left, top, right, bottom);
+  } else {
+    int64_t mm = m, nn = n, r = rem;
+    int64_t band_top = -1, band_bottom = -2;  // pixel rows of the current row of cells
+    int64_t bx1 = 0, bx2 = -1, by1 = 0, by2 = -1;  // the block taken in it
+    for (int64_t i = lo; i <= hi; ++i) {
+      const int64_t px = x_major ? mm : nn, py = x_major ? nn : mm;
+      if (py < band_top || py > band_bottom) {
+        if (bx1 <= bx2) CellsChanged(fb, bx1, by1, bx2, by2);
+        band_top = py / h * h;
+        band_bottom = band_top + h - 1;
+        bx1 = bx2 = px;
+        by1 = by2 = py;
+      } else {
+        bx1 = std::min(bx1, px);
+        bx2 = std::max(bx2, px);
+        by1 = std::min(by1, py);
+        by2 = std::max(by2, py);
+      }
+      mm += smaj;
+      r += 2 * minor;
+      if (r >= two_major) {
+        r -= two_major;
+        nn += smin;
+      }
+    }
+    if (bx1 <= bx2) CellsChanged(fb, bx1, by1, bx2, by2);
+  }
+
   const int64_t step_m = x_major ? smaj : int64_t{smaj} * fb.width;
   const int64_t step_n = x_major ? int64_t{smin} * fb.width : smin;
-  int64_t m = m0 + smaj * lo, n = n0 + smin * t;
   int64_t index = x_major ? n * fb.width + m : m * fb.width + n;
   uint8_t* pixels = fb.pixels.data();
   for (int64_t i = lo; i <= hi; ++i) {
@@ -365,6 +399,16 @@ void RasteriseCell(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
   if (left + 8 <= fb.width) {
     // Eight pixels at a time.
     const uint64_t fore8 = 0x0101010101010101ull * fore, back8 = 0x0101010101010101ull * back;
+    if (h == font_h && rows == h) {
+      // The font's own height: glyph row r is cell row r (bit r, below 16).
+      for (int r = 0; r < rows; ++r) {
+        if (!(draw & (1u << r))) continue;
+        const uint64_t mask = kRowMasks[glyph[r]];
+        const uint64_t eight = (fore8 & mask) | (back8 & ~mask);
+        std::memcpy(row0 + static_cast<size_t>(r) * fb.width, &eight, 8);
+      }
+      return;
+    }
     for (int r = 0; r < rows; ++r) {
       if (!(draw & (1u << std::min(r, 15)))) continue;
       const uint64_t mask = kRowMasks[GlyphRow(glyph, font_h, h, r)];
