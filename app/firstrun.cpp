@@ -302,13 +302,14 @@ void PosRate(Station& st) {
   Settings& s = st.settings;
   if (!(s.shared_port != 0 && s.hsp == 0)) {
     const std::string refresh = AskTrimmed(
-        st, "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" + NumText(s.device_refresh_s) + ") ", 68);
+        st, "Seconds between screen updates from the GPS/LORAN/WX/DF device (" + LTrim(NumText(s.device_refresh_s)) + ")");
     if (!refresh.empty()) s.device_refresh_s = Val(refresh);
     if (s.df_mode != 0 && s.device_refresh_s < 1) s.device_refresh_s = 1;
     if ((s.wx_mode != 0 || s.gps_mode != 0 || s.streets_mode != 0) && s.device_refresh_s < 5) s.device_refresh_s = 5;
   }
   const std::string transmit = AskTrimmed(
-      st, "Enter transmit period for your GPS/WX/DF packet in secs (" + NumText(s.device_transmit_s) + ") ", 65);
+      st, "Seconds between position packets from the GPS/WX/DF device (" +
+              LTrim(NumText(s.device_transmit_s)) + ")");
   if (!transmit.empty()) {
     s.device_transmit_s = Val(transmit);
     st.schedule.next_position_s = st.platform->Seconds();

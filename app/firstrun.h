@@ -13,8 +13,8 @@ struct Settings;
 // clock and time zone, the second port and its device) and builds rows 0 of the P-List and
 // the LATEST list. Never fails: every answer has a default.
 void FirstRunSetup(Station& st);
-// Asks the device refresh period and the device transmit period (SETUP "POSrate", and the
-// first-run set-up); empty answers keep the current values.
+// Asks the device refresh period and the device transmit period (SETUP "POSrate" when a
+// device feeds the position, and the first-run set-up); empty answers keep the current values.
 void PosRate(Station& st);
 
 // A port question asked until the answer names a port (CheckPortAnswer), "None" (port

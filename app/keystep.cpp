@@ -321,7 +321,7 @@ void NetconSwitch(Station& st) {
     ClearPromptLine(st);
     return;
   }
-  const double period = Val(Ask(st, "Enter cycle period"));
+  const double period = Val(Ask(st, "Enter cycle period in seconds"));
   ClearPromptLine(st);
   if (period <= 0) return;
   hk.cycle_period_s = period;

@@ -28,7 +28,7 @@ namespace {
 constexpr char kRestoreFile[] = "SYSTEM\\RESTORE.TNC";
 constexpr char kOffer[] = " Hit RETURN to go back to program.  Hit Q to quit..";
 constexpr char kBeaconOn[] = "VELK has enabled your TNC BEACON (with your position) every 20 mins (B E 120)";
-constexpr char kBeaconAsk[] = "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ";
+constexpr char kBeaconAsk[] = "To SILENCE your BEACON enter 0, or a period in tens of seconds (120)        ";
 constexpr char kNotQuit[] = "BACKUP NOT SAVED, VELK goes on... Make room or give another name, then Q again.";
 constexpr int kBeaconAnswerColumn = 74;
 constexpr double kCommandWait = 0.02;

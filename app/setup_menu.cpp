@@ -16,6 +16,7 @@
 #include "core/station.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "housekeeping/scheduler.h"
 #include "link/port_names.h"
 #include "link/tnc.h"
 #include "map/view.h"
@@ -192,6 +193,51 @@ std::string GridLocator6(double lat, double lon) {
 
 namespace {
 
+// Asks for a whole number of seconds from least to most, offering the current value; a number
+// outside is refused with the reason and asked again. Esc or an empty answer keeps the value.
+// True when the value changed.
+bool AskSeconds(Station& st, const std::string& question, double& value, double least, double most) {
+  const std::string why = "A whole number of seconds from " + IntText(static_cast<long>(least)) + " to " +
+                          IntText(static_cast<long>(most));
+  bool changed = false;
+  for (;;) {
+    const Answer a = AskFor(st, question + " (" + IntText(static_cast<long>(value)) + ")");
+    const std::string t = Trim(a.text);
+    if (a.cancelled || t.empty()) break;
+    const double wanted = Val(t);
+    if (t.find_first_not_of("0123456789") == std::string::npos && wanted >= least && wanted <= most) {
+      changed = wanted != value;
+      value = wanted;
+      break;
+    }
+    RefuseAnswer(st, why);
+  }
+  ClearRefusal(st);
+  ClearPromptLine(st);
+  return changed;
+}
+
+// The POSrate item: how often the own beacon and position report go out. Each starts at its
+// first interval, doubles after every send that brings nothing new, and stops growing at the
+// longest period. A device that feeds the position has its own periods after these.
+void SetupRates(Station& st) {
+  Settings& s = st.settings;
+  TransmitSchedule& sc = st.schedule;
+  const double now = st.platform->Seconds();
+  if (AskSeconds(st, "Beacon: seconds to the next one, then doubling after each", s.beacon_start_s,
+                 kStartIntervalLeast_s, kStartIntervalMost_s)) {
+    sc.beacon_interval_s = s.beacon_start_s;
+    sc.next_beacon_s = now + s.beacon_start_s;
+  }
+  if (AskSeconds(st, "Position report: seconds to the next one, then doubling after each", s.position_start_s,
+                 kStartIntervalLeast_s, kStartIntervalMost_s)) {
+    sc.position_interval_s = s.position_start_s;
+    sc.next_position_s = now + s.position_start_s;
+  }
+  AskSeconds(st, "Longest time between own packets in seconds", s.max_period_s, kPeriodLeast_s, kPeriodMost_s);
+  if (DeviceFeedsPosition(st)) PosRate(st);
+}
+
 // The Retention item: how many days the track histories and logs are kept on disk.
 void SetupRetention(Station& st) {
   double& days = st.settings.retention_days;
@@ -223,7 +269,7 @@ SetupAfter SetupMenu(Station& st) {
   } else if (key == "O") {
     OtherSettingsMenu(st);
   } else if (key == "P") {
-    PosRate(st);
+    SetupRates(st);
     after = SetupAfter::ShowPosits;
   } else if (key == "R") {
     SetupRetention(st);
@@ -347,21 +393,7 @@ void OtherSettingsMenu(Station& st) {
     PromptText(st, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VELK is TRUE!", 2);
   } else if (key == "P") {
     // The longest time between the own beacon's and position report's sends.
-    std::string why = "The period is a whole number of seconds from 30 to 3600";
-    for (;;) {
-      const Answer a = AskFor(st, "Longest time between own packets in seconds (" +
-                                      IntText(static_cast<long>(s.max_period_s)) + ")");
-      const std::string t = Trim(a.text);
-      if (a.cancelled || t.empty()) break;
-      const double period = Val(t);
-      if (t.find_first_not_of("0123456789") == std::string::npos && period >= 30 && period <= 3600) {
-        s.max_period_s = period;
-        break;
-      }
-      RefuseAnswer(st, why);
-    }
-    ClearRefusal(st);
-    ClearPromptLine(st);
+    AskSeconds(st, "Longest time between own packets in seconds", s.max_period_s, kPeriodLeast_s, kPeriodMost_s);
   } else if (key == "S") {
     Toggle(s.screen_saver);
   } else if (key == "Z") {

@@ -76,5 +76,12 @@ constexpr int kAx25MaxDigis = 8;        // digipeater addresses an AX.25 frame c
 constexpr int kAx25MaxInfo = 256;       // information bytes of one sent frame (longer text is split)
 constexpr int kKissReadChunk = 2048;    // bytes of the TNC port decoded at a time; the rest waits there
 constexpr int kDefaultRetentionDays = 30;  // days track histories and logs are kept unless set
+// The own beacon's and position report's first intervals, in seconds, unless set; each send
+// then doubles the interval up to the longest period.
+constexpr double kDefaultBeaconStart_s = 120;
+constexpr double kDefaultPositionStart_s = 30;
+constexpr double kStartIntervalLeast_s = 8, kStartIntervalMost_s = 3600;
+// The longest period between the own packets may be set from 30 seconds to an hour.
+constexpr double kPeriodLeast_s = 30, kPeriodMost_s = 3600;
 
 }  // namespace velk

@@ -66,6 +66,8 @@ struct Settings {
   double gga_option = 0;                      // [45] GPS OPTIONS "GGA": only GGA sentences
   double labels_spread = -1;                  // [47] "Labels": 0 as written, -1 spread
   double retention_days = kDefaultRetentionDays;  // [48] days the track histories and logs are kept
+  double beacon_start_s = kDefaultBeaconStart_s;      // [49] the beacon's first interval
+  double position_start_s = kDefaultPositionStart_s;  // [49] the position report's first interval
 
   // The own callsign: columns 1-9 of P-List row 0.
   std::string own_call = "NOCALL   ";

@@ -2,6 +2,7 @@
 #include "housekeeping/housekeeping.h"
 
 #include "core/clock.h"
+#include <algorithm>
 #include <cmath>
 
 #include "core/station.h"
@@ -81,10 +82,8 @@ bool HousekeepingDue(Station& st) {
 }
 
 std::string CountdownFigure(double seconds) {
-  if (seconds < 0) seconds = 0;
-  if (seconds >= 600) return ">9";
-  if (seconds >= 99) return IntText(static_cast<long>(seconds / 60)).substr(0, 1) + "m";
-  return Right(Spaces(2) + IntText(static_cast<long>(seconds)), 2);
+  const double minutes = std::clamp(std::ceil(seconds / 60), 0.0, 99.0);
+  return Right(Spaces(2) + IntText(static_cast<long>(minutes)), 2);
 }
 
 int ChannelLoad(int packets, double elapsed_s) {
@@ -175,7 +174,7 @@ void ShowNotices(Station& st) {
   if (s.tnc_port != "NONE" && !s.tnc_port.empty()) {
     const bool on = s.transmit != 0;
     std::string text = "At " + Mid(st.stamps.ddhhmm, 3, 4) + (s.pc_clock_utc != 0 ? "z" : " ");
-    text += Fit(on ? " ToGo:" : " OFF! ", 6);
+    text += Fit(on ? " Mins:" : " OFF! ", 6);  // the figures count minutes to go
     text += "B" + CountdownFigure(sc.next_beacon_s - now);
     text += " P" + CountdownFigure(sc.next_position_s - now);
     double next_object = NextObjectTime(st);

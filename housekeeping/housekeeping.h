@@ -16,8 +16,8 @@ bool HousekeepingDue(Station& st);
 void Housekeeping(Station& st);
 // The top-line countdown and notices.
 void ShowNotices(Station& st);
-// A countdown figure: two characters below 99 s, the first digit of the minutes and "m" up to
-// 599 s, ">9" from 600 s.
+// A countdown figure in whole minutes, rounded up (" 1" within the next minute, " 0" when
+// due), two characters, at most 99.
 std::string CountdownFigure(double seconds);
 // Channel load in percent for packets counted over elapsed seconds (two seconds of air each).
 int ChannelLoad(int packets, double elapsed_s);

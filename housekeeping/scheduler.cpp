@@ -21,19 +21,17 @@ namespace {
 
 bool Forced(const Station& st) { return st.pending_command == "X"; }
 
-// A device feeds the own position: a GPS (own port or shared), a 600-baud device, a weather
-// station or a DF unit.
-bool DeviceFeedsPosition(const Station& st) {
-  const Settings& s = st.settings;
-  return s.gps_mode != 0 || s.shared_port != 0 || s.baud600_device != 0 || s.wx_mode != 0 ||
-         s.df_mode != 0;
-}
-
 bool GpsFeedsPosition(const Station& st) {
   return st.settings.gps_mode != 0 || st.settings.shared_port != 0;
 }
 
 }  // namespace
+
+bool DeviceFeedsPosition(const Station& st) {
+  const Settings& s = st.settings;
+  return s.gps_mode != 0 || s.shared_port != 0 || s.baud600_device != 0 || s.wx_mode != 0 ||
+         s.df_mode != 0;
+}
 
 bool ReportChanged(const std::string& report, const std::string& last) {
   return Mid(report, 8, 34) != Mid(last, 8, 34) || Mid(report, 53) != Mid(last, 53);

@@ -32,6 +32,7 @@ constexpr const char* kCwGgaComment = ", CW read-out, GGA only";
 constexpr const char* kLabelsWrittenComment = ", Labels: as written";
 constexpr const char* kLabelsSpreadComment = ", Labels: spread";
 constexpr const char* kRetentionComment = ", Days track histories and logs are kept";
+constexpr const char* kStartRatesComment = ", First seconds between beacons, between position reports";
 
 // The fields of a comma-separated line, blanks around each removed.
 std::vector<std::string> CommaFields(std::string_view line) {
@@ -195,8 +196,8 @@ void ApplyDefaults(Station& st) {
   st.lists.hooked = -1;
   st.lists.tracked = -1;
   st.lists.alarm = -1;
-  st.schedule.beacon_interval_s = 120;
-  st.schedule.position_interval_s = 30;
+  st.schedule.beacon_interval_s = kDefaultBeaconStart_s;
+  st.schedule.position_interval_s = kDefaultPositionStart_s;
   st.map.centre_lat = 0;
   st.map.centre_lon = 0;
   for (int n : kSavedViewNumbers) st.map.saved_lat[n] = st.map.saved_lon[n] = st.map.saved_range[n] = 0;
@@ -323,6 +324,15 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines,
   ReadNumber(fields(47), 0, s.labels_spread);
   ReadNumber(fields(48), 0, s.retention_days);
   if (!(s.retention_days >= 1)) s.retention_days = kDefaultRetentionDays;
+  ReadNumber(fields(49), 0, s.beacon_start_s);
+  ReadNumber(fields(49), 1, s.position_start_s);
+  auto start_interval = [](double& v, double fallback) {
+    if (!(v >= kStartIntervalLeast_s && v <= kStartIntervalMost_s)) v = fallback;
+  };
+  start_interval(s.beacon_start_s, kDefaultBeaconStart_s);
+  start_interval(s.position_start_s, kDefaultPositionStart_s);
+  st.schedule.beacon_interval_s = s.beacon_start_s;
+  st.schedule.position_interval_s = s.position_start_s;
 }
 
 bool ReadConfig(Station& st) {
@@ -394,6 +404,8 @@ std::string ConfigText(const Station& st) {
       {NetLineNeeded(st.net.settings), NetConfigLine(st.net.settings)},
       {s.labels_spread == 0, N(s.labels_spread) + (s.labels_spread == 0 ? kLabelsWrittenComment : kLabelsSpreadComment)},
       {s.retention_days != kDefaultRetentionDays, N(s.retention_days) + kRetentionComment},
+      {s.beacon_start_s != kDefaultBeaconStart_s || s.position_start_s != kDefaultPositionStart_s,
+       N(s.beacon_start_s) + "," + N(s.position_start_s) + kStartRatesComment},
   };
   int written = 0;
   for (int i = 0; i < static_cast<int>(std::size(later)); ++i) {

@@ -13,10 +13,10 @@ struct Station;
 constexpr int kConfigLines = 43;
 // Lines after the 43rd are written only when set (44: the packet forms "current"; 45: the CW
 // read-out and the GGA-only option; 46: the network feed; 47: labels "as written"; 48: the days
-// track histories and logs are kept), and the ones before a written line with their values:
-// files of 43 lines stay as they were, and a station that reads only 43 lines reads the
-// longer file as well.
-constexpr int kConfigLinesMost = 48;
+// track histories and logs are kept; 49: the first intervals of the beacon and the position
+// report), and the ones before a written line with their values: files of 43 lines stay as
+// they were, and a station that reads only 43 lines reads the longer file as well.
+constexpr int kConfigLinesMost = 49;
 constexpr const char* kConfigStem = "CFIG68.";
 
 // Sets the file name "CFIG68." + extension from the command-line switch: the (up to) three

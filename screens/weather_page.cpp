@@ -154,10 +154,10 @@ void WxAlarmEditor(Station& st) {
       MenuPrompt(st, "Change settings: HighTEMP, LowTEMP, Rain, Wind, rAnge, CLEAR-alarm");
   double* limit = nullptr;
   std::string question;
-  if (key == "H") { limit = &s.alarm_high_temp; question = "High TEMP limit"; }
-  else if (key == "L") { limit = &s.alarm_low_temp; question = "Low TEMP limit"; }
+  if (key == "H") { limit = &s.alarm_high_temp; question = "High TEMP limit in F"; }
+  else if (key == "L") { limit = &s.alarm_low_temp; question = "Low TEMP limit in F"; }
   else if (key == "R") { limit = &s.alarm_rain; question = "Rain limit in 10ths"; }
-  else if (key == "W") { limit = &s.alarm_wind; question = "Wind alarm threshold"; }
+  else if (key == "W") { limit = &s.alarm_wind; question = "Wind alarm threshold in MPH"; }
   else if (key == "A") { limit = &s.alarm_range; question = "Range in miles"; }
   if (limit) {
     const std::string a = Trim(Ask(st, "Enter " + question, 9 + static_cast<int>(question.size())));

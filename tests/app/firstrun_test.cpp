@@ -417,8 +417,8 @@ TEST(PosRate, QuestionsShowTheCurrentValues) {
   ApplyDefaults(t.st);
   t.platform.give_up_after = 1;
   EXPECT_THROW(PosRate(t.st), std::runtime_error);
-  EXPECT_EQ(t.platform.Row(23), " Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30)");
-  EXPECT_EQ(t.platform.fb.cursor_col, 68);
+  EXPECT_EQ(t.platform.Row(23), " Seconds between screen updates from the GPS/LORAN/WX/DF device (30)");
+  EXPECT_EQ(t.platform.fb.cursor_col, 69);
 }
 
 }  // namespace

@@ -33,9 +33,27 @@ TEST(SetupMenu, TopLevelItems) {
   EXPECT_EQ(m.Choose({"s"}), SetupAfter::Save);
   EXPECT_EQ(m.Choose({"\r"}), SetupAfter::Nothing);
   EXPECT_EQ(m.Choose({"x"}), SetupAfter::Nothing);
-  EXPECT_EQ(m.Choose({"p"}, {"", "45"}), SetupAfter::ShowPosits);
-  EXPECT_EQ(m.st.settings.device_transmit_s, 45);
+  EXPECT_EQ(m.Choose({"p"}, {"", "", ""}), SetupAfter::ShowPosits);
   EXPECT_EQ(m.platform.Row(25), "");
+}
+
+// POSrate: the beacon's and the position report's first intervals and the longest period, in
+// seconds; the device's periods only when a device feeds the position.
+TEST(SetupMenu, PosRateSetsTheRatesOfAHomeStation) {
+  MenuStation m;
+  Settings& s = m.st.settings;
+  m.platform.now = 1000;
+  m.Choose({"p"}, {"5", "600", "300", "1800"});  // 5 s is refused and asked again
+  EXPECT_EQ(s.beacon_start_s, 600);
+  EXPECT_EQ(s.position_start_s, 300);
+  EXPECT_EQ(s.max_period_s, 1800);
+  EXPECT_EQ(m.st.schedule.beacon_interval_s, 600);
+  EXPECT_NEAR(m.st.schedule.next_position_s, 1300, 1);
+  EXPECT_EQ(s.device_transmit_s, 600);  // no device: not asked
+  s.gps_mode = -1;
+  m.Choose({"p"}, {"", "", "", "", "45"});
+  EXPECT_EQ(s.beacon_start_s, 600);
+  EXPECT_EQ(s.device_transmit_s, 45);
 }
 
 TEST(SetupMenu, RetentionTakesWholeDaysFromOneTo3650) {

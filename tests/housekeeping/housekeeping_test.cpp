@@ -94,8 +94,8 @@ TEST(ScreenSaver, BlanksAfterFiveMinutesWithoutAKey) {
 
 TEST(Countdown, Figures) {
   struct Case { double s; const char* text; };
-  const Case cases[] = {{5, " 5"}, {45, "45"}, {98, "98"}, {125, "2m"}, {599, "9m"},
-                        {600, ">9"}, {700, ">9"}, {-3, " 0"}};
+  const Case cases[] = {{0, " 0"},  {5, " 1"},  {60, " 1"},  {61, " 2"},      {599, "10"},
+                        {750, "13"}, {3600, "60"}, {9000, "99"}, {-3, " 0"}};
   for (const auto& c : cases) EXPECT_EQ(CountdownFigure(c.s), c.text) << c.s;
 }
 

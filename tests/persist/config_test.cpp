@@ -283,6 +283,36 @@ TEST(ConfigFile, RetentionDaysAreALine48) {
   EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
 }
 
+// The first intervals of the beacon and the position report are a line 49, which the schedule
+// starts with; a file without it, or with figures out of range, starts at 120 s and 30 s.
+TEST(ConfigFile, StartIntervalsAreALine49) {
+  TestStation a;
+  TempHome home;
+  a.st.home = home.dir;
+  FirstRunOfTestStation(a);
+  EXPECT_EQ(Lines(ConfigText(a.st)).size(), 43u);
+  a.st.settings.beacon_start_s = 600;
+  a.st.settings.position_start_s = 300;
+  const std::vector<std::string> lines = Lines(ConfigText(a.st));
+  ASSERT_EQ(lines.size(), 49u);
+  EXPECT_EQ(lines[48], " 600 , 300 , First seconds between beacons, between position reports");
+  ASSERT_EQ(WriteConfig(a.st), 0);
+  TestStation b;
+  ReadBack(b, home);
+  EXPECT_EQ(b.st.settings.beacon_start_s, 600);
+  EXPECT_EQ(b.st.schedule.beacon_interval_s, 600);
+  EXPECT_EQ(b.st.schedule.position_interval_s, 300);
+  EXPECT_EQ(ConfigText(b.st), ConfigText(a.st));
+
+  std::string damaged;
+  for (size_t i = 0; i < 48; ++i) damaged += lines[i] + "\r\n";
+  home.Write("CFIG68.VLK", damaged + "2,99999\r\n");
+  TestStation c;
+  ReadBack(c, home);
+  EXPECT_EQ(c.st.schedule.beacon_interval_s, 120);
+  EXPECT_EQ(c.st.schedule.position_interval_s, 30);
+}
+
 TEST(ConfigFile, LineTwentyFourUsesFourteenColumnZones) {
   TestStation t;
   ApplyDefaults(t.st);
