@@ -1,21 +1,24 @@
 // The stroke-language interpreter.
 #include "map/strokes.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "core/text.h"
 #include "map/view.h"
 
 namespace velk {
 
 namespace {
 
+// The command letters are read in either case (ASCII, as the "C" locale has it).
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Reads an unsigned decimal integer at i; false when no digit is there.
 bool ReadNumber(std::string_view s, size_t& i, int& value) {
   while (i < s.size() && s[i] == ' ') ++i;
-  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  if (i >= s.size() || !IsDigit(s[i])) return false;
   long v = 0;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+  while (i < s.size() && IsDigit(s[i])) {
     if (v < 100000) v = v * 10 + (s[i] - '0');
     ++i;
   }
@@ -45,7 +48,7 @@ void DrawStrokes(Framebuffer& fb, StrokePen& pen, std::string_view s) {
   bool blind = false, back = false;
   size_t i = 0;
   while (i < s.size()) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
+    const char c = UpperAscii(s[i++]);
     int dx = 0, dy = 0;
     bool move = false, absolute = false;
     switch (c) {
@@ -76,7 +79,7 @@ void DrawStrokes(Framebuffer& fb, StrokePen& pen, std::string_view s) {
       case 'C': { int n = 0; ReadNumber(s, i, n); fb.pen_colour = n & 15; break; }
       case 'T': {
         while (i < s.size() && s[i] == ' ') ++i;
-        if (i < s.size() && std::toupper(static_cast<unsigned char>(s[i])) == 'A') ++i;
+        if (i < s.size() && UpperAscii(s[i]) == 'A') ++i;
         const int sign = ReadSign(s, i);
         int n = 0;
         ReadNumber(s, i, n);

@@ -91,7 +91,15 @@ void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y
       draw_over(first_col, whole_from - 1);
       uint16_t* const given_up = pending + base;
       const uint16_t keep = static_cast<uint16_t>(~rows_mask);
-      for (int64_t col = whole_from; col <= whole_to; ++col) given_up[col] &= keep;
+      const uint64_t keep4 = 0x0001000100010001ull * keep;  // four cells at a time
+      int64_t col = whole_from;
+      for (; col + 3 <= whole_to; col += 4) {
+        uint64_t four;
+        std::memcpy(&four, given_up + col, sizeof four);
+        four &= keep4;
+        std::memcpy(given_up + col, &four, sizeof four);
+      }
+      for (; col <= whole_to; ++col) given_up[col] &= keep;
       draw_over(whole_to + 1, last_col);
     } else {
       draw_over(first_col, last_col);

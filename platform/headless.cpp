@@ -98,15 +98,13 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
   const std::string_view word = line.substr(0, blank);
   // Everything after the first blank; for output files and waits, trimmed.
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-  std::string_view trimmed_view = rest;
-  while (!trimmed_view.empty() && (trimmed_view.back() == ' ' || trimmed_view.back() == '\t'))
-    trimmed_view.remove_suffix(1);
-  while (!trimmed_view.empty() && trimmed_view.front() == ' ') trimmed_view.remove_prefix(1);
-  const std::string trimmed(trimmed_view);
+  std::string_view trimmed = rest;
+  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
   ScriptCommand c{ScriptCommand::Quit, "", 0, line_no};
   if (word == "key") {
     std::string key = KeyFromName(trimmed);
-    if (key.empty()) return fail("unknown key name \"" + trimmed + "\"");
+    if (key.empty()) return fail("unknown key name \"" + std::string(trimmed) + "\"");
     c.kind = ScriptCommand::Key;
     c.arg = key;
     out.push_back(c);
@@ -124,7 +122,8 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
     out.push_back(std::move(c));
   } else if (word == "wait") {
     char* end = nullptr;
-    double s = std::strtod(trimmed.c_str(), &end);
+    const std::string number(trimmed);
+    double s = std::strtod(number.c_str(), &end);
     if (trimmed.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s))
       return fail("wait needs a number of seconds");
     if (s > kMaxScriptWait_s) return fail("wait takes at most 2592000 seconds (30 days) at a time");
@@ -139,7 +138,7 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
              : word == "lists"  ? ScriptCommand::Lists
              : word == "tncout" ? ScriptCommand::TncOut
                                 : ScriptCommand::Tones;
-    c.arg = trimmed;
+    c.arg = std::string(trimmed);
     out.push_back(c);
   } else if (word == "signal") {
     // A session-ending signal sent to the program itself, as a desktop's shutdown does.
@@ -193,14 +192,12 @@ bool ScriptReader::Open(const std::string& path, std::string& error) {
 }
 
 bool ScriptReader::Next(std::deque<ScriptCommand>& out, std::string& error) {
-  std::string raw;
-  std::vector<ScriptCommand> commands;
-  while (commands.empty() && std::getline(in_, raw)) {
-    if (!ParseScriptLine(raw, ++line_no_, commands, error)) return false;
+  commands_.clear();
+  while (commands_.empty() && std::getline(in_, raw_)) {
+    if (!ParseScriptLine(raw_, ++line_no_, commands_, error)) return false;
   }
-  const bool any = !commands.empty();
-  out.insert(out.end(), std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
-  return any;
+  out.insert(out.end(), std::make_move_iterator(commands_.begin()), std::make_move_iterator(commands_.end()));
+  return !commands_.empty();
 }
 
 bool ParseStartTime(const std::string& text, long& days, double& seconds) {

@@ -47,6 +47,8 @@ class ScriptReader {
 
  private:
   std::ifstream in_;
+  std::string raw_;                      // the line last read
+  std::vector<ScriptCommand> commands_;  // its commands, before they are handed on
   int line_no_ = 0;
   int tncout_dumps_ = 0;
   int tones_dumps_ = 0;
