@@ -253,14 +253,17 @@ void AddToTrack(Station& st, int row) {
   AssignFit(l.track[l.track_count], l.plist[row], kPListWidth);
 }
 
+bool RecordGarbled(std::string_view record) {
+  return MidView(record, 18).substr(0, 26).find_first_of("%&") != std::string_view::npos;
+}
+
 CommitCheck CheckCommit(Station& st, std::string_view record, int row) {
   Lists& l = st.lists;
   CommitCheck check;
   if (!InRows(row)) return check;
   std::string fitted;  // made only for a record of another width
   if (record.size() != kPListWidth) record = fitted = Fit(record, kPListWidth);
-  const std::string_view garble_zone = record.substr(17, 26);
-  if (garble_zone.find_first_of("%&") != std::string_view::npos) return check;
+  if (RecordGarbled(record)) return check;
 
   check.accepted = true;
   check.row = row;

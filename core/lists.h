@@ -50,6 +50,8 @@ void CountHeard(Station& st);
 
 // Fills every record row with blanks at its width (start-up allocation).
 void AllocateLists(Lists& lists);
+// Whether a P-List record is garbled: a "%" or "&" in columns 18-43 (time and position).
+bool RecordGarbled(std::string_view record);
 // Whether a new record changes the stored row: moved more than the position filter, another
 // text from column 52, or (fine filter) a weather or backslash symbol code.
 bool PositionChanged(std::string_view record, std::string_view stored, bool fine_filter);

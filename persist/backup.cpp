@@ -69,11 +69,6 @@ struct BackupLine {
   bool labels = false;       // "h": the first "h" line of the file, the hour labels
 };
 
-bool Garbled(const std::string& record) {
-  const std::string zone = Mid(record, 18, 26);
-  return Instr(zone, "%") > 0 || Instr(zone, "&") > 0;
-}
-
 // Checks one line; false when it cannot be read (it is then skipped and counted). first_h
 // tells that no "h" line came before this one (the first holds the hour labels).
 bool ParseBackupLine(std::string_view raw, bool first_h, BackupLine& out) {
@@ -96,7 +91,7 @@ bool ParseBackupLine(std::string_view raw, bool first_h, BackupLine& out) {
     case 'a':
       return named && static_cast<int>(t.size()) <= kLatestWidth;
     case 'p':
-      return named && static_cast<int>(t.size()) <= kPListWidth && !Garbled(t);
+      return named && static_cast<int>(t.size()) <= kPListWidth && !RecordGarbled(t);
     case 'r':
       return static_cast<int>(t.size()) <= kMailWidth;
     case 's':

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -106,7 +107,7 @@ bool ParseTrackLine(std::string_view line, std::string& record) {
   };
   // No call in columns 1-10, or a "%" or "&" in 18-43.
   if (!any_of_columns(1, 10, [](char c) { return c != ' '; })) return false;
-  if (any_of_columns(18, 43, [](char c) { return c == '%' || c == '&'; })) return false;
+  if (RecordGarbled(line)) return false;
   // The position in the P-List form: DDMM.mmN at 26-33, DDDMM.mmW at 35-43; blanked
   // minute digits (a position given less precisely) are allowed.
   if (!IsDigit(at(26)) || !IsDigit(at(27)) || at(30) != '.' || (at(33) != 'N' && at(33) != 'S')) return false;
