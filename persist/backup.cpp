@@ -48,7 +48,7 @@ bool ReadHourNumbers(std::string_view text, std::vector<int>& values, bool& ende
     std::size_t j = i;
     while (j < text.size() && text[j] != ' ' && text[j] != ',') ++j;
     double v = 0;
-    if (!ReadNumberField(text.substr(i, j - i), v) || v < 0 || v != std::floor(v)) return false;
+    if (!ReadSavedNumber(text.substr(i, j - i), v) || v < 0 || v != std::floor(v)) return false;
     i = j;
     if (v >= kEndOfHours) {
       ended = true;
@@ -82,8 +82,8 @@ bool ParseBackupLine(std::string_view raw, bool first_h, BackupLine& out) {
       const int c1 = Instr(t, ","), c2 = c1 > 0 ? Instr(t, ",", c1 + 1) : 0;
       if (c1 == 0 || c2 == 0) return false;
       double* n = out.numbers;
-      if (!ReadNumberField(Mid(t, 1, c1 - 1), n[0]) || !ReadNumberField(Mid(t, c1 + 1, c2 - c1 - 1), n[1]) ||
-          !ReadNumberField(Mid(t, c2 + 1), n[2]))
+      if (!ReadSavedNumber(Mid(t, 1, c1 - 1), n[0]) || !ReadSavedNumber(Mid(t, c1 + 1, c2 - c1 - 1), n[1]) ||
+          !ReadSavedNumber(Mid(t, c2 + 1), n[2]))
         return false;
       return n[0] >= -90 && n[0] <= 90 && n[1] >= -180 && n[1] <= 180 && n[2] > 0 && n[2] <= 1e6;
     }

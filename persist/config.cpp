@@ -2,7 +2,6 @@
 #include "persist/config.h"
 
 #include <array>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -66,14 +65,7 @@ std::vector<std::string> BlankFields(std::string_view line) {
 void ReadNumber(const std::vector<std::string>& fields, size_t i, double& value) {
   if (i >= fields.size()) return;
   const std::string& f = fields[i];
-  if (f.empty()) return;
-  const unsigned char c0 = static_cast<unsigned char>(f[0]);
-  bool looks_numeric = std::isdigit(c0) != 0;
-  if (!looks_numeric && (c0 == '-' || c0 == '+' || c0 == '.') && f.size() > 1) {
-    const unsigned char c1 = static_cast<unsigned char>(f[1]);
-    looks_numeric = std::isdigit(c1) != 0 || (c0 != '.' && c1 == '.');
-  }
-  if (!looks_numeric) return;
+  if (!StartsWithNumber(f)) return;
   const double v = Val(f);
   if (std::fabs(v) > FLT_MAX) return;
   value = v;

@@ -105,7 +105,7 @@ uint64_t TextDigest(std::string_view text) {
   return h;
 }
 
-bool ReadNumberField(std::string_view text, double& value) {
+bool ReadSavedNumber(std::string_view text, double& value) {
   const std::string t = Trim(text);
   if (t.empty()) return false;
   // Only what a number text can hold: strtod would also take "inf", "nan" and hex forms.

@@ -37,9 +37,10 @@ int ReplaceStationFile(const std::filesystem::path& file, std::string_view conte
 int ExtendStationFile(const std::filesystem::path& file, std::string_view lines, std::string& why);
 // 64-bit FNV-1a digest of a text (tells whether the lists changed since the last save).
 uint64_t TextDigest(std::string_view text);
-// Reads a number in the files' form (" 38.98 ", "-1", " .125", "1E+07"): blanks around it,
-// nothing else. False for anything else, or for a value that is not finite.
-bool ReadNumberField(std::string_view text, double& value);
+// Reads a number as the program saves it (" 38.98 ", "-1", " .125", "1E+07"): blanks around
+// it, nothing else. Unlike ReadPlainNumber it takes the exponent form, which NumText writes for
+// large and small values. False for anything else, or for a value that is not finite.
+bool ReadSavedNumber(std::string_view text, double& value);
 // A directory listing as text rows of five 16-column names, at most max_rows rows; a last
 // row says how many names did not fit.
 std::vector<std::string> ListingRows(const std::vector<std::string>& names, int max_rows);

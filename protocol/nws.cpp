@@ -29,8 +29,10 @@ double DegreesToDdmm(double v) {
   return sign * (d * 100 + (v - d) * 60);
 }
 
-// A right-aligned number field of digits and blanks; false for anything else or no digit.
-bool NumberField(const std::string& s, double& value) {
+// A right-aligned field of digits and blanks; false for anything else or no digit. Stricter
+// than ReadPlainNumber (no sign, no point): the digits are copied into the record as the
+// site's position.
+bool ReadDigitsField(const std::string& s, double& value) {
   bool digit = false;
   for (char c : s) {
     if (IsDigit(c)) digit = true;
@@ -69,7 +71,7 @@ std::vector<std::string> NwsSitesInBox(const Station& st, const std::vector<std:
   for (const std::string& line : lines) {
     double lat = 0, lon = 0;
     if (Trim(Mid(line, 1, 5)).empty()) continue;
-    if (!NumberField(Mid(line, 8, 4), lat) || !NumberField(Mid(line, 13, 5), lon)) continue;
+    if (!ReadDigitsField(Mid(line, 8, 4), lat) || !ReadDigitsField(Mid(line, 13, 5), lon)) continue;
     if (!(lat > a && lat < b && lon > c && lon < d)) continue;
     std::string row = Fit(Mid(line, 1, 5), 10) + st.stamps.receive_stamp + "*" + st.stamps.ddhhmm + "/";
     row += Piece(line, 8, 4) + ".  N/";

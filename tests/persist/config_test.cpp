@@ -443,7 +443,7 @@ TEST(ConfigFile, DamagedFilesStartWithDefaultsForWhatCannotBeRead) {
   const std::string cases[] = {
       "",                                                    // empty file
       std::string("\0\x01\xff\r\n,,,,\r\n", 8),             // binary bytes
-      "X\r\nY\r\nZ\r\nA\r\nabc,def\r\n,,,\r\n1e999,nan,-\r\n", // numbers that are not numbers
+      "X\r\nY\r\nZ\r\nA\r\nabc,def\r\n,,,\r\n1e999,nan,-\r\n-.\r\n", // numbers that are not numbers
       std::string(100000, 'Q'),                              // one enormous line
   };
   for (const std::string& text : cases) {
