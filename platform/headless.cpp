@@ -151,6 +151,11 @@ bool ParseScriptLine(const std::string& input, int line_no, std::vector<ScriptCo
     c.kind = ScriptCommand::Signal;
     c.arg = std::to_string(sig);
     out.push_back(c);
+  } else if (word == "close") {
+    // The window's close button, as the desktop gets it from the window manager.
+    if (!trimmed.empty()) return fail("close takes nothing after it");
+    c.kind = ScriptCommand::Close;
+    out.push_back(c);
   } else if (word == "quit") {
     out.push_back(c);
   } else {
@@ -261,7 +266,7 @@ void HeadlessPlatform::SetClock(int year, int month, int day, double seconds_of_
 }
 
 void HeadlessPlatform::CheckEnd() {
-  if (end_thrown_ || EndSignal() == 0) return;
+  if (end_thrown_ || (EndSignal() == 0 && !window_closed_)) return;
   end_thrown_ = true;
   throw SessionEnd{EndSignal()};
 }
@@ -330,6 +335,11 @@ void HeadlessPlatform::Advance() {
         CheckEnd();
         continue;
       }
+      case ScriptCommand::Close:
+        script_.pop_front();
+        window_closed_ = true;
+        CheckEnd();
+        continue;
       case ScriptCommand::Quit:
         script_.clear();
         reader_.reset();

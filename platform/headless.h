@@ -18,7 +18,7 @@ namespace velk {
 
 // One command of a headless script.
 struct ScriptCommand {
-  enum Kind { Key, Tnc, Port2, Wait, Screen, Text, Lists, TncOut, Tones, Signal, Quit } kind;
+  enum Kind { Key, Tnc, Port2, Wait, Screen, Text, Lists, TncOut, Tones, Signal, Close, Quit } kind;
   std::string arg;     // key identity, port text, file name or signal number
   double seconds = 0;  // for Wait
   int line = 0;        // script line, for messages
@@ -144,7 +144,8 @@ class HeadlessPlatform : public Platform {
   void RunOutput(const ScriptCommand& c);
   // Reads the next commands of a script file into script_ when it is empty; false at the end.
   bool Refill();
-  // Throws SessionEnd once after a session-ending signal was caught.
+  // Throws SessionEnd once after a session-ending signal was caught or the script closed the
+  // window.
   void CheckEnd();
 
   std::deque<ScriptCommand> script_;
@@ -158,6 +159,7 @@ class HeadlessPlatform : public Platform {
   double key_since_ = -1;    // when the key at the head of the script became due
   std::string forced_display_;
   bool end_thrown_ = false;
+  bool window_closed_ = false;  // the script closed the window
   int ega350_attempts_ = 0;
   int ega200_attempts_ = 0;
   Port ports_[2];

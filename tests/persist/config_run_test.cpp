@@ -95,20 +95,30 @@ TEST(ConfigRun, LongPortNamesComeBackWhole) {
   EXPECT_NE(saved.find("," + gpsd + "\r\n"), std::string::npos) << saved;
 }
 
-TEST(ConfigRun, QuittingWithUnsavedSetupChangesAsks) {
-  // Beeps switched off from SETUP, then Q: the answer decides what the file keeps.
-  for (const char* answer : {"y", "n"}) {
-    testing::ScriptRun run;
-    ASSERT_EQ(run.Run("line ab1cd\nline n\nline\nline\nline\nline\nwait 1\n"
-                      "key Alt-S\nkey o\nkey b\nwait 1\nkey Q\nkey q\ntext t.txt\nline " +
-                      std::string(answer) + "\nwait 1\n"),
-              0)
-        << run.Read("stderr.txt");
-    EXPECT_NE(run.Read("t.txt").find("SETUP changes are not saved. Save them? (Y/N) [Y]"), std::string::npos);
-    const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
-    const bool quiet = saved.find("\r\n-1 , 0 \r\n") != std::string::npos;  // line 20: quiet, saver
-    EXPECT_EQ(quiet, std::string(answer) == "y") << answer << saved;
+TEST(ConfigRun, LeavingWithUnsavedSetupChangesAsks) {
+  // Beeps switched off from SETUP, then Q or the window's close button: the answer decides
+  // what the file keeps.
+  for (const char* leave : {"key Q\nkey q\n", "close\n"}) {
+    for (const char* answer : {"y", "n"}) {
+      testing::ScriptRun run;
+      ASSERT_EQ(run.Run("line ab1cd\nline n\nline\nline\nline\nline\nwait 1\n"
+                        "key Alt-S\nkey o\nkey b\nwait 1\n" + std::string(leave) + "text t.txt\nline " +
+                        std::string(answer) + "\nwait 1\n"),
+                0)
+          << run.Read("stderr.txt");
+      EXPECT_NE(run.Read("t.txt").find("SETUP changes are not saved. Save them? (Y/N) [Y]"), std::string::npos)
+          << leave << run.Read("t.txt");
+      const std::string saved = ReadFile(run.home() / "CFIG68.VLK");
+      const bool quiet = saved.find("\r\n-1 , 0 \r\n") != std::string::npos;  // line 20: quiet, saver
+      EXPECT_EQ(quiet, std::string(answer) == "y") << leave << answer << saved;
+    }
   }
+  // Closed with nothing changed, the window asks nothing (so the text dump after it never
+  // comes) and the run saves and ends.
+  testing::ScriptRun run;
+  ASSERT_EQ(run.Run("line ab1cd\nline n\nline\nline\nline\nline\nwait 1\nclose\ntext t.txt\n"), 0);
+  EXPECT_EQ(run.Read("t.txt").find("SETUP changes are not saved"), std::string::npos) << run.Read("t.txt");
+  EXPECT_NE(run.Read("stderr.txt").find("velk: window closed: "), std::string::npos) << run.Read("stderr.txt");
 }
 
 TEST(ConfigRun, SwitchAndAlternateExtensionChooseTheFile) {

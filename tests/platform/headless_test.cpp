@@ -50,7 +50,8 @@ TEST(HeadlessScript, MalformedLinesNameTheirLine) {
                         {"wait soon\n", "line 1:"},
                         {"\n\ntnc bad\\q\n", "line 3:"},
                         {"screen\n", "line 1:"},
-                        {"signal KILL\n", "line 1:"}};
+                        {"signal KILL\n", "line 1:"},
+                        {"close now\n", "line 1:"}};
   for (const auto& c : cases) {
     std::vector<ScriptCommand> out;
     std::string error;
