@@ -19,8 +19,16 @@
 namespace velk {
 namespace {
 
+// The test platform without its tone recorder: a running station plays its tones and keeps
+// none, where the test double formats and keeps every one for the tests to read.
+struct QuietPlatform : test::FakePlatform {
+  void Tone(double, double) override { ++tones_played; }
+  void Beep() override { ++tones_played; }
+  uint64_t tones_played = 0;
+};
+
 void BM_IntakeDrain(benchmark::State& state) {
-  test::FakePlatform fake;  // the commit draws on the map
+  QuietPlatform fake;  // the commit draws on the map
   Station st;
   st.platform = &fake;
   AllocateLists(st.lists);
@@ -40,7 +48,7 @@ BENCHMARK(BM_IntakeDrain);
 
 // 200,000 lines from 3,200 stations: the lists are full and give up a row on nearly every line.
 void BM_IntakeManyStations(benchmark::State& state) {
-  test::FakePlatform fake;
+  QuietPlatform fake;
   Station st;
   st.platform = &fake;
   AllocateLists(st.lists);

@@ -71,11 +71,11 @@ void RotateOut(std::array<std::string, kListRows>& rows, int k, int last) {
   rows[last] = std::move(first);
 }
 
-// Moves the HEARD counts of station column from to column to, in slots 1..last.
-void MoveHeard(Lists& l, int to, int from, int last_slot) {
-  if (to < 1 || to >= kHeardStations) return;
+// Moves the HEARD counts of station columns first+1..last to first..last-1, in slots 1..last_slot.
+void ShiftHeardUp(Lists& l, int first, int last, int last_slot) {
+  if (first < 1 || last >= kHeardStations || first >= last) return;
   for (int s = 1; s <= last_slot && s < kHeardSlots; ++s)
-    l.heard[s][to] = (from >= 0 && from < kHeardStations) ? l.heard[s][from] : 0;
+    std::memmove(&l.heard[s][first], &l.heard[s][first + 1], sizeof(int16_t) * (last - first));
 }
 
 void SwapHeard(Lists& l, int a, int b, int last_slot) {
@@ -140,7 +140,7 @@ int AddLatest(Station& st, const std::string& call10, bool dx_line) {
     // Rows move up; the last one (row 1's storage) is written anew below.
     RotateOut(l.latest, 1, kListMaxEntries);
     if (digis) RotateOut(l.digis, 1, kListMaxEntries);
-    for (int i = 1; i <= kListMaxEntries; ++i) MoveHeard(l, i, i + 1, l.heard_slots);
+    ShiftHeardUp(l, 1, kListMaxEntries + 1, l.heard_slots);
   }
   const int row = l.latest_count;
   WriteNewRecord(l.latest[row], call10, st.stamps.receive_stamp,

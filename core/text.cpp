@@ -212,9 +212,8 @@ std::string IntText(long v) { return std::to_string(v); }
 std::string Digits2(int v) {
   if (v < 0) v = 0;
   v %= 100;
-  char buf[4];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
+  const char digits[2] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  return std::string(digits, 2);
 }
 
 }  // namespace velk
