@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/lists.h"
 #include "persist/config.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -46,8 +47,8 @@ bool PrepareDemoStation(const std::filesystem::path& dir, std::string& message) 
   // The own records: callsign, a receive stamp the start-up renews, the time field, then
   // the position near Annapolis (a house) and the beacon text.
   const std::string head = Fit(kDemoCall, 10) + "000000 " + "@000000/";
-  st->lists.plist[0] = Fit(head + "3858.20N/07628.80W>Demo station on the Severn", kPListWidth);
-  st->lists.latest[0] = Fit(head + "VELK demo station, Annapolis MD", kLatestWidth);
+  EditRow(st->lists.plist, 0) = Fit(head + "3858.20N/07628.80W>Demo station on the Severn", kPListWidth);
+  EditRow(st->lists.latest, 0) = Fit(head + "VELK demo station, Annapolis MD", kLatestWidth);
   int rc = WriteConfig(*st);
   if (rc != 0) {
     message = "Cannot write the demo configuration in " + dir.string();

@@ -98,7 +98,7 @@ void AskMapRegion(Station& st, const PositionEntry& position) {
 // The own station at a position: its record, the view centred on it at the range of the most
 // detailed map of the list that covers it.
 void PlaceOwnStation(Station& st, const PositionEntry& position) {
-  WriteField(st.lists.plist[0], kPListWidth, 26, position.text);
+  WriteField(EditRow(st.lists.plist, 0), kPListWidth, 26, position.text);
   st.settings.survey_lat = position.lat;
   st.settings.survey_lon = position.lon;
   st.map.centre_lat = st.map.cursor_lat = position.lat;

@@ -410,7 +410,6 @@ void PListHookedCommands(Station& st, int row) {
     CentreOnStation(st, row);
     return;
   }
-  std::string& rec = l.plist[row];
   bool rewrite = true, deleted = false;
   if (key == "Q") {
     QuitObject(st, row);
@@ -435,7 +434,7 @@ void PListHookedCommands(Station& st, int row) {
     rewrite = false;
   }
   if (!rewrite || !st.platform) return;
-  rec = Fit(rec, kPListWidth);
+  AssignFit(EditRow(l.plist, row), std::string(l.plist[row]), kPListWidth);
   const int screen_row = row - l.posits_first + kFirstListScreenRow;
   if (screen_row >= kFirstListScreenRow && screen_row <= kLastListScreenRow) {
     Framebuffer& fb = st.platform->Screen();

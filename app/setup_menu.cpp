@@ -1,6 +1,7 @@
 // The SETUP menu and the GPS OPTIONS, MODES, OTHER SETTINGS, packet forms and labels menus under it.
 #include "app/setup_menu.h"
 
+#include "core/lists.h"
 #include "core/answer_checks.h"
 #include "persist/nmea_log.h"
 
@@ -40,8 +41,8 @@ void ClearRow(Station& st, int row, int col, int count) {
 
 // The own station's time field (columns 18-25 of both rows 0).
 void SetOwnTimeField(Station& st, const std::string& field) {
-  WriteField(st.lists.latest[0], kLatestWidth, 18, field);
-  WriteField(st.lists.plist[0], kPListWidth, 18, field);
+  WriteField(EditRow(st.lists.latest, 0), kLatestWidth, 18, field);
+  WriteField(EditRow(st.lists.plist, 0), kPListWidth, 18, field);
 }
 
 void SwitchDxMode(Station& st) {
@@ -78,7 +79,7 @@ void SwitchGridMode(Station& st) {
     ShowHooked(st, 0);
     // The own station's time field carries its grid square; the beacon text follows the position.
     SetOwnTimeField(st, "@" + GridLocator6(st.map.cursor_lat, st.map.cursor_lon) + "]");
-    WriteField(st.lists.plist[0], kPListWidth, 45, Mid(st.lists.latest[0], 26));
+    WriteField(EditRow(st.lists.plist, 0), kPListWidth, 45, Mid(st.lists.latest[0], 26));
   } else {
     s.packet_display = -1;
     SetOwnTimeField(st, st.stamps.time_field);
@@ -95,7 +96,7 @@ void SetAlias(Station& st) {
   if (key == "R") s.digi_alias = "RELAY";
   if (s.hf != 0) s.digi_alias = "ECHO";
   if (!key.empty()) InitTnc(st);
-  if (s.digi_alias == "WIDE") WriteField(st.lists.plist[0], kPListWidth, 45, "WIDE area VELK digi (manually set) ");
+  if (s.digi_alias == "WIDE") WriteField(EditRow(st.lists.plist, 0), kPListWidth, 45, "WIDE area VELK digi (manually set) ");
 }
 
 // The TNC item: the port (a listed device, a path, host:port), its baud rate and the TNC type;

@@ -21,12 +21,12 @@ namespace {
 void FillStation(Station& st) {
   AllocateLists(st.lists);
   Lists& l = st.lists;
-  l.plist[0] = Fit("N3OWN     151200 @151200/3858.20N/07629.00W-own", kPListWidth);
-  l.latest[0] = Fit("N3OWN     151200 @151200/VELK on line.", kLatestWidth);
+  EditRow(l.plist, 0) = Fit("N3OWN     151200 @151200/3858.20N/07629.00W-own", kPListWidth);
+  EditRow(l.latest, 0) = Fit("N3OWN     151200 @151200/VELK on line.", kLatestWidth);
   for (int i = 1; i <= kListMaxEntries; ++i) {
     const std::string call = Fit("S" + IntText(i), 10);
-    l.plist[i] = Fit(call + "151200 @151200/3859.12N/09512.34W>000/000 a comment of some length", kPListWidth);
-    l.latest[i] = Fit(call + "151200 @151200/3859.12N/09512.34W>beacon text of a station on the air", kLatestWidth);
+    EditRow(l.plist, i) = Fit(call + "151200 @151200/3859.12N/09512.34W>000/000 a comment of some length", kPListWidth);
+    EditRow(l.latest, i) = Fit(call + "151200 @151200/3859.12N/09512.34W>beacon text of a station on the air", kLatestWidth);
     l.all[i] = l.latest[i];
   }
   l.plist_count = l.latest_count = l.all_count = kListMaxEntries;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "map/bearing_fix.h"
+#include "core/lists.h"
 #include "map/df_plots.h"
 #include "map/df_plots_state.h"
 #include "map/plot.h"
@@ -22,7 +23,7 @@ void FillDfStations(Station& st, bool with_phg) {
     std::snprintf(lon, sizeof lon, "0762%d.%02dW", (i / 10) % 10, (i * 7) % 60);
     if (with_phg) std::snprintf(rest, sizeof rest, "PHG%d%d30/%03d/908", i % 10, i % 7, (i * 37) % 360 + 1);
     else std::snprintf(rest, sizeof rest, "DFS%d360/%03d/908", i % 10, (i * 37) % 360 + 1);
-    st.lists.plist[i] = maptest::Record("QX3DF" + std::to_string(i), lat, lon, '\\', rest);
+    EditRow(st.lists.plist, i) = maptest::Record("QX3DF" + std::to_string(i), lat, lon, '\\', rest);
   }
   st.lists.plist_count = 78;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "core/lists.h"
 #include "bench/alloc_count.h"
 #include "bench/traffic_mix.h"
 #include "core/station.h"
@@ -81,8 +82,8 @@ std::filesystem::path MakeHome() {
   st->map.centre_lat = 38.97;
   st->map.centre_lon = 76.48;
   st->map.range = 16;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  EditRow(st->lists.plist, 0) = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W-Home", 80);
+  EditRow(st->lists.latest, 0) = Fit("QX3AB-9   000000 @000000/On the air", 120);
   WriteConfig(*st);
   return home;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "map/mapdraw_lines.h"
 #include "map/mapfiles.h"
@@ -41,11 +42,11 @@ void AddStations(Station& st) {
   const char symbols[] = ">-_#kjYs'O";
   st.stamps.ddhhmm = "151200";
   const double span_lat = st.map.range / 70, span_lon = st.map.range / 45;
-  st.lists.plist[0] = StationRecord(0, st.map.centre_lat, st.map.centre_lon, '-');
+  EditRow(st.lists.plist, 0) = StationRecord(0, st.map.centre_lat, st.map.centre_lon, '-');
   for (int i = 1; i <= kListMaxEntries; ++i) {
     const double lat = st.map.centre_lat + span_lat * (((i * 29) % 100) / 50.0 - 1);
     const double lon = st.map.centre_lon + span_lon * (((i * 61) % 100) / 50.0 - 1);
-    st.lists.plist[i] = StationRecord(i, lat, lon, symbols[i % 10]);
+    EditRow(st.lists.plist, i) = StationRecord(i, lat, lon, symbols[i % 10]);
   }
   st.lists.plist_count = kListMaxEntries;
 }

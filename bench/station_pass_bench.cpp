@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "map/plot.h"
+#include "core/lists.h"
 #include "tests/map/map_fixture.h"
 
 namespace velk {
@@ -17,7 +18,7 @@ void BM_StationPass78(benchmark::State& state) {
     char lat[16], lon[16];
     std::snprintf(lat, sizeof lat, "385%d.%02dN", i % 10, i % 60);
     std::snprintf(lon, sizeof lon, "0762%d.%02dW", (i / 10) % 10, (i * 7) % 60);
-    st.lists.plist[i] = maptest::Record("W3CALL" + std::to_string(i), lat, lon,
+    EditRow(st.lists.plist, i) = maptest::Record("W3CALL" + std::to_string(i), lat, lon,
                                         symbols[i % (sizeof symbols - 1)],
                                         i % 3 ? "090/045" : "PHG5130");
   }

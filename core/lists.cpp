@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -42,15 +43,6 @@ bool KeyMatches(const std::string& record, const Key10& key) {
   return Key10(record).text == std::string_view(key.text, 10);
 }
 
-// The first row 0..count of a list whose key is the callsign's, or -1.
-int FindRow(const std::array<std::string, kListRows>& rows, int count, std::string_view call) {
-  const Key10 key(call);
-  const int last = std::min(count, kListRows - 1);
-  for (int i = 0; i <= last; ++i)
-    if (KeyMatches(rows[i], key)) return i;
-  return -1;
-}
-
 // A new record: the key, the receive stamp in 7 columns and the text, fitted to width, in
 // the row's own storage.
 void WriteNewRecord(std::string& row, std::string_view call, std::string_view stamp,
@@ -69,6 +61,74 @@ void RotateOut(std::array<std::string, kListRows>& rows, int k, int last) {
   std::string first = std::move(rows[k]);
   for (int i = k; i < last; ++i) rows[i] = std::move(rows[i + 1]);
   rows[last] = std::move(first);
+}
+
+// The index bucket of a 10-column key.
+uint8_t KeyBucket(const char* key) {
+  uint64_t head;
+  uint16_t tail;
+  std::memcpy(&head, key, 8);
+  std::memcpy(&tail, key + 8, 2);
+  const uint64_t mixed = (head ^ (uint64_t{tail} << 23) ^ (head >> 29)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint8_t>(mixed >> 56);
+}
+
+uint8_t RowBucket(const std::string& record) {
+  if (record.size() >= 10) return KeyBucket(record.data());
+  return KeyBucket(Key10(record).text);
+}
+
+void Unchain(KeyedRows& list, uint8_t slot) {
+  const uint16_t bucket = list.bucket_of_slot[slot];
+  if (bucket == KeyedRows::kUnchained) return;
+  uint8_t* link = &list.bucket_head[bucket];
+  while (*link != slot && *link != KeyedRows::kNone) link = &list.next_in_bucket[*link];
+  if (*link == slot) *link = list.next_in_bucket[slot];
+  list.bucket_of_slot[slot] = KeyedRows::kUnchained;
+}
+
+// Chains every written slot again under the key its row holds now.
+void ReadWrittenKeys(KeyedRows& list) {
+  for (int word = 0; word < 2; ++word) {
+    for (uint64_t bits = list.dirty_slots[word]; bits != 0; bits &= bits - 1) {
+      const uint8_t slot = static_cast<uint8_t>(word * 64 + std::countr_zero(bits));
+      Unchain(list, slot);
+      const uint8_t bucket = RowBucket(list.texts[slot]);
+      list.bucket_of_slot[slot] = bucket;
+      list.next_in_bucket[slot] = list.bucket_head[bucket];
+      list.bucket_head[bucket] = slot;
+    }
+    list.dirty_slots[word] = 0;
+  }
+}
+
+// The first row 0..count of a list whose key is the callsign's, or -1.
+int FindRow(KeyedRows& list, int count, std::string_view call) {
+  ReadWrittenKeys(list);
+  const Key10 key(call);
+  const int last = std::min(count, kListRows - 1);
+  int first = -1;
+  for (uint8_t slot = list.bucket_head[KeyBucket(key.text)]; slot != KeyedRows::kNone;
+       slot = list.next_in_bucket[slot]) {
+    const int row = list.row_of_slot[slot];
+    if (row <= last && (first == -1 || row < first) && KeyMatches(list.texts[slot], key)) first = row;
+  }
+  return first;
+}
+
+// Row k goes to the end of rows k..last, the rows after it moving up by one: only the
+// rows' slots move.
+void RotateOut(KeyedRows& list, int k, int last) {
+  if (k < 0 || last >= kListRows || k >= last) return;
+  std::rotate(list.slot_of_row.begin() + k, list.slot_of_row.begin() + k + 1,
+              list.slot_of_row.begin() + last + 1);
+  for (int i = k; i <= last; ++i) list.row_of_slot[list.slot_of_row[i]] = static_cast<uint8_t>(i);
+}
+
+void SwapRows(KeyedRows& list, int a, int b) {
+  std::swap(list.slot_of_row[a], list.slot_of_row[b]);
+  list.row_of_slot[list.slot_of_row[a]] = static_cast<uint8_t>(a);
+  list.row_of_slot[list.slot_of_row[b]] = static_cast<uint8_t>(b);
 }
 
 // Moves the HEARD counts of station columns first+1..last to first..last-1, in slots 1..last_slot.
@@ -92,9 +152,17 @@ void FollowSwap(int& pointer, int a, int b) {
 
 }  // namespace
 
+std::string& EditRow(KeyedRows& list, int row) {
+  const uint8_t slot = list.slot_of_row[row];
+  list.dirty_slots[slot / 64] |= uint64_t{1} << (slot % 64);
+  return list.texts[slot];
+}
+
 void AllocateLists(Lists& l) {
-  for (auto& r : l.plist) r = Spaces(kPListWidth);
-  for (auto& r : l.latest) r = Spaces(kLatestWidth);
+  for (int i = 0; i < kListRows; ++i) {
+    EditRow(l.plist, i) = Spaces(kPListWidth);
+    EditRow(l.latest, i) = Spaces(kLatestWidth);
+  }
   for (auto& r : l.all) r = Spaces(kLatestWidth);
   for (auto& r : l.digis) r = Spaces(kDigisWidth);
   for (auto& r : l.bulletins) r = Spaces(kPListWidth);
@@ -122,7 +190,7 @@ int AddPList(Station& st, const std::string& call10) {
     DeletePList(st, 1);  // row 1 goes even when it is an own object
   }
   const int row = l.plist_count;
-  WriteNewRecord(l.plist[row], call10, st.stamps.receive_stamp, kNewPositionText, kPListWidth);
+  WriteNewRecord(EditRow(l.plist, row), call10, st.stamps.receive_stamp, kNewPositionText, kPListWidth);
   if (row < kObjectRows) {
     l.object_interval_s[row] = 8;
     l.object_next_s[row] = 0;
@@ -143,7 +211,7 @@ int AddLatest(Station& st, const std::string& call10, bool dx_line) {
     ShiftHeardUp(l, 1, kListMaxEntries + 1, l.heard_slots);
   }
   const int row = l.latest_count;
-  WriteNewRecord(l.latest[row], call10, st.stamps.receive_stamp,
+  WriteNewRecord(EditRow(l.latest, row), call10, st.stamps.receive_stamp,
                  dx_line ? "DXcluster user" : "NEW", kLatestWidth);
   if (digis) l.digis[row].assign(kDigisWidth, ' ');
   // A new station has heard nothing yet, whatever a removed row left in its columns.
@@ -195,7 +263,7 @@ bool DeletePList(Station& st, int k) {
     }
   }
   const int vacated = l.plist_count + 1;
-  l.plist[vacated].assign(kPListWidth, ' ');
+  EditRow(l.plist, vacated).assign(kPListWidth, ' ');
   l.mark[vacated] = 0;
 
   for (int* p : {&l.tracked, &l.alarm}) {
@@ -226,7 +294,7 @@ void DeleteLatest(Station& st, int k) {
       if (i + 1 < kHeardStations) l.heard[s][i] = l.heard[s][i + 1];
   }
   const int vacated = l.latest_count + 1;
-  l.latest[vacated].assign(kLatestWidth, ' ');
+  EditRow(l.latest, vacated).assign(kLatestWidth, ' ');
   if (digis) l.digis[vacated].assign(kDigisWidth, ' ');
   if (vacated < kHeardStations)
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][vacated] = 0;
@@ -279,7 +347,7 @@ void StoreCommit(Station& st, const CommitCheck& check, std::string_view record)
   const std::string stored_mark = Mid(l.plist[row], 18, 1);
   const bool master_or_slave = st.settings.role == 1 || st.settings.role == 2;
   if (check.placed || !(master_or_slave && (stored_mark == "+" || stored_mark == "_")))
-    AssignFit(l.plist[row], record, kPListWidth);
+    AssignFit(EditRow(l.plist, row), record, kPListWidth);
   if (check.changed) AddToTrack(st, row);
 }
 
@@ -290,7 +358,7 @@ void OrderLists(Station& st) {
   for (int i = 1; i <= l.latest_count; ++i) {
     for (int j = i + 1; j <= l.latest_count; ++j) {
       if (Mid(l.latest[j], 11, 6) < Mid(l.latest[i], 11, 6)) {
-        std::swap(l.latest[i], l.latest[j]);
+        SwapRows(l.latest, i, j);
         if (digis) std::swap(l.digis[i], l.digis[j]);
         SwapHeard(l, i, j, l.heard_slots);
       }
@@ -300,7 +368,7 @@ void OrderLists(Station& st) {
   for (int i = 1; i <= l.plist_count; ++i) {
     for (int j = i + 1; j <= l.plist_count; ++j) {
       if (Mid(l.plist[j], 11, 6) < Mid(l.plist[i], 11, 6)) {
-        std::swap(l.plist[i], l.plist[j]);
+        SwapRows(l.plist, i, j);
         std::swap(l.mark[i], l.mark[j]);
         if (j < kObjectRows) {
           std::swap(l.object_next_s[i], l.object_next_s[j]);
@@ -318,12 +386,12 @@ void OrderLists(Station& st) {
 void ClearAllLists(Station& st) {
   Lists& l = st.lists;
   for (int i = 1; i <= l.latest_count && i < kListRows; ++i) {
-    l.latest[i] = Spaces(kLatestWidth);
+    EditRow(l.latest, i) = Spaces(kLatestWidth);
     if (i < kHeardStations)
       for (int s = 0; s < kHeardSlots; ++s) l.heard[s][i] = 0;
   }
   for (int i = 1; i <= l.plist_count && i < kListRows; ++i) {
-    l.plist[i] = Spaces(kPListWidth);
+    EditRow(l.plist, i) = Spaces(kPListWidth);
     l.mark[i] = 0;
   }
   for (int i = 1; i <= kMailRing; ++i) l.mail[i] = Spaces(kMailWidth);
@@ -379,8 +447,8 @@ void CountHeard(Station& st) {
 void BuildOwnRecords(Station& st) {
   const std::string head = Fit(st.settings.own_call, 9) + " " + Fit(st.stamps.receive_stamp, 7) +
                            Fit(st.stamps.time_field, 8);
-  st.lists.plist[0] = Fit(head + "0000.00N/00000.00W/NewUser", kPListWidth);
-  st.lists.latest[0] = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
+  EditRow(st.lists.plist, 0) = Fit(head + "0000.00N/00000.00W/NewUser", kPListWidth);
+  EditRow(st.lists.latest, 0) = Fit(head + "VELK " + st.version + " on line.", kLatestWidth);
 }
 
 bool OwnPositionSet(const Lists& l) {

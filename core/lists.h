@@ -17,6 +17,9 @@ namespace velk {
 
 struct Station;
 
+// The row to write: its key is read again at the next lookup (take the row again after one).
+std::string& EditRow(KeyedRows& list, int row);
+
 // List operations. Each works on the station's lists and sets the current indices as stated.
 // Find: current station index := first P-List row 0..count whose columns 1-10 equal the key, or -1.
 int FindPList(Station& st, const std::string& call10);

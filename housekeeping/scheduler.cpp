@@ -67,7 +67,7 @@ void SendPositionReport(Station& st) {
   if (!OwnPositionSet(st.lists)) return;  // nothing to report before the position is set
   if (!(now > sc.next_position_s) && !Forced(st)) return;
 
-  std::string& own = st.lists.plist[0];
+  std::string& own = EditRow(st.lists.plist, 0);
   double speed = Val(Mid(own, 49, 3));
   if (Instr(Mid(own, 49, 3), "%") > 0 || Mid(own, 45, 1) == "P") speed = 0;
   if (!GpsFeedsPosition(st) && s.grid_mode == 0) {

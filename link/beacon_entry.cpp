@@ -56,11 +56,11 @@ void BeaconTextEntry(Station& st) {
     ShowBeaconText(st);
     return;
   }
-  std::string& own = st.lists.latest[0];
+  std::string& own = EditRow(st.lists.latest, 0);
   WriteField(own, kLatestWidth, 1, Fit(st.settings.own_call, 9) + " " + st.stamps.ddhhmm + " ");
   if (Mid(own, 25, 1) != "]") WriteField(own, kLatestWidth, 18, st.stamps.time_field);
   WriteField(own, kLatestWidth, 26, answer + Spaces(97));
-  if (st.settings.grid_mode != 0) WriteField(st.lists.plist[0], kPListWidth, 45, answer + Spaces(35));
+  if (st.settings.grid_mode != 0) WriteField(EditRow(st.lists.plist, 0), kPListWidth, 45, answer + Spaces(35));
   ShowBeaconText(st);
   st.schedule.beacon_interval_s = 8;
   st.schedule.next_beacon_s = st.platform->Seconds();

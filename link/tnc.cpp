@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/trap.h"
@@ -111,7 +112,7 @@ void ReadWaiting(Station& st, std::string& into, int max = 1 << 30) {
 void DropWideClaim(Station& st) {
   std::string alias = Upper(st.settings.digi_alias);
   if (alias == "RELAY" || alias == "ECHO") {
-    std::string& own = st.lists.plist[0];
+    std::string& own = EditRow(st.lists.plist, 0);
     for (int col : {45, 53}) {
       if (Upper(Mid(own, col, 4)) == "WIDE") WriteAt(own, col, "....");
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "core/limits.h"
 #include "core/prompts.h"
 #include "core/station.h"
@@ -162,7 +163,7 @@ bool ExpireBearing(Station& st) {
   double age = st.platform->Seconds() - df.bearing_start_s;
   if (age < 0) age += kDay_s;
   if (age <= kTemporaryBearing_s) return false;
-  std::string& own = st.lists.plist[0];
+  std::string& own = EditRow(st.lists.plist, 0);
   own = Fit(Left(Fit(own, kPListWidth), 44) + "Beam heading canceled after 3 hours", kPListWidth);
   df.bearing_timer = false;
   df.bearing_start_s = 0;

@@ -120,8 +120,8 @@ void ClearForLoad(Station& st) {
   Lists& l = st.lists;
   for (int i = 1; i < kListRows; ++i) {
     l.digis[i] = Spaces(kDigisWidth);
-    l.latest[i] = Spaces(kLatestWidth);
-    l.plist[i] = Spaces(kPListWidth);
+    EditRow(l.latest, i) = Spaces(kLatestWidth);
+    EditRow(l.plist, i) = Spaces(kPListWidth);
     l.all[i] = Spaces(kLatestWidth);
     l.mark[i] = 0;
     if (i < kObjectRows) {
@@ -169,8 +169,8 @@ std::string KeptName(bool damaged) { return damaged ? "BAKS\\BACKUP.BK.bad" : "B
 int DamagedLines(const Station& st, const std::string& content) {
   auto scratch = std::make_unique<Station>();
   AllocateLists(scratch->lists);
-  scratch->lists.plist[0] = st.lists.plist[0];
-  scratch->lists.latest[0] = st.lists.latest[0];
+  EditRow(scratch->lists.plist, 0) = st.lists.plist[0];
+  EditRow(scratch->lists.latest, 0) = st.lists.latest[0];
   return ReadBackup(*scratch, content, false).skipped;
 }
 
@@ -290,7 +290,7 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
     if (full) result.no_room++;
   };
   // On Append a station already in a list has its row updated instead of a second row.
-  auto row_of = [](const std::array<std::string, kListRows>& list, int count, const std::string& text) {
+  auto row_of = [](const KeyedRows& list, int count, const std::string& text) {
     const std::string key = Fit(Left(text, kCallColumns), kCallColumns);
     for (int i = 1; i <= count && i < kListRows; ++i)
       if (list[i].compare(0, kCallColumns, key) == 0) return i;
@@ -315,12 +315,12 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
         }
         const int known = append ? row_of(l.latest, l.latest_count, b.text) : -1;
         if (known > 0) {
-          l.latest[known] = Fit(b.text, kLatestWidth);
+          EditRow(l.latest, known) = Fit(b.text, kLatestWidth);
           break;
         }
         const int row = NextRow(l.latest_count, most, full);
         lost(full);
-        l.latest[row] = Fit(b.text, kLatestWidth);
+        EditRow(l.latest, row) = Fit(b.text, kLatestWidth);
         if (digis || !append) l.digis[row] = Spaces(kDigisWidth);
         for (int s = 1; s < kHeardSlots; ++s) l.heard[s][row] = 0;
         break;
@@ -329,9 +329,9 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
         const int known = append ? row_of(l.plist, l.plist_count, b.text) : -1;
         const int row = known > 0 ? known : NextRow(l.plist_count, most, full);
         lost(full);
-        l.plist[row] = Fit(b.text, kPListWidth);
+        EditRow(l.plist, row) = Fit(b.text, kPListWidth);
         // An own object comes back held: it is not sent until uplinked again.
-        if (Mid(l.plist[row], 18, 1) == "+") WriteAt(l.plist[row], 18, "*");
+        if (Mid(l.plist[row], 18, 1) == "+") WriteAt(EditRow(l.plist, row), 18, "*");
         l.mark[row] = 0;
         if (row < kObjectRows) {
           l.object_next_s[row] = 0;

@@ -263,17 +263,17 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines,
   if (line(1) && !Trim(*line(1)).empty()) {
     std::string rec = Fit(*line(1), kPListWidth);
     WriteAt(rec, 11, Left(st.stamps.ddhhmm, 6));
-    st.lists.plist[0] = rec;
+    EditRow(st.lists.plist, 0) = rec;
     s.own_call = Mid(rec, 1, 9);
   } else {
     BuildOwnRecords(st);
   }
   if (line(2) && !Trim(*line(2)).empty()) {
-    st.lists.latest[0] = Fit(*line(2), kLatestWidth);
+    EditRow(st.lists.latest, 0) = Fit(*line(2), kLatestWidth);
   } else {
     const std::string own = st.lists.plist[0];
     BuildOwnRecords(st);
-    st.lists.plist[0] = own;
+    EditRow(st.lists.plist, 0) = own;
   }
 
   const double detected_rows = s.text_rows_setting;

@@ -96,7 +96,7 @@ void UpdateLatest(Station& st, const std::string& key, std::string_view text, In
   Lists& lists = st.lists;
   const int row = lists.current_latest;
   if (row <= 0 || row >= kListRows) return;
-  std::string& latest = lists.latest[row];
+  std::string& latest = EditRow(lists.latest, row);
   const std::string_view fresh = RTrimmed(text.substr(0, std::min<size_t>(text.size(), kLatestText)));
   const bool changed = !RTrimmed(MidView(latest, 18)).ends_with(fresh);
   lists.status_word = "BCN:";
@@ -142,7 +142,7 @@ void KeepHeard(Station& st, const Header& h, std::string_view header) {
     lists.status_word = "Add:";
   }
   const int row = lists.current_latest;
-  if (row > 0 && row < kListRows) WriteAt(lists.latest[row], kNetworkColumn, net ? "N" : " ");
+  if (row > 0 && row < kListRows) WriteAt(EditRow(lists.latest, row), kNetworkColumn, net ? "N" : " ");
   if (st.settings.dx_mode == 0 && row >= 0 && row < kListRows) {
     std::string& digi = lists.digis[row];
     static constexpr std::string_view kBlanksAfter = "                              ";  // 30

@@ -107,10 +107,10 @@ int LoadNwsSites(Station& st) {
       l.mark[row] = 0;
       l.object_next_s[std::min(row, kObjectRows - 1)] = 0;
     }
-    l.plist[row] = site;
+    EditRow(l.plist, row) = site;
     int lrow = FindLatest(st, key);
     if (lrow <= 0) lrow = l.latest_count < kListMaxEntries ? ++l.latest_count : kListMaxEntries;
-    l.latest[lrow] = Fit(Left(site, 25) + Mid(site, 52), kLatestWidth);
+    EditRow(l.latest, lrow) = Fit(Left(site, 25) + Mid(site, 52), kLatestWidth);
   }
   LastRow(st, "", 0);
   st.trace = "Finished LoadNwsSites";
@@ -148,7 +148,7 @@ void ParseNwsLines(Station& st, const std::vector<std::string>& lines) {
     const std::string time = Piece(line, 8, 4);
     for (int r = start; r <= l.plist_count && r < kListRows; ++r) {
       if (Left(l.plist[r], 4) != id) continue;
-      std::string& row = l.plist[r];
+      std::string& row = EditRow(l.plist, r);
       row = Fit(row, kPListWidth);
       WriteField(row, kPListWidth, 21, time);
       WriteField(row, kPListWidth, 45, Fit(NwsWeatherText(line), kPListWidth - 44));
@@ -158,7 +158,7 @@ void ParseNwsLines(Station& st, const std::vector<std::string>& lines) {
     if (!any_matched) continue;
     for (int i = 1; i <= l.latest_count && i < kListRows; ++i) {
       if (Left(l.latest[i], 4) != id) continue;
-      std::string& row = l.latest[i];
+      std::string& row = EditRow(l.latest, i);
       row = Fit(row, kLatestWidth);
       WriteField(row, kLatestWidth, 26, Fit(Mid(line, 5, 3) + Mid(line, 13), kLatestWidth - 25));
       WriteField(row, kLatestWidth, 21, time);

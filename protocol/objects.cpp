@@ -135,14 +135,14 @@ void SendObjectNow(Station& st, int row, double interval_s) {
 
 bool KillObject(Station& st, int row) {
   if (!RowInList(st, row) || Marker(st, row) != kObjectLive) return false;
-  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectKilled));
+  WriteAt(EditRow(st.lists.plist, row), 18, std::string(1, kObjectKilled));
   SendObjectNow(st, row, kObjectSendInterval_s);
   return true;
 }
 
 bool QuitObject(Station& st, int row) {
   if (!RowInList(st, row) || Marker(st, row) != kObjectLive) return false;
-  WriteAt(st.lists.plist[row], 18, std::string(1, kObjectHeld));
+  WriteAt(EditRow(st.lists.plist, row), 18, std::string(1, kObjectHeld));
   return true;
 }
 
@@ -156,7 +156,7 @@ void AdoptObject(std::string& record) {
 bool UplinkObject(Station& st, int row) {
   // Row 0 is the own station: a "+" there would go out as the data type of its report.
   if (!RowInList(st, row)) return false;
-  AdoptObject(st.lists.plist[row]);
+  AdoptObject(EditRow(st.lists.plist, row));
   if (st.settings.uplinks != 0) SendObjectNow(st, row, kObjectSendInterval_s);
   return true;
 }

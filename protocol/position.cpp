@@ -85,7 +85,7 @@ void StorePosition(Station& st, const std::string& time_text, const std::string&
     in.latest_text += comment;
     return;
   }
-  if (text.ends_with(RTrimmed(comment))) WriteAt(lists.latest[row], 11, st.stamps.ddhhmm);
+  if (text.ends_with(RTrimmed(comment))) WriteAt(EditRow(lists.latest, row), 11, st.stamps.ddhhmm);
 }
 
 }  // namespace

@@ -342,14 +342,14 @@ void EnterWx(Station& st) {
   const std::string rain = WxRainGroup(a[4]);
   const std::string pressure = WxPressureGroup(a[5]);
 
-  std::string& own = l.plist[0];
+  std::string& own = EditRow(l.plist, 0);
   own = Fit(own, kPListWidth);
   WriteField(own, kPListWidth, 11, st.stamps.receive_stamp);
   WriteField(own, kPListWidth, 18, Fit(st.stamps.time_field, 8));
   WriteField(own, kPListWidth, 44, direction + speed + temperature);
   WriteField(own, kPListWidth, 57, dew + pressure + rain + kManualTag);
 
-  l.latest[0] = Fit(Left(Fit(own, 10), 10) + st.stamps.receive_stamp + "@" + st.stamps.ddhhmm + "/" + a[6],
+  EditRow(l.latest, 0) = Fit(Left(Fit(own, 10), 10) + st.stamps.receive_stamp + "@" + st.stamps.ddhhmm + "/" + a[6],
                     kLatestWidth);
   ClearPromptLine(st);
 

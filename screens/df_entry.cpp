@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "core/limits.h"
 #include "core/prompts.h"
 #include "core/station.h"
@@ -90,7 +91,7 @@ bool EnterPhg(Station& st, std::string& record, PhgEntry kind) {
 
 void EnterOwnPhg(Station& st) {
   std::string own = Fit(st.lists.plist[0], kPListWidth);
-  if (EnterPhg(st, own, PhgEntry::Power)) st.lists.plist[0] = own;
+  if (EnterPhg(st, own, PhgEntry::Power)) EditRow(st.lists.plist, 0) = own;
 }
 
 DfEntry EnterDfBearing(Station& st) {

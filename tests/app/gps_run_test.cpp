@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "persist/config.h"
 #include "tests/app/run_script.h"
@@ -21,7 +22,7 @@ void WriteGpsConfig(const std::filesystem::path& home) {
   st->settings.second_baud = "4800";
   st->settings.device_refresh_s = 5;
   st->settings.device_transmit_s = 60;
-  WriteAt(st->lists.plist[0], 44, ">");  // a car
+  WriteAt(EditRow(st->lists.plist, 0), 44, ">");  // a car
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 
@@ -76,7 +77,7 @@ TEST(GpsRun, AGnReceiverOnTheSharedPortGivesCourseAndSpeedInThreeDigits) {
     auto st = TncStation(run.home());
     st->settings.shared_port = -1;
     st->settings.device_transmit_s = 60;
-    WriteAt(st->lists.plist[0], 44, ">");
+    WriteAt(EditRow(st->lists.plist, 0), 44, ">");
     ASSERT_EQ(WriteConfig(*st), 0);
   }
   const std::string gga = Sentence("GNGGA,170005.00,3900.500,N,07628.250,W,1,08,0.9,12.0,M,,,,");

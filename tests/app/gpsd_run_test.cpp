@@ -159,7 +159,7 @@ std::unique_ptr<Station> GpsdStation(Platform& platform, const fs::path& dir, in
   st->home = dir;
   ApplyDefaults(*st);
   AllocateLists(st->lists);
-  st->lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
+  EditRow(st->lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.20N/07629.00W>Home", kPListWidth);
   st->settings.gps_mode = -1;
   st->settings.second_port = "gpsd:127.0.0.1:" + std::to_string(port);
   st->settings.device_refresh_s = 0.5;

@@ -2,6 +2,7 @@
 // un-hook, the hooked commands, Find, the controls and the record editor.
 #include "app/keystep.h"
 
+#include "core/lists.h"
 #include "app/menus.h"
 #include "map/mapfiles.h"
 #include "platform/files.h"
@@ -128,7 +129,7 @@ TEST_F(KeyStepTest, EnterOnLatestOffersTheHookedCommandsAndDeletes) {
 
 TEST_F(KeyStepTest, PListHookedCommandsTrackMarkKillAndDelete) {
   for (int i = 1; i <= 3; ++i) AddStation("S" + std::to_string(i), "151200");
-  WriteAt(st.lists.plist[2], 18, "+");
+  WriteAt(EditRow(st.lists.plist, 2), 18, "+");
   Press("p");
   for (int i = 0; i < 3; ++i) Press(ExtendedKey(scan::kDown));
   EXPECT_EQ(HookRow(st, 0), 2);
@@ -153,7 +154,7 @@ TEST_F(KeyStepTest, PListHookedCommandsTrackMarkKillAndDelete) {
   EXPECT_EQ(st.lists.plist_count, 2);
   EXPECT_EQ(HookRow(st, 0), 1);
   // A refused delete (a live own object) leaves the cursor where it was.
-  WriteAt(st.lists.plist[2], 18, "+");
+  WriteAt(EditRow(st.lists.plist, 2), 18, "+");
   Press(ExtendedKey(scan::kDown));
   ASSERT_EQ(HookRow(st, 0), 2);
   Key("d");
@@ -217,7 +218,7 @@ TEST_F(KeyStepTest, ControlsBandSwitchChangesThePathAndToggles) {
 
 TEST_F(KeyStepTest, InsertPlacesTheHookedStationThroughTheEditor) {
   AddStation("OBJ1", "151200");
-  WriteAt(st.lists.plist[1], 76, "<ALL>");  // taken over from its owner: the tag goes
+  WriteAt(EditRow(st.lists.plist, 1), 76, "<ALL>");  // taken over from its owner: the tag goes
   st.map.cursor_lat = 39.025;
   st.map.cursor_lon = 76.52;
   const std::string cursor = "3901.50N/07631.20W";  // both decimals, never a blank
@@ -295,7 +296,7 @@ TEST_F(KeyStepTest, AddObjectRefusesANameOverNineCharactersAndAsksAgain) {
 
 TEST_F(KeyStepTest, InTheMasterRoleTheOperatorStillMovesAnOwnObject) {
   AddStation("OBJ1", "151200");
-  WriteAt(st.lists.plist[1], 18, "+");
+  WriteAt(EditRow(st.lists.plist, 1), 18, "+");
   st.settings.role = 1;
   st.map.cursor_lat = 39.025;
   st.map.cursor_lon = 76.52;

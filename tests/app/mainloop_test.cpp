@@ -68,7 +68,7 @@ TEST_F(MainLoopTest, AWholeLineAlreadyBufferedIsDrainedWithoutNewTraffic) {
 
 TEST_F(MainLoopTest, APendingFixIsCommittedOnlyWhenOlderThan2point3Seconds) {
   st.lists.plist_count = 1;
-  st.lists.plist[1] = Fit("K1ABC", 80);
+  EditRow(st.lists.plist, 1) = Fit("K1ABC", 80);
   const std::string fix = Fit("K1ABC     151200 @151200/3859.12N/09512.34W>000/000 GPS", 80);
   st.nav.pending_fix = fix;
   st.nav.pending_fix_time_s = 100;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/app/run_script.h"
+#include "core/lists.h"
 #include "tests/app/tnc_station.h"
 
 namespace velk {
@@ -15,7 +16,7 @@ using testing::Count;
 // The station with its own position in whole minutes and one decimal, as it writes them.
 void WriteStation(const std::filesystem::path& home) {
   auto st = testing::TncStation(home);
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3830   N/07629.5 W-Home", 80);
+  EditRow(st->lists.plist, 0) = Fit("QX3AB-9   000000 @000000/3830   N/07629.5 W-Home", 80);
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 

@@ -165,7 +165,7 @@ TEST(PersistEndToEnd, ASignalSavesTheListsWithoutTheDialogue) {
 int DamagedLines(const std::string& text) {
   auto st = std::make_unique<Station>();
   AllocateLists(st->lists);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  EditRow(st->lists.latest, 0) = Fit("QX3AB-9   000000 @000000/On the air", 120);
   return ReadBackup(*st, text, false).skipped;
 }
 
@@ -274,7 +274,7 @@ TEST(PersistDesktop, SigtermAndSighupSaveABackupThatReadsBack) {
     auto st = std::make_unique<Station>();
     AllocateLists(st->lists);
     const std::size_t l = text.find("l,");
-    st->lists.latest[0] = Fit(text.substr(l + 2, text.find("\r\n", l) - l - 2), 120);
+    EditRow(st->lists.latest, 0) = Fit(text.substr(l + 2, text.find("\r\n", l) - l - 2), 120);
     const BackupReadResult r = ReadBackup(*st, text, false);
     EXPECT_EQ(r.skipped, 0);
     EXPECT_TRUE(r.own);

@@ -233,7 +233,7 @@ TEST(SetupMenu, DxModeMovesTheMapAndBlanksTheDxRows) {
 TEST(SetupMenu, GridSquareModeWritesTheLocatorIntoTheOwnTimeField) {
   MenuStation m;
   // The own station is shown hooked, which puts the cursor on it: 38 54 N, 77 00 W.
-  WriteAt(m.st.lists.plist[0], 26, "3854.00N/07700.00W");
+  WriteAt(EditRow(m.st.lists.plist, 0), 26, "3854.00N/07700.00W");
   m.st.lists.posits_first = 17;
   EXPECT_EQ(m.Choose({"m", "g"}), SetupAfter::ShowPosits);
   EXPECT_EQ(m.st.lists.posits_first, 0);  // the POSITS list from its first row

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/lists.h"
 #include "map/plot.h"
 #include "map/view.h"
 #include "tests/app/run_script.h"
@@ -36,7 +37,7 @@ struct BusyView {
     Station& st = *s.st;
     st.settings.labels_spread = spread;
     st.settings.show_all = -1;
-    for (size_t i = 0; i < rows.size() && i < 81; ++i) st.lists.plist[i] = rows[i];
+    for (size_t i = 0; i < rows.size() && i < 81; ++i) EditRow(st.lists.plist, i) = rows[i];
     st.lists.plist_count = static_cast<int>(rows.size()) - 1;
     StationPass(st);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "persist/config.h"
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 
@@ -27,8 +28,8 @@ inline std::unique_ptr<Station> TncStation(const std::filesystem::path& home, ch
   st->map.centre_lat = 38.97;
   st->map.centre_lon = 76.48;
   st->map.range = 16;
-  st->lists.plist[0] = Fit(std::string("QX3AB-9   000000 @000000/3858.00N/07629.00W") + symbol + "Home", 80);
-  st->lists.latest[0] = Fit("QX3AB-9   000000 @000000/On the air", 120);
+  EditRow(st->lists.plist, 0) = Fit(std::string("QX3AB-9   000000 @000000/3858.00N/07629.00W") + symbol + "Home", 80);
+  EditRow(st->lists.latest, 0) = Fit("QX3AB-9   000000 @000000/On the air", 120);
   return st;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "persist/config.h"
 #include "tests/app/run_script.h"
@@ -104,7 +105,7 @@ void WriteWeatherStationConfig(const std::filesystem::path& home) {
   st->settings.second_port = "COM2:";
   st->settings.second_baud = "2400";
   st->settings.device_refresh_s = 5;
-  st->lists.plist[0] = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W_", 80);
+  EditRow(st->lists.plist, 0) = Fit("QX3AB-9   000000 @000000/3858.00N/07629.00W_", 80);
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 

@@ -22,8 +22,8 @@ class ListsTest : public ::testing::Test {
     st.platform = &fake;
     AllocateLists(st.lists);
     st.stamps.receive_stamp = "151200 ";
-    st.lists.plist[0] = Fit("OWN", 80);
-    st.lists.latest[0] = Fit("OWN", 120);
+    EditRow(st.lists.plist, 0) = Fit("OWN", 80);
+    EditRow(st.lists.latest, 0) = Fit("OWN", 120);
   }
   // Adds stations S1..Sn to the P-List.
   void FillPList(int n) {
@@ -36,7 +36,7 @@ class ListsTest : public ::testing::Test {
 };
 
 TEST_F(ListsTest, FindTakesTheFirstRowAndMissesWithMinusOne) {
-  st.lists.plist[0] = Fit("N0CALL", 80);
+  EditRow(st.lists.plist, 0) = Fit("N0CALL", 80);
   AddPList(st, "N0CALL");
   AddPList(st, "K1ABC");
   EXPECT_EQ(FindPList(st, "N0CALL"), 0);
@@ -46,6 +46,42 @@ TEST_F(ListsTest, FindTakesTheFirstRowAndMissesWithMinusOne) {
   AddLatest(st, "K1ABC");
   EXPECT_EQ(FindLatest(st, "K1ABC"), 1);
   EXPECT_EQ(FindLatest(st, "W9XYZ"), -1);
+}
+
+// The first row 0..count whose columns 1-10 hold the call, read from the rows themselves.
+int ScanFor(const KeyedRows& rows, int count, const std::string& call) {
+  for (int i = 0; i <= count; ++i)
+    if (Left(rows[i], 10) == Fit(call, 10)) return i;
+  return -1;
+}
+
+TEST_F(ListsTest, LookupsFollowTheRowsThroughEveryWriteAndMove) {
+  Lists& l = st.lists;
+  auto expect_found_as_scanned = [&](const char* step) {
+    for (int i = 0; i <= 100; ++i) {
+      const std::string call = "S" + std::to_string(i);
+      EXPECT_EQ(FindPList(st, call), ScanFor(l.plist, l.plist_count, call)) << step << " " << call;
+      EXPECT_EQ(FindLatest(st, call), ScanFor(l.latest, l.latest_count, call)) << step << " " << call;
+    }
+  };
+  for (int i = 1; i <= 90; ++i) {  // full lists give up row 1 for each station past 78
+    AddPList(st, "S" + std::to_string(i));
+    AddLatest(st, "S" + std::to_string(i));
+  }
+  expect_found_as_scanned("full");
+  DeletePList(st, 5);
+  DeleteLatest(st, 40);
+  expect_found_as_scanned("deleted");
+  WriteAt(EditRow(l.plist, 7), 1, "S99       ");  // a key written in place
+  EditRow(l.latest, 8) = Fit("S7", kLatestWidth);  // two rows with one key: the first is found
+  EditRow(l.latest, 9) = Fit("S7", kLatestWidth);
+  expect_found_as_scanned("rewritten");
+  WriteAt(EditRow(l.plist, 20), 11, "010000");  // the oldest stamps go first
+  WriteAt(EditRow(l.latest, 30), 11, "010000");
+  OrderLists(st);
+  expect_found_as_scanned("ordered");
+  ClearAllLists(st);
+  expect_found_as_scanned("cleared");
 }
 
 TEST_F(ListsTest, NewPListRowLayout) {
@@ -63,7 +99,7 @@ TEST_F(ListsTest, FullPListDropsRowOneAndPointersFollowTheirStations) {
   st.lists.alarm = 40;    // S40
   st.lists.hooked = 3;
   st.lists.mark[10] = 1;  // S10 marked
-  WriteAt(st.lists.plist[1], 18, "+");  // row 1 goes even as an own object
+  WriteAt(EditRow(st.lists.plist, 1), 18, "+");  // row 1 goes even as an own object
   AddPList(st, "NEW");
   EXPECT_EQ(st.lists.plist_count, 78);
   EXPECT_EQ(Call(1), "S2");
@@ -135,7 +171,7 @@ TEST_F(ListsTest, FullAllListLosesRowOneAndRaisesLogDueOnlyForUnloggedRows) {
 
 TEST_F(ListsTest, DeletingAnOwnObjectInTransmissionIsRefusedExceptOnRowOne) {
   FillPList(3);
-  WriteAt(st.lists.plist[2], 18, "+");
+  WriteAt(EditRow(st.lists.plist, 2), 18, "+");
   EXPECT_FALSE(DeletePList(st, 2));
   EXPECT_EQ(st.lists.plist_count, 3);
   EXPECT_EQ(Call(2), "S2");
@@ -144,7 +180,7 @@ TEST_F(ListsTest, DeletingAnOwnObjectInTransmissionIsRefusedExceptOnRowOne) {
             std::string::npos);
   EXPECT_EQ(fake.tones, std::vector<std::string>{"BEEP"});
 
-  WriteAt(st.lists.plist[1], 18, "+");
+  WriteAt(EditRow(st.lists.plist, 1), 18, "+");
   EXPECT_TRUE(DeletePList(st, 1));
   EXPECT_EQ(st.lists.plist_count, 2);
   EXPECT_EQ(Call(1), "S2");
@@ -251,7 +287,7 @@ TEST_F(ListsTest, OnlyAChangeGoesIntoTheTrackMemory) {
     st.lists.plist_count = 0;
     st.lists.track_count = 0;
     AddPList(st, "K1ABC");
-    st.lists.plist[1] = Record("K1ABC", "3859.12", " same", c.symbol);
+    EditRow(st.lists.plist, 1) = Record("K1ABC", "3859.12", " same", c.symbol);
     st.settings.fine_position_filter = c.fine ? -1 : 0;
     const std::string record = Record("K1ABC", c.lat, c.comment, c.symbol);
     CommitPosition(st, record, 1);
@@ -275,7 +311,7 @@ TEST_F(ListsTest, MasterAndSlaveKeepTheirOwnObjectRows) {
     AddPList(st, "OBJ1");
     std::string own = Record("OBJ1", "3859.12", " own");
     own[17] = c.mark;
-    st.lists.plist[1] = own;
+    EditRow(st.lists.plist, 1) = own;
     st.settings.role = c.role;
     const std::string theirs = Record("OBJ1", "3950.00", " theirs");
     CommitPosition(st, theirs, 1);
@@ -285,7 +321,7 @@ TEST_F(ListsTest, MasterAndSlaveKeepTheirOwnObjectRows) {
 
 TEST_F(ListsTest, MovingAlarmStationSoundsTheAlarmAndIsDrawnOnlyOnTheMap) {
   AddPList(st, "K1ABC");
-  st.lists.plist[1] = Record("K1ABC", "3859.12", "");
+  EditRow(st.lists.plist, 1) = Record("K1ABC", "3859.12", "");
   st.lists.alarm = 1;
   st.map.centre_lat = 39;
   st.map.centre_lon = 95.2;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
@@ -70,7 +71,7 @@ TEST(Cw, ElementsPausesAndSkippedCharacters) {
 
 TEST(Cw, TestCommandSendsTestDeAndTheOwnCall) {
   CwRun run(20);
-  run.st.lists.plist[0] = Fit("N3OWN-9", 80);
+  EditRow(run.st.lists.plist, 0) = Fit("N3OWN-9", 80);
   struct Recorder : test::FakePlatform {
     std::vector<std::pair<int, double>>* out;
     void Tone(double hz, double ticks) override { out->emplace_back(static_cast<int>(hz), ticks); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "housekeeping/housekeeping.h"
 #include "platform/headless.h"
@@ -25,8 +26,8 @@ struct ScheduleRun {
     st.platform = platform.get();
     st.settings.tnc_port = "COM1:";
     platform->OpenPort(kTncPort, "COM1:", 9600);
-    st.lists.plist[0] = kOwn;
-    st.lists.latest[0] = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
+    EditRow(st.lists.plist, 0) = kOwn;
+    EditRow(st.lists.latest, 0) = Fit("N0DEMO-9  151200 @151200/VELK 6.8a on line.", 120);
     st.schedule.next_beacon_s = 1e9;  // the beacon is not under test here
   }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/lists.h"
 #include "core/text.h"
 #include "protocol/objects.h"
 #include "tests/housekeeping/schedule_run.h"
@@ -33,12 +34,12 @@ TEST(Scheduler, UnchangedPositionDecaysToTheMaximumPeriod) {
 
 TEST(Scheduler, NoPositionReportBeforeThePositionIsSet) {
   ScheduleRun run;
-  run.st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/0000.00N/00000.00W/NewUser", 80);
+  EditRow(run.st.lists.plist, 0) = Fit("N0DEMO-9  151200 @151200/0000.00N/00000.00W/NewUser", 80);
   EXPECT_TRUE(run.Run(1800, "0000.00N").empty());
   EXPECT_TRUE(run.Run(1800, "NewUser").empty());
   EXPECT_EQ(run.st.schedule.pending_tnc_command, "");  // no beacon text with it either
   // Once placed, the report goes out.
-  run.st.lists.plist[0] = Fit("N0DEMO-9  151200 @151200/0000.00N/00030.00W/NewUser", 80);
+  EditRow(run.st.lists.plist, 0) = Fit("N0DEMO-9  151200 @151200/0000.00N/00030.00W/NewUser", 80);
   EXPECT_FALSE(run.Run(60, "00030.00W").empty());
 }
 
@@ -47,7 +48,7 @@ TEST(Scheduler, LiveObjectDecaysFromEightSeconds) {
   run.st.schedule.next_position_s = 1e9;
   Lists& l = run.st.lists;
   l.plist_count = 1;
-  l.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
+  EditRow(l.plist, 1) = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
   l.object_interval_s[1] = 5;
   l.object_next_s[1] = 0;
   auto sent = run.Run(120, "BUOY-1   *");
@@ -61,7 +62,7 @@ TEST(Scheduler, KilledObjectGoesOutKilledWithTheUsualDecay) {
   run.st.settings.role = 2;  // a SLAVE sends no beacon or position, but its objects
   Lists& l = run.st.lists;
   l.plist_count = 1;
-  l.plist[1] = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
+  EditRow(l.plist, 1) = Fit("BUOY-1    151200 +151200/3857.00N/07628.00W/buoy", 80);
   l.object_next_s[1] = 1e9;
   ASSERT_TRUE(KillObject(run.st, 1));
   auto sent = run.Run(100, "BUOY-1   _151200/3857.00N/07628.00W/buoy\r");
@@ -102,7 +103,7 @@ namespace {
 // The AMTOR form of the position report ends with Ctrl-C T and Ctrl-C E, four bytes.
 TEST(AmtorPosition, EndsWithCtrlCTAndCtrlCE) {
   Station st;
-  st.lists.plist[0] = test::kOwn;
+  EditRow(st.lists.plist, 0) = test::kOwn;
   const std::string line = AmtorPositionLine(st);
   EXPECT_EQ(line.substr(0, 9), "\rVELK DE ");
   ASSERT_GE(line.size(), 4u);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "link/kiss_link.h"
 #include "link/tnc.h"
@@ -45,7 +46,7 @@ TEST(Digipath, SavingANameAgainReplacesItsSlotAndSelectingItSetsThePath) {
 TEST(Digipath, AKissTncIsToldNothingAndThePathGoesIntoTheNextFrames) {
   PathStation ps;
   ps.st.settings.kiss = -1;
-  ps.st.lists.plist[0] = "QX3AB-9";
+  EditRow(ps.st.lists.plist, 0) = "QX3AB-9";
   ps.st.settings.digi_paths[3] = "WI,WIDE1-1,WIDE2-2";
   ASSERT_TRUE(SelectDigipath(ps.st, "WI"));
   EXPECT_TRUE(ps.platform->TncOutput().empty());

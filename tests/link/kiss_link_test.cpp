@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "link/ax25.h"
@@ -181,7 +182,7 @@ TEST(KissLink, AFrameTheFailingLinkRefusedGoesOutOnceWhenItIsBack) {
   st.home = home;
   st.settings.tnc_port = tnc.Name();
   st.settings.kiss = -1;
-  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+  EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
   ReopenTnc(st);
   int peer = tnc.Accept();
   ASSERT_GE(peer, 0);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "link/tnc.h"
 #include "platform/files.h"
@@ -145,8 +146,8 @@ class PtyLinkTest : public ::testing::Test {
     st.platform = &pf;
     st.home = home;
     st.settings.tnc_port = link;
-    st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
-    st.lists.latest[0] = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
+    EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+    EditRow(st.lists.latest, 0) = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
   }
   void TearDown() override { fs::remove_all(home); }
   // A KISS TNC (the simulator with --kiss) instead of a text-command TNC.
@@ -367,7 +368,7 @@ TEST(KissTcpLink, ANetworkKissTncThatGoesAwayIsConnectedAgain) {
   st.platform = &pf;
   st.settings.tnc_port = address;
   st.settings.kiss = -1;
-  st.lists.plist[0] = Fit("QX3AB-9", 80);
+  EditRow(st.lists.plist, 0) = Fit("QX3AB-9", 80);
   OpenPorts(st);  // no command file here: said, and the link goes on
   ASSERT_FALSE(st.link.tnc_down);
   auto run = [&](double seconds) {
@@ -400,7 +401,7 @@ TEST(TcpLink, TheSimulatorServesATncOnALoopbackPort) {
   Station st;
   st.platform = &pf;
   st.settings.tnc_port = address;
-  st.lists.plist[0] = Fit("QX3AB-9", 80);
+  EditRow(st.lists.plist, 0) = Fit("QX3AB-9", 80);
   OpenPorts(st);
   ASSERT_FALSE(st.link.tnc_down);
   ASSERT_TRUE(sim.WaitFor("cmd 1 conv", 5));

@@ -34,8 +34,8 @@ class LinkTest : public ::testing::Test {
     st.platform = &pf;
     st.home = home;
     st.settings.tnc_port = "COM1:";
-    st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
-    st.lists.latest[0] = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
+    EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+    EditRow(st.lists.latest, 0) = Fit("QX3AB-9   151200 >Demo station on the bay", 120);
     pf.OpenPort(kTncPort, "COM1:", 9600);
   }
   void TearDown() override { fs::remove_all(home); }
@@ -189,7 +189,7 @@ TEST_F(LinkTest, ANonWideAliasTakesWideOutOfTheOwnRecord) {
       {"WIDE", "WIDE", "WIDE", "WIDE", "WIDE"},
   };
   for (const auto& c : cases) {
-    std::string& own = st.lists.plist[0];
+    std::string& own = EditRow(st.lists.plist, 0);
     WriteAt(own, 45, std::string(c.at45) + "1234" + c.at53);
     st.settings.digi_alias = c.alias;
     InitTnc(st);
@@ -492,7 +492,7 @@ namespace {
 
 TEST_F(LinkTest, ADrainedPositionIsDecodedAndCommittedToThePList) {
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
+  EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", 80);
   pf.Arrive(kTncPort, 0, "QX3CC>VELK,RELAY*:!3859.11N/07629.15W>Mobile\r\n");
   TncDrain(st);
   ASSERT_EQ(st.lists.plist_count, 1);

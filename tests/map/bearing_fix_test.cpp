@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/lists.h"
 #include "map/plot.h"
 #include "protocol/position.h"
 #include "tests/map/map_fixture.h"
@@ -119,7 +120,7 @@ TEST(BearingFix, OnlyPlausibleBearingsOfDfStationsCount) {
 void AddHunters(Station& st) {
   for (int i = 0; i < 3; ++i) {
     const Site& s = kSites[i];
-    st.lists.plist[i + 1] = DfRecord(s.call, s.lat, s.lon,
+    EditRow(st.lists.plist, i + 1) = DfRecord(s.call, s.lat, s.lon,
                                      static_cast<int>(std::lround(TrueBearing(s.lat, s.lon, kFoxLat, kFoxLon))));
   }
   st.lists.plist_count = 3;

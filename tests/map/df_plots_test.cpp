@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "core/lists.h"
 #include "map/df_plots_state.h"
 #include "map/mapfiles.h"
 #include "map/phg.h"
@@ -61,10 +62,10 @@ TEST(DfPlots, SignalPlotPaintsWeakFirstAndNotHeardLast) {
   Station& st = m.st;
   // Two reports from one place, weak (radius 15 mi) and strong (radius 5.3 mi); a station that
   // did not hear the transmitter east of them, and a station without a DF signal report.
-  st.lists.plist[1] = Record("DF1", "3858.20N", "07628.80W", '\\', "DFS1360/");
-  st.lists.plist[2] = Record("DF2", "3858.20N", "07628.80W", '\\', "DFS8360/");
-  st.lists.plist[3] = Record("DF3", "3858.20N", "07550.00W", '\\', "DFS0360/");
-  st.lists.plist[4] = Record("N3ABC", "3858.20N", "07700.00W", '-', "PHG7462/");
+  EditRow(st.lists.plist, 1) = Record("DF1", "3858.20N", "07628.80W", '\\', "DFS1360/");
+  EditRow(st.lists.plist, 2) = Record("DF2", "3858.20N", "07628.80W", '\\', "DFS8360/");
+  EditRow(st.lists.plist, 3) = Record("DF3", "3858.20N", "07550.00W", '\\', "DFS0360/");
+  EditRow(st.lists.plist, 4) = Record("N3ABC", "3858.20N", "07700.00W", '-', "PHG7462/");
   st.lists.plist_count = 4;
 
   DfSignalPlot(st, 'H');
@@ -92,8 +93,8 @@ TEST(DfPlots, CoveragePlotGivesEveryStationItsCircle) {
   MappedStation m;
   MapStation& s = m.s;
   Station& st = m.st;
-  st.lists.plist[0] = Record("N3OWN", "3858.20N", "07628.80W", '-', "PHG2130/Home");
-  st.lists.plist[1] = Record("W3XYZ", "3858.20N", "07628.80W", '-', "Nothing reported");
+  EditRow(st.lists.plist, 0) = Record("N3OWN", "3858.20N", "07628.80W", '-', "PHG2130/Home");
+  EditRow(st.lists.plist, 1) = Record("W3XYZ", "3858.20N", "07628.80W", '-', "Nothing reported");
   st.lists.plist_count = 1;
   CoveragePlot(st);
   const int x = Px(st, 76.48), y = Py(st, 38.97);
@@ -118,7 +119,7 @@ TEST(DfPlots, FadePointNames) {
 TEST(DfPlots, NewFadePointsCountPointsAndPasses) {
   MapStation s;
   Station& st = *s.st;
-  st.lists.plist[0] = Record("N3ABC", "3858.20N", "07628.80W", '-');
+  EditRow(st.lists.plist, 0) = Record("N3ABC", "3858.20N", "07628.80W", '-');
   st.stamps.receive_stamp = "151200 ";
   st.stamps.time_field = "@151200/";
   st.map.cursor_lat = 38.9;
@@ -145,10 +146,10 @@ TEST(DfPlots, FadePlotDrawsTheBisectorOfEachPairOfOnePass) {
   MapStation s(38.97, 76.48, 16);
   Station& st = *s.st;
   // Two points of pass A on one parallel, one of pass B.
-  st.lists.plist[1] = Record("(ABC)A1", "3858.20N", "07630.00W", 'o', "Fade point", "+151200/");
-  st.lists.plist[2] = Record("(ABC)A2", "3858.20N", "07627.00W", 'o', "Fade point", "+151200/");
-  st.lists.plist[3] = Record("(ABC)B1", "3900.00N", "07628.00W", 'o', "Fade point", "+151200/");
-  st.lists.plist[4] = Record("W3XYZ", "3859.00N", "07628.00W", '-');
+  EditRow(st.lists.plist, 1) = Record("(ABC)A1", "3858.20N", "07630.00W", 'o', "Fade point", "+151200/");
+  EditRow(st.lists.plist, 2) = Record("(ABC)A2", "3858.20N", "07627.00W", 'o', "Fade point", "+151200/");
+  EditRow(st.lists.plist, 3) = Record("(ABC)B1", "3900.00N", "07628.00W", 'o', "Fade point", "+151200/");
+  EditRow(st.lists.plist, 4) = Record("W3XYZ", "3859.00N", "07628.00W", '-');
   st.lists.plist_count = 4;
   FadeDfPlot(st);
   const int ax = Px(st, 76.5), bx = Px(st, 76.45), y = Py(st, 38.97);
@@ -173,7 +174,7 @@ TEST(DfPlots, TemporaryBearingExpiresAfterThreeHoursAcrossMidnight) {
   MapStation s;
   Station& st = *s.st;
   const std::string own = Record("N3ABC", "3858.20N", "07628.80W", '\\', "000/000/090/908/DF-BRG/QAL");
-  st.lists.plist[0] = own;
+  EditRow(st.lists.plist, 0) = own;
   s.platform.now = 82800;  // 23:00
   SetBearingTimer(st, true);
   for (double t : {85000.0, 1800.0, 7140.0}) {  // 23:36, 00:30, 01:59
@@ -186,7 +187,7 @@ TEST(DfPlots, TemporaryBearingExpiresAfterThreeHoursAcrossMidnight) {
   EXPECT_EQ(Left(st.lists.plist[0], 43), Left(own, 43));
   EXPECT_FALSE(st.df.bearing_timer);
   // Three hours to the second is not yet more than three hours.
-  st.lists.plist[0] = own;
+  EditRow(st.lists.plist, 0) = own;
   s.platform.now = 1000;
   SetBearingTimer(st, true);
   s.platform.now = 1000 + kTemporaryBearing_s;
@@ -194,7 +195,7 @@ TEST(DfPlots, TemporaryBearingExpiresAfterThreeHoursAcrossMidnight) {
   s.platform.now += 1;
   EXPECT_TRUE(ExpireBearing(st));
   // A permanent bearing never expires.
-  st.lists.plist[0] = own;
+  EditRow(st.lists.plist, 0) = own;
   SetBearingTimer(st, false);
   s.platform.now = 80000;
   EXPECT_FALSE(ExpireBearing(st));

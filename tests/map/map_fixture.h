@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/view.h"
@@ -21,8 +22,8 @@ struct MapStation {
   MapStation(double lat = 38.97, double lon = 76.48, double range = 16) {
     st->platform = &platform;
     st->stamps.ddhhmm = "151200";  // the time of the records Record() makes
-    for (auto& row : st->lists.plist) row = Spaces(80);
-    for (auto& row : st->lists.latest) row = Spaces(120);
+    for (int i = 0; i < kListRows; ++i) EditRow(st->lists.plist, i) = Spaces(80);
+    for (int i = 0; i < kListRows; ++i) EditRow(st->lists.latest, i) = Spaces(120);
     for (auto& row : st->lists.digis) row = Spaces(80);
     SetView(lat, lon, range);
   }

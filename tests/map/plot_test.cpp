@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "protocol/position.h"
 #include "tests/map/map_fixture.h"
 
@@ -249,9 +250,9 @@ TEST(Plot, AreaObjectCornersFromCourseAndSpeed) {
 TEST(Plot, StationPassDrawsEveryEntryAndFilteredList) {
   MapStation s(38.97, 76.48, 16);
   Station& st = *s.st;
-  st.lists.plist[0] = Record("OWN", "3858.20N", "07628.80W", '-');
-  st.lists.plist[1] = Record("WX1", "3859.00N", "07630.00W", '_', "", "_151200/");
-  st.lists.plist[2] = Record("CAR1", "3855.00N", "07625.00W", '>');
+  EditRow(st.lists.plist, 0) = Record("OWN", "3858.20N", "07628.80W", '-');
+  EditRow(st.lists.plist, 1) = Record("WX1", "3859.00N", "07630.00W", '_', "", "_151200/");
+  EditRow(st.lists.plist, 2) = Record("CAR1", "3855.00N", "07625.00W", '>');
   st.lists.plist_count = 2;
   st.lists.mark[2] = -1;
   StationPass(st);
@@ -267,7 +268,7 @@ TEST(Plot, StationPassDrawsEveryEntryAndFilteredList) {
 
   // "DoL": the entries heard within the last 2 hours, whatever their symbol.
   st.stamps.ddhhmm = "151500";
-  WriteAt(st.lists.plist[1], 11, "151400");
+  WriteAt(EditRow(st.lists.plist, 1), 11, "151400");
   st.map.plot.filter = "DoL";
   const auto latest = FilteredPListLines(st);
   ASSERT_EQ(latest.size(), 1u);

@@ -1,5 +1,6 @@
 // Tests of the symbol menus.
 #include "map/plot.h"
+#include "core/lists.h"
 #include "map/symbols.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ TEST(SymbolMenus, AnswersLeadToSymbols) {
 TEST(SymbolMenus, ShowJustOnThePositsScreenListsTheChosenKind) {
   MapStation s;
   Station& st = *s.st;
-  st.lists.plist[1] = maptest::Record("CAR1", "3855.00N", "07625.00W", '>');
-  st.lists.plist[2] = maptest::Record("WX1", "3859.00N", "07630.00W", '_');
+  EditRow(st.lists.plist, 1) = maptest::Record("CAR1", "3855.00N", "07625.00W", '>');
+  EditRow(st.lists.plist, 2) = maptest::Record("WX1", "3859.00N", "07630.00W", '_');
   st.lists.plist_count = 2;
   st.screen = Screen::Posits;
   s.platform.keys = {"W"};

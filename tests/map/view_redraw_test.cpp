@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "map/mapfiles.h"
+#include "core/lists.h"
 #include "platform/keys.h"
 #include "tests/map/map_fixture.h"
 
@@ -80,7 +81,7 @@ TEST(ViewRedraw, RedrawPutsTheCursorAtTheCentreAndDrawsTheStations) {
   Station& st = *s.st;
   st.home = dir.root;
   ASSERT_EQ(ReadMapList(st, "MAPLIST.VLK"), 0);
-  st.lists.plist[1] = maptest::Record("W3XYZ", "3857.00N", "07627.00W", '>');
+  EditRow(st.lists.plist, 1) = maptest::Record("W3XYZ", "3857.00N", "07627.00W", '>');
   st.lists.plist_count = 1;
   st.map.cursor_lat = 39;
   MapKey(st, ExtendedKey(scan::kHome));  // re-centre at the cursor and redraw

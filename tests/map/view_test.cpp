@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "map/plot.h"
 #include "platform/keys.h"
 #include "protocol/position.h"
@@ -106,22 +107,22 @@ TEST(View, BearingFromTheCentreToTheCursor) {
 TEST(View, FitToOneStationAndToNone) {
   MapStation s(30, 90, 512);
   Station& st = *s.st;
-  st.lists.plist[1] = Record("W3XYZ", "3858.20N", "07628.80W", '>');
-  st.lists.plist[2] = Record("FAR", "5130.00N", "00010.00E", '>');  // outside the box
+  EditRow(st.lists.plist, 1) = Record("W3XYZ", "3858.20N", "07628.80W", '>');
+  EditRow(st.lists.plist, 2) = Record("FAR", "5130.00N", "00010.00E", '>');  // outside the box
   st.lists.plist_count = 2;
   EXPECT_TRUE(ZoomToFit(st));
   EXPECT_EQ(st.map.range, 2);
   EXPECT_NEAR(st.map.centre_lat, 38.97, 1e-9);
   EXPECT_NEAR(st.map.centre_lon, 76.48, 1e-9);
 
-  st.lists.plist[3] = Record("W3ABC", "3800.00N", "07700.00W", '>');
+  EditRow(st.lists.plist, 3) = Record("W3ABC", "3800.00N", "07700.00W", '>');
   st.lists.plist_count = 3;
   EXPECT_TRUE(ZoomToFit(st));
   EXPECT_EQ(st.map.range, 32);  // a = 0.485: b = 30.1
   EXPECT_NEAR(st.map.centre_lat, 38.485, 1e-9);
 
   MapStation none(30, 90, 512);
-  none.st->lists.plist[1] = Record("FAR", "5130.00N", "00010.00E", '>');
+  EditRow(none.st->lists.plist, 1) = Record("FAR", "5130.00N", "00010.00E", '>');
   none.st->lists.plist_count = 1;
   EXPECT_FALSE(ZoomToFit(*none.st));
   EXPECT_EQ(none.st->map.range, 512);
@@ -210,7 +211,7 @@ TEST(View, ReadoutWaitsWhileKeysComeQuickly) {
 TEST(View, PickStationHooksAndUnhooks) {
   MapStation s(38.97, 76.48, 16);
   Station& st = *s.st;
-  st.lists.plist[1] = Record("W3XYZ", "3858.20N", "07628.80W", '>');
+  EditRow(st.lists.plist, 1) = Record("W3XYZ", "3858.20N", "07628.80W", '>');
   st.lists.plist_count = 1;
   st.map.cursor_lat = 38.971;
   EXPECT_TRUE(PickStation(st));
@@ -227,7 +228,7 @@ TEST(View, PickStationHooksAndUnhooks) {
 TEST(View, HookedBandWithoutLatestAndWithHeardCounts) {
   MapStation s(38.97, 76.48, 16);
   Station& st = *s.st;
-  st.lists.plist[1] = Record("W3XYZ", "3858.20N", "07628.80W", '>', "comment");
+  EditRow(st.lists.plist, 1) = Record("W3XYZ", "3858.20N", "07628.80W", '>', "comment");
   st.lists.plist_count = 1;
   st.lists.hooked = 1;
   ShowHooked(st, 1);
@@ -239,7 +240,7 @@ TEST(View, HookedBandWithoutLatestAndWithHeardCounts) {
   std::string latest = Spaces(120);
   WriteAt(latest, 1, "W3XYZ");
   WriteAt(latest, 18, ">VELK:hello");
-  st.lists.latest[1] = latest;
+  EditRow(st.lists.latest, 1) = latest;
   st.lists.latest_count = 1;
   st.lists.digis[1] = "*W3XYZ>VELK,RELAY";
   st.lists.heard_slots = 23;
@@ -256,9 +257,9 @@ TEST(View, HookedBandWithoutLatestAndWithHeardCounts) {
 TEST(View, SteppingThroughStationsLeavesOneRing) {
   MapStation s(38.97, 76.48, 16);
   Station& st = *s.st;
-  st.lists.plist[0] = Record("OWN", "3858.20N", "07628.80W", '-');
-  st.lists.plist[1] = Record("A", "3900.00N", "07635.00W", '>');
-  st.lists.plist[2] = Record("B", "3855.00N", "07620.00W", '>');
+  EditRow(st.lists.plist, 0) = Record("OWN", "3858.20N", "07628.80W", '-');
+  EditRow(st.lists.plist, 1) = Record("A", "3900.00N", "07635.00W", '>');
+  EditRow(st.lists.plist, 2) = Record("B", "3855.00N", "07620.00W", '>');
   st.lists.plist_count = 2;
   for (int i = 0; i < 3; ++i) StepHooked(st, 1);
   EXPECT_EQ(st.lists.hooked, 2);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "link/tnc.h"
+#include "core/lists.h"
 #include "nav/devices.h"
 #include "platform/files.h"
 #include "protocol/position.h"
@@ -78,9 +79,9 @@ TEST(Streets, TheNewestFiftyRowsWithAPositionAreWritten) {
   for (int row = 1; row <= 60; ++row) {
     const std::string call = "K" + std::to_string(row);
     const std::string pos = row == 59 ? "0000.00N/00000.00W" : "3858.20N/07629.00W";
-    f.st.lists.plist[row] = Fit(Fit(call, 10) + "151200 @151200/" + pos + ">", kPListWidth);
+    EditRow(f.st.lists.plist, row) = Fit(Fit(call, 10) + "151200 @151200/" + pos + ">", kPListWidth);
   }
-  f.st.lists.plist[60] = Fit(Fit("K60", 10) + "151200 @151200/4807.03N/01131.00E#", kPListWidth);
+  EditRow(f.st.lists.plist, 60) = Fit(Fit("K60", 10) + "151200 @151200/4807.03N/01131.00E#", kPListWidth);
   WriteStreets(f.st);
   std::vector<std::string> lines;
   ASSERT_EQ(ReadLines(home / "STREETS.GPS", lines), 0);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/app/run_script.h"
+#include "core/lists.h"
 #include "tests/app/tnc_station.h"
 #include "tests/link/direwolf_peer.h"
 #include "tests/net/test_net_server.h"
@@ -61,8 +62,8 @@ bool MakeAudioOfLines(const std::filesystem::path& dir, const std::vector<std::s
 void WriteStation(const std::filesystem::path& home, const std::string& call) {
   auto st = testing::TncStation(home, '-', "NONE");
   st->settings.own_call = Fit(call, 9);
-  WriteAt(st->lists.plist[0], 1, Fit(call, 10));
-  WriteAt(st->lists.latest[0], 1, Fit(call, 10));
+  WriteAt(EditRow(st->lists.plist, 0), 1, Fit(call, 10));
+  WriteAt(EditRow(st->lists.latest, 0), 1, Fit(call, 10));
   ASSERT_EQ(WriteConfig(*st), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "persist/backup.h"
+#include "core/lists.h"
 #include "persist/text_file.h"
 #include "tests/persist/persist_fixture.h"
 #include "tests/platform/small_disk.h"
@@ -21,8 +22,8 @@ class BackupTest : public PersistTest {
     s->home = home;
     s->layout = st.layout;
     AllocateLists(s->lists);
-    s->lists.plist[0] = Fit(own_call + "     151200 @151200/3858.20N/07629.00W-own", 80);
-    s->lists.latest[0] = Fit(own_call + "     151200 @151200/VELK 6.8a on line.", 120);
+    EditRow(s->lists.plist, 0) = Fit(own_call + "     151200 @151200/3858.20N/07629.00W-own", 80);
+    EditRow(s->lists.latest, 0) = Fit(own_call + "     151200 @151200/VELK 6.8a on line.", 120);
     return s;
   }
 
@@ -31,7 +32,7 @@ class BackupTest : public PersistTest {
   void FillEverything(int stations = kListMaxEntries) {
     for (int i = 1; i <= stations; ++i) AddStation("K" + IntText(i));
     for (int i = 1; i <= kListMaxEntries; ++i) AppendAll(st, Fit("K" + IntText(i), 10) + "201530 >all " + IntText(i));
-    WriteAt(st.lists.plist[5], 18, "+");
+    WriteAt(EditRow(st.lists.plist, 5), 18, "+");
     for (int i = 1; i <= kMailRing; ++i) st.lists.mail[i] = Fit("MAIL " + IntText(i), 80);
     st.lists.mail_index = 9;
     st.lists.heard_slots = kHeardHours;
@@ -116,8 +117,8 @@ TEST_F(BackupTest, AppendAddsRowsAndLeavesTheRest) {
 
   auto other = Fresh();
   AddStation("K9");  // st now K1, K2, K9
-  WriteAt(st.lists.latest[1], 18, "newer text");
-  WriteAt(st.lists.plist[2], 26, "3901.00N");
+  WriteAt(EditRow(st.lists.latest, 1), 18, "newer text");
+  WriteAt(EditRow(st.lists.plist, 2), 26, "3901.00N");
   const BackupReadResult r = ReadBackup(st, file, true);
   EXPECT_TRUE(r.appended);
   // The own row of the file is not added again, and K1 and K2 have their rows updated.
@@ -234,7 +235,7 @@ TEST_F(BackupTest, AFileWithNothingReadableChangesNothing) {
 // A packet text holding a line feed cannot smuggle a line of its own into the file.
 TEST_F(BackupTest, ALineFeedInsideARecordCannotAddALine) {
   AddStation("K1");
-  WriteAt(st.lists.latest[1], 18, "hi\np,EVIL      201530 @201530/3900.00N/07630.00W>");
+  WriteAt(EditRow(st.lists.latest, 1), 18, "hi\np,EVIL      201530 @201530/3900.00N/07630.00W>");
   auto b = Fresh();
   const BackupReadResult r = ReadBackup(*b, BackupText(st), false);
   EXPECT_EQ(r.skipped, 0);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "persist/beacon_log.h"
+#include "core/lists.h"
 #include "persist/nmea_log.h"
 #include "persist/track_history.h"
 #include "tests/persist/persist_fixture.h"
@@ -61,7 +62,7 @@ TEST_F(LogsTest, TrackHistoryIsWrittenWhenLoggingOrForced) {
 TEST_F(LogsTest, TheRestartedMemoryLeavesOutStationsNotYetPlaced) {
   Track(2);
   AddStation("K3");  // the row of a station heard but not yet placed
-  WriteAt(st.lists.plist[3], 18, "@******/0000.00N/00000.00W/000/000");
+  WriteAt(EditRow(st.lists.plist, 3), 18, "@******/0000.00N/00000.00W/000/000");
   ASSERT_TRUE(SaveTrackHistory(st, false));
   EXPECT_EQ(st.lists.track_count, 2);
   std::string record;

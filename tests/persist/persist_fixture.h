@@ -49,8 +49,8 @@ class PersistTest : public ::testing::Test {
     SetTextLayout(fake.fb, 25, 14);
     st.layout = ComputeLayout(st.display);
     AllocateLists(st.lists);
-    st.lists.plist[0] = Fit("N3OWN     151200 @151200/3858.20N/07629.00W-own", 80);
-    st.lists.latest[0] = Fit("N3OWN     151200 @151200/VELK 6.8a on line.", 120);
+    EditRow(st.lists.plist, 0) = Fit("N3OWN     151200 @151200/3858.20N/07629.00W-own", 80);
+    EditRow(st.lists.latest, 0) = Fit("N3OWN     151200 @151200/VELK 6.8a on line.", 120);
     st.stamps.ddhhmm = "201530";
     st.stamps.receive_stamp = "201530 ";
     st.stamps.time_field = "@201530/";
@@ -85,9 +85,9 @@ class PersistTest : public ::testing::Test {
   // Adds a station to LATEST (with a beacon text) and to the P-List at a position.
   void AddStation(const std::string& call, const std::string& lat = "3900.00N", const std::string& lon = "07630.00W") {
     const int l = AddLatest(st, Fit(call, 10));
-    st.lists.latest[l] = Fit(Fit(call, 10) + "201530 >beacon of " + call, 120);
+    EditRow(st.lists.latest, l) = Fit(Fit(call, 10) + "201530 >beacon of " + call, 120);
     const int p = AddPList(st, Fit(call, 10));
-    st.lists.plist[p] = Fit(Fit(call, 10) + "201530 @201530/" + lat + "/" + lon + ">comment " + call, 80);
+    EditRow(st.lists.plist, p) = Fit(Fit(call, 10) + "201530 @201530/" + lat + "/" + lon + ">comment " + call, 80);
   }
 
   std::filesystem::path home;

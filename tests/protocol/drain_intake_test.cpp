@@ -17,8 +17,8 @@ TEST(DrainIntake, PositionsAndBeaconsLandInTheLists) {
   st.platform = &pf;
   AllocateLists(st.lists);
   st.settings.tnc_port = "COM1:";
-  st.lists.plist[0] = Fit("N3OWN     151200 @151200/3858.00N/07629.00W-", 80);
-  st.lists.latest[0] = Fit("N3OWN     151200 >own", 120);
+  EditRow(st.lists.plist, 0) = Fit("N3OWN     151200 @151200/3858.00N/07629.00W-", 80);
+  EditRow(st.lists.latest, 0) = Fit("N3OWN     151200 >own", 120);
   st.lists.heard_slots = 1;
   st.stamps.receive_stamp = "151200 ";
   pf.OpenPort(kTncPort, "COM1:", 9600);

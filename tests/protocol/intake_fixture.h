@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/station.h"
+#include "core/lists.h"
 #include "core/text.h"
 #include "tests/core/fake_platform.h"
 #include "protocol/intake.h"
@@ -18,8 +19,8 @@ using FakePlatform = test::FakePlatform;
 
 // The own station N3OWN in row 0 at 38 58.20 N, 76 29.00 W with symbol "-", on day 15 at 12:00.
 inline void PlaceOwnStation(Station& st) {
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
+  EditRow(st.lists.plist, 0) = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  EditRow(st.lists.latest, 0) = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
   st.lists.heard_slots = 1;
   st.stamps.ddhhmm = "151200";
   st.stamps.receive_stamp = "151200 ";
@@ -35,8 +36,8 @@ struct IntakeFixture {
     st.platform = &platform;
     platform.ports[kTncPort].open = false;  // no TNC: the DTR switch is off
     platform.ports[kTncPort].modem = 0;
-    for (auto& r : st.lists.plist) r = Spaces(kPListWidth);
-    for (auto& r : st.lists.latest) r = Spaces(kLatestWidth);
+    for (int i = 0; i < kListRows; ++i) EditRow(st.lists.plist, i) = Spaces(kPListWidth);
+    for (int i = 0; i < kListRows; ++i) EditRow(st.lists.latest, i) = Spaces(kLatestWidth);
     for (auto& r : st.lists.all) r = Spaces(kLatestWidth);
     for (auto& r : st.lists.digis) r = Spaces(kDigisWidth);
     PlaceOwnStation(st);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lists.h"
 #include "core/text.h"
 #include "intake_fixture.h"
 
@@ -223,7 +224,7 @@ TEST(Intake, WxQueryMovesTheWeatherStationsPositionReportWithinTenSeconds) {
   f.st.schedule.next_position_s = 0;
   f.Feed("N0CALL>VELK:?WX?");
   EXPECT_EQ(f.st.schedule.next_position_s, 0);  // not a weather station
-  WriteAt(f.st.lists.plist[0], 44, "_");
+  WriteAt(EditRow(f.st.lists.plist, 0), 44, "_");
   f.Feed("N0CALL>VELK:?WX?");
   EXPECT_GE(f.st.schedule.next_position_s, f.platform.now);
   EXPECT_LE(f.st.schedule.next_position_s, f.platform.now + 10);

@@ -42,8 +42,8 @@ struct MessageFixture : ::testing::Test {
     st.platform = &pf;
     AllocateLists(st.lists);
     st.settings.tnc_port = "COM1:";
-    st.lists.plist[0] = Fit("N3OWN     151200 @151200/3858.00N/07629.00W-", kPListWidth);
-    st.lists.latest[0] = Fit("N3OWN     151200 >own", kLatestWidth);
+    EditRow(st.lists.plist, 0) = Fit("N3OWN     151200 @151200/3858.00N/07629.00W-", kPListWidth);
+    EditRow(st.lists.latest, 0) = Fit("N3OWN     151200 >own", kLatestWidth);
     st.lists.heard_slots = 1;
     st.stamps.receive_stamp = "151200 ";
     pf.OpenPort(kTncPort, "COM1:", 9600);
@@ -450,7 +450,7 @@ TEST_F(MessageFixture, EntryOffersTheHookedStationThenTheLastSender) {
   Type(pf, "\nhello yourself\n");
   SendAMessage(st);
   EXPECT_EQ(Out(1).text, "QX3AA    :hello yourself{1");
-  st.lists.plist[1] = Fit("QX3DD     151200 @151200/3858.00N/07629.00W-", kPListWidth);
+  EditRow(st.lists.plist, 1) = Fit("QX3DD     151200 @151200/3858.00N/07629.00W-", kPListWidth);
   st.lists.plist_count = 1;
   st.lists.hooked = 1;
   Type(pf, "\nfound you\n");
@@ -470,7 +470,7 @@ TEST_F(MessageFixture, EntryOffersTheHookedStationThenTheLastSender) {
 TEST_F(MessageFixture, DemoTrafficHasMessagesBulletinsAndMail) {
   const auto play = testing::DemoPlay("messages.ply");
   ASSERT_FALSE(play.empty());
-  st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", kPListWidth);
+  EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3858.00N/07629.00W-", kPListWidth);
   for (const auto& [at, line] : play) Feed(line);
   const Lists& l = st.lists;
   EXPECT_EQ(l.incoming_count, 3);

@@ -117,7 +117,7 @@ TEST(ReceivedObject, InTheMasterRoleTheOwnObjectRowStays) {
   IntakeFixture f;
   f.st.settings.role = 1;
   f.st.lists.plist_count = 1;
-  f.st.lists.plist[1] = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
+  EditRow(f.st.lists.plist, 1) = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
   const std::string mine = f.st.lists.plist[1];
   f.Feed("N0CALL>VELK:BUOY     *092345z3859.11N/07629.15W/moved");
   EXPECT_EQ(f.st.lists.plist[1], mine);
@@ -147,7 +147,7 @@ TEST(OwnObject, StateTransitions) {
     f.platform.now = 1000;
     Lists& l = f.st.lists;
     l.plist_count = 1;  // row 1: a live own object is refused even there
-    l.plist[1] = Fit(std::string("BUOY      151200 ") + c.before + "151200/3857.00N/07628.00W/buoy", 80);
+    EditRow(l.plist, 1) = Fit(std::string("BUOY      151200 ") + c.before + "151200/3857.00N/07628.00W/buoy", 80);
     l.object_interval_s[1] = 300;
     l.object_next_s[1] = 5000;
     bool done = false;
@@ -184,7 +184,7 @@ TEST(OwnObject, UplinkWithUplinksOffWaitsAndTheOwnStationIsNeverAnObject) {
   IntakeFixture f;
   Lists& l = f.st.lists;
   l.plist_count = 1;
-  l.plist[1] = Fit("BUOY      151200 *151200/3857.00N/07628.00W/buoy", 80);
+  EditRow(l.plist, 1) = Fit("BUOY      151200 *151200/3857.00N/07628.00W/buoy", 80);
   l.object_next_s[1] = 5000;
   f.st.settings.uplinks = 0;
   EXPECT_TRUE(UplinkObject(f.st, 1));
@@ -199,8 +199,8 @@ TEST(OwnObject, DeletingALiveObjectIsRefusedWithTheMessage) {
   IntakeFixture f;
   Lists& l = f.st.lists;
   l.plist_count = 2;
-  l.plist[1] = Fit("AAA       151200 @151200/3857.00N/07628.00W-home", 80);
-  l.plist[2] = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
+  EditRow(l.plist, 1) = Fit("AAA       151200 @151200/3857.00N/07628.00W-home", 80);
+  EditRow(l.plist, 2) = Fit("BUOY      151200 +151200/3857.00N/07628.00W/buoy", 80);
   EXPECT_FALSE(DeleteObjectRow(f.st, 2));
   EXPECT_EQ(l.plist_count, 2);
   EXPECT_NE(TextGrid(f.platform.fb).find("KILL vice DELETE your own OBJ"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/lists.h"
 #include "core/text.h"
 #include "intake_fixture.h"
 #include "protocol/intake.h"
@@ -202,11 +203,11 @@ TEST(Compressed, ShortOrOddInputsStayInRange) {
 TEST(SsidSymbolTable, BySsidAndLatestBraces) {
   IntakeFixture f;
   f.st.lists.plist_count = 3;
-  f.st.lists.plist[1] = Fit("N0CALL-3", 80);
-  f.st.lists.plist[2] = Fit("N0CALL", 80);
-  f.st.lists.plist[3] = Fit("N0CALL-9", 80);
+  EditRow(f.st.lists.plist, 1) = Fit("N0CALL-3", 80);
+  EditRow(f.st.lists.plist, 2) = Fit("N0CALL", 80);
+  EditRow(f.st.lists.plist, 3) = Fit("N0CALL-9", 80);
   f.st.lists.latest_count = 1;
-  f.st.lists.latest[1] = Fit("N0CALL-9  151200 {Y}text", 120);
+  EditRow(f.st.lists.latest, 1) = Fit("N0CALL-9  151200 {Y}text", 120);
   EXPECT_EQ(SsidSymbol(f.st, 1), "f");
   EXPECT_EQ(SsidSymbol(f.st, 2), "/");
   EXPECT_EQ(SsidSymbol(f.st, 3), "Y");

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/lists.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "intake_fixture.h"
@@ -69,9 +70,9 @@ struct QueryStation : IntakeFixture {
     st.schedule.next_position_s = 1400;
     Lists& l = st.lists;
     l.plist_count = 3;
-    l.plist[1] = Fit("SOON      151200 +151200/3857.00N/07628.00W/due soon", 80);
-    l.plist[2] = Fit("LATER     151200 _151200/3857.00N/07628.00W/due later", 80);
-    l.plist[3] = Fit("THEIRS    151200 *151200/3857.00N/07628.00W/not ours", 80);
+    EditRow(l.plist, 1) = Fit("SOON      151200 +151200/3857.00N/07628.00W/due soon", 80);
+    EditRow(l.plist, 2) = Fit("LATER     151200 _151200/3857.00N/07628.00W/due later", 80);
+    EditRow(l.plist, 3) = Fit("THEIRS    151200 *151200/3857.00N/07628.00W/not ours", 80);
     l.object_next_s[1] = 1005;
     l.object_next_s[2] = 1300;
     l.object_next_s[3] = 1300;
@@ -193,7 +194,7 @@ TEST(WeatherQuery, OnlyAWeatherStationAnswers) {
   QueryStation s;
   EXPECT_FALSE(AnswerWeatherQuery(s.st));
   EXPECT_EQ(s.st.schedule.next_position_s, 1400);
-  WriteAt(s.st.lists.plist[0], 44, "_");
+  WriteAt(EditRow(s.st.lists.plist, 0), 44, "_");
   EXPECT_TRUE(AnswerWeatherQuery(s.st));
   EXPECT_GE(s.st.schedule.next_position_s, 1000);
   EXPECT_LE(s.st.schedule.next_position_s, 1010);

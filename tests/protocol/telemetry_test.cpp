@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lists.h"
 #include "screens/telemetry_page.h"
 #include "tests/protocol/weather_fixture.h"
 
@@ -124,7 +125,7 @@ TEST_F(WeatherTest, AltTStepsOnFromTheHookedTelemetryStation) {
   Lists& l = st.lists;
   for (const char* call : {"QX3AAA", "QX3BBB", "QX3CCC"}) l.all[++l.all_count] = AllRow(call, "T#001,1,2,3,4,5,00000");
   l.plist_count = 1;
-  l.plist[1] = Fit("QX3BBB", 80);
+  EditRow(l.plist, 1) = Fit("QX3BBB", 80);
   l.hooked = 1;
   st.screen = Screen::Map;
   std::vector<std::string> shown;

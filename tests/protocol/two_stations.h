@@ -30,8 +30,8 @@ struct SimStation {
     st.platform = &pf;
     AllocateLists(st.lists);
     st.settings.tnc_port = "COM1:";
-    st.lists.plist[0] = Fit(Fit(call, 10) + "151200 @151200/3858.00N/07629.00W-", kPListWidth);
-    st.lists.latest[0] = Fit(Fit(call, 10) + "151200 >on the air", kLatestWidth);
+    EditRow(st.lists.plist, 0) = Fit(Fit(call, 10) + "151200 @151200/3858.00N/07629.00W-", kPListWidth);
+    EditRow(st.lists.latest, 0) = Fit(Fit(call, 10) + "151200 >on the air", kLatestWidth);
     st.lists.heard_slots = 1;
     st.stamps.receive_stamp = "151200 ";
     // Only messages go out: the beacon and position report wait.

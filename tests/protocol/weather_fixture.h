@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/screens/screen_fixture.h"
+#include "core/lists.h"
 
 namespace velk::test {
 
@@ -12,8 +13,8 @@ class WeatherTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    st.lists.plist[0] = Fit("QX3AB-9   151200 @151200/3859.00N/07630.00W_", kPListWidth);
-    st.lists.latest[0] = Fit("QX3AB-9   151200 @151200/VELK on line", kLatestWidth);
+    EditRow(st.lists.plist, 0) = Fit("QX3AB-9   151200 @151200/3859.00N/07630.00W_", kPListWidth);
+    EditRow(st.lists.latest, 0) = Fit("QX3AB-9   151200 @151200/VELK on line", kLatestWidth);
     st.stamps.ddhhmm = "151200";
     st.stamps.receive_stamp = "151200 ";
     st.stamps.time_field = "@151200/";
@@ -26,7 +27,7 @@ class WeatherTest : public ScreenTest {
   // Adds a P-List row and returns its index.
   int AddRow(const std::string& text) {
     const int row = ++st.lists.plist_count;
-    st.lists.plist[row] = Fit(text, kPListWidth);
+    EditRow(st.lists.plist, row) = Fit(text, kPListWidth);
     return row;
   }
 };

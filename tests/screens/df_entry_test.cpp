@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lists.h"
 #include "core/text.h"
 #include "tests/core/prompt_station.h"
 
@@ -26,7 +27,7 @@ TEST(DfEntry, OwnPhgFromTheAnswers) {
   };
   for (const PhgCase& c : cases) {
     TestStation t;
-    t.st.lists.plist[0] = kOwn;
+    EditRow(t.st.lists.plist, 0) = kOwn;
     for (const std::string& a : c.answers) t.platform.Line(a);
     EnterOwnPhg(t.st);
     const std::string& own = t.st.lists.plist[0];
@@ -59,7 +60,7 @@ TEST(DfEntry, BearingsWithTheirQualityAndFrequency) {
     TestStation t;
     std::string own = kOwn;
     WriteAt(own, 45, c.own_rest + Spaces(40));
-    t.st.lists.plist[0] = Fit(own, 80);
+    EditRow(t.st.lists.plist, 0) = Fit(own, 80);
     t.st.settings.mag_var = c.mag_var;
     for (const std::string& a : c.answers) t.platform.Line(a);
     const DfEntry e = EnterDfBearing(t.st);
@@ -76,7 +77,7 @@ TEST(DfEntry, BearingsWithTheirQualityAndFrequency) {
 TEST(DfEntry, BadBearingsChangeNothing) {
   for (const char* answer : {"400", "abc", "R", "500R", "-10", "0.5", "12x"}) {
     TestStation t;
-    t.st.lists.plist[0] = kOwn;
+    EditRow(t.st.lists.plist, 0) = kOwn;
     t.st.settings.wx_mode = -1;
     t.platform.Line(answer);
     const DfEntry e = EnterDfBearing(t.st);
@@ -90,7 +91,7 @@ TEST(DfEntry, BadBearingsChangeNothing) {
 
 TEST(DfEntry, OmniAnswerGivesTheSignalReport) {
   TestStation t;
-  t.st.lists.plist[0] = kOwn;
+  EditRow(t.st.lists.plist, 0) = kOwn;
   t.st.df.bearing_timer = true;
   for (const char* a : {"", "2", "80", "6", ""}) t.platform.Line(a);
   const DfEntry e = EnterDfBearing(t.st);
@@ -103,9 +104,9 @@ TEST(DfEntry, OmniAnswerGivesTheSignalReport) {
 
 TEST(DfEntry, OmniAfterABearingClearsItsTagAndFrequency) {
   TestStation t;
-  t.st.lists.plist[0] = kOwn;
+  EditRow(t.st.lists.plist, 0) = kOwn;
   for (const char* a : {"120", "", "", "146.52"}) t.platform.Line(a);
-  t.st.lists.plist[0] = EnterDfBearing(t.st).record;
+  EditRow(t.st.lists.plist, 0) = EnterDfBearing(t.st).record;
   ASSERT_EQ(RTrim(Mid(t.st.lists.plist[0], 52)), "/120/908/DF-BRG/QAL on 146.52");
   for (const char* a : {"", "2", "80", "6", ""}) t.platform.Line(a);
   const DfEntry e = EnterDfBearing(t.st);
@@ -114,7 +115,7 @@ TEST(DfEntry, OmniAfterABearingClearsItsTagAndFrequency) {
 
 TEST(DfEntry, BearingTurnsOwnWeatherReportingOff) {
   TestStation t;
-  t.st.lists.plist[0] = kOwn;
+  EditRow(t.st.lists.plist, 0) = kOwn;
   t.st.settings.wx_mode = -1;
   for (const char* a : {"120", "", "", ""}) t.platform.Line(a);
   EnterDfBearing(t.st);

@@ -2,6 +2,7 @@
 // marks, the HEARD columns, the DIGIS rows, the hook cursor, Find's framing and the ordering.
 #include "screens/list_screens.h"
 
+#include "core/lists.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace velk {
@@ -41,7 +42,7 @@ TEST_F(ListScreensTest, PageDownPastTheEndShowsTheFirstPageAgain) {
 TEST_F(ListScreensTest, FullLengthLatestRowsTakeTwoLines) {
   const int row = AddStation("K1LONG", "151200");
   std::string text = Fit("K1LONG", 10) + "151200 >" + Repeat(90, 'x') + "END";
-  st.lists.latest[row] = Fit(text, 120);
+  EditRow(st.lists.latest, row) = Fit(text, 120);
   ShowLatestList(st);
   EXPECT_EQ(Row(7), Left(text, 80));
   EXPECT_EQ(Row(8), "");

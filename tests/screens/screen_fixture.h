@@ -41,8 +41,8 @@ class ScreenTest : public ::testing::Test {
     SetTextLayout(fake.fb, 25, 14);
     st.layout = ComputeLayout(st.display);
     AllocateLists(st.lists);
-    st.lists.plist[0] = Fit("AB1CD     151200 @151200/3859.11N/07629.15W-home", 80);
-    st.lists.latest[0] = Fit("AB1CD     151200 @151200/VELK on line", 120);
+    EditRow(st.lists.plist, 0) = Fit("AB1CD     151200 @151200/3859.11N/07629.15W-home", 80);
+    EditRow(st.lists.latest, 0) = Fit("AB1CD     151200 @151200/VELK on line", 120);
     st.settings.tnc_port = "SIM";
   }
   // Queues keys: each character of text, then Enter when enter is set.
@@ -63,10 +63,10 @@ class ScreenTest : public ::testing::Test {
   // Adds a station to the LATEST list (and the P-List when with_position).
   int AddStation(const std::string& call, const std::string& ddhhmm, bool with_position = true) {
     const int l = AddLatest(st, call);
-    st.lists.latest[l] = Fit(Fit(call, 10) + ddhhmm + " >beacon of " + call, 120);
+    EditRow(st.lists.latest, l) = Fit(Fit(call, 10) + ddhhmm + " >beacon of " + call, 120);
     if (with_position) {
       const int p = AddPList(st, call);
-      st.lists.plist[p] = Fit(Fit(call, 10) + ddhhmm + " @" + ddhhmm + "/3900.00N/07630.00W>", 80);
+      EditRow(st.lists.plist, p) = Fit(Fit(call, 10) + ddhhmm + " @" + ddhhmm + "/3900.00N/07630.00W>", 80);
     }
     return l;
   }
