@@ -16,8 +16,6 @@ namespace velk {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 // The cursor, its ring and its readout are drawn only over the map itself: not over a list
 // screen, nor over the on-screen help window, which takes the readout's place.
 bool CursorShown(const Station& st) { return st.screen == Screen::Map; }
@@ -27,7 +25,7 @@ bool ReadoutShown(const Station& st) { return CursorShown(st) && st.screens.help
 void CursorXor(Station& st) {
   MapView& v = st.map;
   if (!v.cursor_image_ready) InitCursorImage(st);
-  PutImageXor(MapScreen(st), Round(v.cursor_x) - 4, Round(v.cursor_y) - 3, v.cursor_image);
+  PutImageXor(MapScreen(st), RoundPixel(v.cursor_x) - 4, RoundPixel(v.cursor_y) - 3, v.cursor_image);
 }
 
 void WriteReadout(Station& st) {
@@ -127,8 +125,8 @@ void ShowHooked(Station& st, int row) {
   MapText(st, r - 3, 1, hooked ? " Hooked " : " Cursr@ ");
   if (CursorShown(st)) {
     if (v.ring_drawn) Circle(fb, v.ring_x, v.ring_y, 20, 0);
-    v.ring_x = Round(v.cursor_x);
-    v.ring_y = Round(v.cursor_y);
+    v.ring_x = RoundPixel(v.cursor_x);
+    v.ring_y = RoundPixel(v.cursor_y);
     Circle(fb, v.ring_x, v.ring_y, 20, band);
     v.ring_drawn = true;
   } else {
@@ -295,7 +293,7 @@ void MouseReport(Station& st, int dx, int dy, bool left, bool right) {
     } else {
       const int k_row = R(st) / 2;
       MapText(st, k_row, 27, "ZOOM .1 .2 .5  1  2  4  8  16");
-      Box(MapScreen(st), 194, Round(154 * K(st)), 448, Round(168 * K(st)), 14);
+      Box(MapScreen(st), 194, RoundPixel(154 * K(st)), 448, RoundPixel(168 * K(st)), 14);
       st.mouse.zoom_lat = v.cursor_lat;
       st.mouse.zoom_lon = v.cursor_lon;
       st.mouse.zoom_bar = true;

@@ -29,8 +29,6 @@ constexpr double kBisectorPixels = 200;
 
 bool Near(double x, double y) { return std::fabs(x) < kFarPixels && std::fabs(y) < kFarPixels; }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 bool IsFadePoint(const std::string& rec) { return Mid(rec, 1, 1) == "(" && Mid(rec, 5, 1) == ")"; }
 
 void PlotsOnlyRedraw(Station& st) {
@@ -96,16 +94,16 @@ void FadeDfPlot(Station& st) {
     const RecordPosition a = TextToPosition(a_rec);
     const double ax = ProjectLon(st, a.lon), ay = ProjectLat(st, a.lat);
     if (!Near(ax, ay)) continue;
-    Circle(fb, Round(ax), Round(ay), 8, kWhite);
+    Circle(fb, RoundPixel(ax), RoundPixel(ay), 8, kWhite);
     for (int j = i + 1; j <= last; ++j) {
       const std::string& b_rec = st.lists.plist[j];
       if (Left(b_rec, 6) != Left(a_rec, 6)) continue;
       const RecordPosition b = TextToPosition(b_rec);
       const double bx = ProjectLon(st, b.lon), by = ProjectLat(st, b.lat);
       if (!Near(bx, by)) continue;
-      Line(fb, Round(ax), Round(ay), Round(bx), Round(by), kLightBlue);
+      Line(fb, RoundPixel(ax), RoundPixel(ay), RoundPixel(bx), RoundPixel(by), kLightBlue);
       const double mx = (ax + bx) / 2, my = (ay + by) / 2;
-      Circle(fb, Round(mx), Round(my), 4, kLightGreen);
+      Circle(fb, RoundPixel(mx), RoundPixel(my), 4, kLightGreen);
       // The perpendicular on the ground, east and north in the same measure, back to pixels.
       const double east = (bx - ax) / (v.S * kAspect), north = -(by - ay) / (v.S * k);
       if (east == 0 && north == 0) continue;  // one place: no bisector
@@ -113,8 +111,8 @@ void FadeDfPlot(Station& st) {
       const double len = std::hypot(px, py);
       px *= kBisectorPixels / len;
       py *= kBisectorPixels / len;
-      Line(fb, Round(mx), Round(my), Round(mx + px), Round(my + py), kWhite, 0x0FF0);
-      Line(fb, Round(mx), Round(my), Round(mx - px), Round(my - py), kWhite, 0x0FF0);
+      Line(fb, RoundPixel(mx), RoundPixel(my), RoundPixel(mx + px), RoundPixel(my + py), kWhite, 0x0FF0);
+      Line(fb, RoundPixel(mx), RoundPixel(my), RoundPixel(mx - px), RoundPixel(my - py), kWhite, 0x0FF0);
     }
   }
 }

@@ -20,8 +20,6 @@ namespace velk {
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 // Mid(s, start, count) for count > 0, as a view into s.
 std::string_view Part(std::string_view s, int start, int count) {
   if (start < 1) start = 1;
@@ -239,7 +237,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
 
   if (vector_flag != 0) {
     colour = 11;
-    if (NearRaster(ps.x, ps.y)) Line(fb, Round(ps.x), Round(ps.y), Round(ps.x2), Round(ps.y2), 0);
+    if (NearRaster(ps.x, ps.y)) Line(fb, RoundPixel(ps.x), RoundPixel(ps.y), RoundPixel(ps.x2), RoundPixel(ps.y2), 0);
   }
   double x = ProjectLon(st, pos.lon), y = ProjectLat(st, pos.lat);
 
@@ -272,8 +270,8 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);
     const double nx = ProjectLon(st, pos.lon - dlon), ny = ProjectLat(st, pos.lat + dlat);
     if (!v.perspective && NearRaster(x, y)) {
-      Circle(fb, Round(x), Round(y), 3, 15);
-      Line(fb, Round(x), Round(y), Round(nx), Round(ny), 7);
+      Circle(fb, RoundPixel(x), RoundPixel(y), 3, 15);
+      Line(fb, RoundPixel(x), RoundPixel(y), RoundPixel(nx), RoundPixel(ny), 7);
     }
     x = nx;
     y = ny;
@@ -289,8 +287,8 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
       z = Val(Mid(rec, at + 3, 6)) * k / (v.range * 10000) * 584;
     }
     if (z != 0) {
-      if (NearRaster(x, y)) Line(fb, Round(x), Round(y), Round(x), Round(292 * k - z), 7);
-      Circle(fb, Round(x), Round(y), 3, 15);
+      if (NearRaster(x, y)) Line(fb, RoundPixel(x), RoundPixel(y), RoundPixel(x), RoundPixel(292 * k - z), 7);
+      Circle(fb, RoundPixel(x), RoundPixel(y), 3, 15);
       y = 292 * k - z;
     } else if (y < 238 * k) {
       st.trace = "Finished DrwUnit";
@@ -299,9 +297,9 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
   }
 
   if (symbol != ' ' && !ps.df_filled_running) {
-    PaintSymbol(st, symbol, a, b, Round(x), Round(y), paint_colour);
+    PaintSymbol(st, symbol, a, b, RoundPixel(x), RoundPixel(y), paint_colour);
     // A digit or capital letter as the table character is an overlay on the symbol.
-    PaintOverlay(st, rec[33], Round(x), Round(y), mode == 2 ? paint_colour : 0);
+    PaintOverlay(st, rec[33], RoundPixel(x), RoundPixel(y), mode == 2 ? paint_colour : 0);
   }
 
   ps.x = x;
@@ -314,7 +312,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     ps.x2 = x + std::cos(t) * len / v.cos_lat;
     ps.y2 = y - std::sin(t) * len * k;
     if (symbol != ' ' && symbol != 'l' && NearRaster(x, y)) {
-      Line(fb, Round(x), Round(y), Round(ps.x2), Round(ps.y2), 15);
+      Line(fb, RoundPixel(x), RoundPixel(y), RoundPixel(ps.x2), RoundPixel(ps.y2), 15);
     }
   }
 
@@ -328,7 +326,7 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
       const double dlat = std::sin(t) * d / 60, dlon = std::cos(t) * d / (60 * v.cos_lat);
       const double ex = x + dlon * v.S * v.A, ey = y - dlat * v.S * k;
       // The bearing of the previous place turns blue as its symbol does.
-      Line(fb, Round(x), Round(y), Round(ex), Round(ey), mode == 2 ? 1 : 14,
+      Line(fb, RoundPixel(x), RoundPixel(y), RoundPixel(ex), RoundPixel(ey), mode == 2 ? 1 : 14,
            static_cast<uint16_t>(DfPattern(hq)));
     }
   }
@@ -356,10 +354,10 @@ double DrwUnit(Station& st, double vector_flag, const std::string& record, doubl
     if (mode == 2) {
       EraseLabel(st, call);
     } else if (show && y > h && y < h * (r - 1) && lx > 8 && lx < 616) {
-      label = Left(RTrim(label), Round((616 - lx) / 8));
-      int row = Round((y + 1) / h), col = Round(lx / 8 + 3);
+      label = Left(RTrim(label), RoundPixel((616 - lx) / 8));
+      int row = RoundPixel((y + 1) / h), col = RoundPixel(lx / 8 + 3);
       if (label.empty()) {
-      } else if (LabelPlace(st, call, static_cast<int>(label.size()), Round(x / 8), row, col)) {
+      } else if (LabelPlace(st, call, static_cast<int>(label.size()), RoundPixel(x / 8), row, col)) {
         MapText(st, row, col, label);
         RememberLabel(ps, call, row, col, static_cast<int>(label.size()));
       } else {

@@ -21,6 +21,8 @@ Framebuffer& MapScreen(Station& st) { return st.platform->Screen(); }
 
 int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
+int RoundPixel(double v) { return static_cast<int>(std::lround(v)); }
+
 void MapText(Station& st, int row, int col, const std::string& text) {
   PutText(MapScreen(st), row, col, text, st.settings.text_fg, st.settings.text_bg);
 }

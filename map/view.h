@@ -19,6 +19,9 @@ inline constexpr double kGridReach = 9999;
 inline constexpr int kMaxGridLines = 4000;
 // A projected coordinate as a pixel for the drawing primitives: rounded, within +-30000.
 int Px(double v);
+// The same rounded but not clamped: a line to a point off the screen keeps its direction.
+// For points within kFarPixels of the screen.
+int RoundPixel(double v);
 
 // The framebuffer the map is drawn on.
 Framebuffer& MapScreen(Station& st);
