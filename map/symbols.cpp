@@ -466,12 +466,14 @@ void PaintOverlay(Station& st, char overlay, int x, int y, int colour) {
   const int n = OverlayGlyph(overlay);
   if (n < 0 || x < -400 || x > 1040 || y < -400 || y > 750) return;
   Framebuffer& fb = MapScreen(st);
-  // Every overlay glyph names colour 0 first; that is replaced by the colour asked for.
-  const std::string strokes = "c" + IntText(colour & 15) + kGlyphStrokes[n].substr(2);
+  // Every overlay glyph names colour 0 first ("c0", then a stroke letter); the colour asked
+  // for takes its place.
+  const std::string_view strokes = std::string_view(kGlyphStrokes[n]).substr(2);
   // Bold, as the digit and letter symbols draw theirs: once from (x + 1, y), once from (x, y).
   for (int dx : {1, 0}) {
     fb.pen_x = x + dx;
     fb.pen_y = y;
+    fb.pen_colour = colour & 15;
     DrawStrokes(fb, st.map.pen, strokes);
   }
 }
