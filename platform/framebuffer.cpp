@@ -279,15 +279,19 @@ void DrawLineIn(Framebuffer& fb, int x1, int y1, int x2, int y2, uint8_t ink, ui
   const int64_t step_n = x_major ? int64_t{smin} * fb.width : smin;
   int64_t index = x_major ? n * fb.width + m : m * fb.width + n;
   uint8_t* pixels = fb.pixels.data();
-  for (int64_t i = lo; i <= hi; ++i) {
-    if (pattern & (0x8000u >> (i & 15))) pixels[index] = ink;
-    index += step_m;
-    rem += 2 * minor;
-    if (rem >= two_major) {
-      rem -= two_major;
-      index += step_n;
+  auto steps = [&](auto drawn) {
+    for (int64_t i = lo; i <= hi; ++i) {
+      if (drawn(i)) pixels[index] = ink;
+      index += step_m;
+      rem += 2 * minor;
+      if (rem >= two_major) {
+        rem -= two_major;
+        index += step_n;
+      }
     }
-  }
+  };
+  if (pattern == 0xFFFF) steps([](int64_t) { return true; });
+  else steps([pattern](int64_t i) { return (pattern & (0x8000u >> (i & 15))) != 0; });
 }
 
 // The line in 64-bit arithmetic where its products fit (steps below 2^29, coordinates of int).
