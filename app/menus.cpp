@@ -113,8 +113,7 @@ void XmtMenu(Station& st) {
   KeyState& k = st.keys;
   const std::string key = MenuPrompt(st, "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects");
   if (!TimerElapsed(Now(st), k.xmt_time_s, kXmtRest_s)) {
-    PromptLine(st);
-    PromptText(st, "XMT aborted.  You are transmitting too rapidly...");
+    PromptFailure(st, "XMT aborted.  You are transmitting too rapidly...");
     k.xmt_time_s = Now(st);
     return;
   }

@@ -249,7 +249,7 @@ void SetupRetention(Station& st) {
     days = wanted;
     st.persist.disk.done_for_day = -1;  // the next upkeep keeps the new number of days
   } else {
-    PromptText(st, "Days are a whole number from 1 to 3650: kept at " + IntText(static_cast<long>(days)) + ".", 2);
+    PromptFailure(st, "Days are a whole number from 1 to 3650: kept at " + IntText(static_cast<long>(days)) + ".");
   }
 }
 

@@ -150,6 +150,12 @@ void RefuseAnswer(Station& st, std::string_view why, std::string_view accepted) 
   if (st.platform) st.platform->Beep();
 }
 
+void PromptFailure(Station& st, std::string_view text) {
+  PromptLine(st);
+  HoldMessage(st, PromptRow(st), 1, Fit(" " + std::string(text), kTextColumns));
+  if (st.platform) st.platform->Beep();
+}
+
 void ClearRefusal(Station& st) {
   BandNotice(st, "", st.settings.text_bg);
   LastRowNotice(st, Spaces(kTextColumns), st.settings.text_bg);

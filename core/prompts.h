@@ -54,6 +54,9 @@ std::string Ask(Station& st, std::string_view question, int answer_column = 0, s
 void RefuseAnswer(Station& st, std::string_view why, std::string_view accepted = "");
 // Takes the rows of a refusal away.
 void ClearRefusal(Station& st);
+// A failure or refusal that ends a command: the whole prompt line, the text from column 2,
+// with a beep, held there (HoldMessage) until a key after it and at least 2 seconds.
+void PromptFailure(Station& st, std::string_view text);
 
 // Lets the given seconds pass through the platform's wait.
 void PauseSeconds(Station& st, double seconds);

@@ -133,9 +133,7 @@ void Digipath(Station& st) {
   if (answer == "L") {
     ListDigipaths(st);
   } else if (!SelectDigipath(st, answer)) {
-    PromptLine(st);
-    PromptText(st, "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.");
-    PauseSeconds(st, 1);  // seen before the status line is drawn over the prompt row
+    PromptFailure(st, "NO Digipath saved under that name.  Use OPS-DIGI-S to save a Digipath.");
   }
   DrawStatusLine(st);
 }

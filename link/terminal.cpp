@@ -138,7 +138,7 @@ void Port2Terminal(Station& st) {
   Framebuffer& fb = pf.Screen();
   const Settings& s = st.settings;
   if (s.gps_mode == 0 && s.wx_mode == 0 && s.df_mode == 0) {
-    PrintText(fb, "COMM port not activated for that device...");
+    HoldMessageAtCursor(st, "COMM port not activated for that device...");
     return;
   }
   const int bottom = st.display.bottom_row;

@@ -105,9 +105,7 @@ bool FindGridSquare(Station& st, const std::string& answer) {
   if (Right(square, 1) != "]") square += "]";
   const GridSquare g = parseGdSq(st, square, 0, "ABCD");
   if (g.position.empty()) {
-    PromptLine(st);
-    PromptText(st, Mid(square, 2, static_cast<int>(square.size()) - 2) + " IS NOT A GRID SQUARE!");
-    if (st.platform) st.platform->Beep();
+    PromptFailure(st, Mid(square, 2, static_cast<int>(square.size()) - 2) + " IS NOT A GRID SQUARE!");
     return false;
   }
   MapView& v = st.map;

@@ -103,10 +103,7 @@ void ChangeMapList(Station& st) {
   if (LoadMapList(st, name, true) == 0) return;
   bool view_set = st.map.centre_lat != 0 || st.map.centre_lon != 0;
   if (view_set) {
-    PromptLine(st);
-    PromptText(st, "FILE NOT FOUND");
-    PauseSeconds(st, 2);
-    ClearPromptLine(st);
+    PromptFailure(st, "FILE NOT FOUND");
     name = kDefaultMapListName;
     return;
   }

@@ -65,11 +65,7 @@ std::string BearingDigits(int b) {
 }
 
 void RefuseBearing(Station& st) {
-  PromptLine(st);
-  PromptText(st, "BAD BEARING! Enter 0 to 360, ending with R or M if relative or magnetic");
-  Beep(st);
-  PauseSeconds(st, 2);
-  ClearPromptLine(st);
+  PromptFailure(st, "BAD BEARING! Enter 0 to 360, ending with R or M if relative or magnetic");
 }
 
 }  // namespace

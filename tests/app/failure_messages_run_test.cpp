@@ -28,6 +28,12 @@ TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
       {"SAVE that cannot write", "key Alt-S\nkey S\nline XYZ\n", "Config NOT saved to CFIG68.XYZ"},
       {"FILE Load of a file that is no backup", "key F\nkey L\nline JUNK\n",
        "JUNK.BK is not a backup file: nothing was loaded", "BAKS/JUNK.BK", 10},
+      {"XMT again too soon", "key X\nkey B\nwait 1\nkey X\nkey B\n", "XMT aborted.  You are transmitting too rapidly"},
+      {"Find, a grid square that is none", "key O\nkey F\nline [ZZ99\n", "IS NOT A GRID SQUARE!"},
+      {"A bearing beyond 360", "key I\nkey D\nline 400\n", "BAD BEARING! Enter 0 to 360"},
+      {"No digipath of that name", "key O\nkey D\nline QQ\n", "NO Digipath saved under that name"},
+      {"Retention of 0 days", "key Alt-S\nkey R\nline 0\n", "Days are a whole number from 1 to 3650"},
+      {"A map list that is not there", "key F\nkey C\nline ZZZ\n", "FILE NOT FOUND"},
   };
   for (const Case& c : cases) {
     testing::ScriptRun run;

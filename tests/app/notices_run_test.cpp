@@ -31,8 +31,7 @@ TEST(NoticesRun, MissingDigipeatWarningIsOnTheLastRow) {
   EXPECT_EQ(TextRow(text, 24).substr(0, 5), " XMT ") << text;
 }
 
-// An unsaved path name asked for in OPERATIONS Digipath: the message stays for its second
-// before the status line is drawn over the prompt row.
+// An unsaved path name asked for in OPERATIONS Digipath: the message stays on the prompt row.
 TEST(NoticesRun, NoDigipathMessageIsSeen) {
   testing::ScriptRun run;
   testing::WriteTncConfig(run.home());
