@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -575,6 +576,24 @@ void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t 
 void Box(Framebuffer& fb, int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
   Fit(fb);
   const uint8_t ink = Ink(colour);
+  if (pattern == 0xFFFF && Inside(fb, x1, y1) && Inside(fb, x2, y2)) {
+    // A solid box on the raster: its sides drawn as the lines below draw them, in that order.
+    auto row = [&](int y) {
+      CellsChanged(fb, std::min(x1, x2), y, std::max(x1, x2), y, true);
+      std::memset(&fb.pixels[static_cast<size_t>(y) * fb.width + std::min(x1, x2)], ink,
+                  static_cast<size_t>(std::abs(x2 - x1) + 1));
+    };
+    auto column = [&](int x) {
+      CellsChanged(fb, x, std::min(y1, y2), x, std::max(y1, y2));
+      for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) fb.pixels[static_cast<size_t>(y) * fb.width + x] = ink;
+    };
+    row(y1);
+    column(x2);
+    row(y2);
+    column(x1);
+    SetPen(fb, x2, y2, colour);
+    return;
+  }
   DrawLine(fb, x1, y1, x2, y1, ink, pattern);
   DrawLine(fb, x2, y1, x2, y2, ink, pattern);
   DrawLine(fb, x2, y2, x1, y2, ink, pattern);
