@@ -73,6 +73,13 @@ void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y
   const int64_t last_row = std::min<int64_t>(y2 / h, fb.rows - 1);
   const int64_t first_col = x1 / 8, last_col = std::min<int64_t>(x2 / 8, kTextColumns - 1);
   if (first_col > last_col) return;
+  const int64_t first_row = y1 / h;
+  if (first_row == last_row && first_col == last_col && !filled) {
+    // One cell, as most strokes of a symbol take.
+    const size_t cell = static_cast<size_t>(first_row * kTextColumns + first_col);
+    CellDrawnOver(fb, cell, RowBits(y1 - first_row * h, y2 - first_row * h));
+    return;
+  }
   // The columns a filled block covers from edge to edge. (In cells taller than 16 rows, bit
   // 15 stands for rows a block may cover in part, so none count.)
   int64_t whole_from = last_col + 1, whole_to = last_col;
@@ -81,7 +88,7 @@ void CellsChanged(Framebuffer& fb, int64_t x1, int64_t y1, int64_t x2, int64_t y
     whole_to = std::min(last_col, (x2 + 1) / 8 - 1);
   }
   uint16_t* const pending = fb.cell_pending.data();
-  for (int64_t row = y1 / h; row <= last_row; ++row) {
+  for (int64_t row = first_row; row <= last_row; ++row) {
     const uint16_t rows_mask = RowBits(y1 - row * h, y2 - row * h);
     const size_t base = static_cast<size_t>(row * kTextColumns);
     auto draw_over = [&](int64_t from, int64_t to) {
