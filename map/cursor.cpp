@@ -247,9 +247,18 @@ bool MapKey(Station& st, const std::string& key) {
         v.perspective = !v.perspective;
         SelectMapAndRedraw(st);
         break;
-      case '\r':
-        if (PickStation(st) && st.lists.hooked >= 0) ShowHooked(st, st.lists.hooked);
+      case '\r': {
+        const int before = st.lists.hooked;
+        const bool found = PickStation(st);
+        if (st.lists.hooked >= 0) {
+          ShowHooked(st, st.lists.hooked);
+        } else if (found && before >= 0) {
+          ShowHooked(st, before);  // let go: shown as under the cursor, without its commands
+        } else if (before >= 0) {
+          MapText(st, R(st), 1, Spaces(80));  // the hooked station's commands go with it
+        }
         break;
+      }
       case '+': StepHooked(st, 1); break;
       case '-': StepHooked(st, -1); break;
       default: handled = false; break;

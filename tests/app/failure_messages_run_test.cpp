@@ -58,12 +58,6 @@ TEST(FailureMessages, EachStaysReadableAfterTheRedraw) {
 const std::string kFirstRunWithTnc =
     "line n0abc\nline 1\nline\nline\nline\nline\nline\nline 38.97N 76.48W\nline Y\nline\nwait 1\n";
 
-std::string LastRow(const std::string& text) {
-  std::string row = text.substr(text.rfind('\n', text.size() - 2) + 1);
-  while (!row.empty() && row.back() == '\n') row.pop_back();
-  return row;
-}
-
 TEST(FailureMessages, FiguresLeaveTheLastRowToWhatItShows) {
   const std::string heard = "tnc W1AW>APRS,WIDE1-1:!3858.00N/07629.00W-a\ntnc W1AW>APRS,WIDE1-1:!3858.10N/07629.10W-a\n"
                             "tnc W1AW>APRS,WIDE1-1:!3858.20N/07629.20W-a\ntnc W1AW>APRS,WIDE1-1:!3858.30N/07629.30W-a\n";
@@ -75,11 +69,14 @@ TEST(FailureMessages, FiguresLeaveTheLastRowToWhatItShows) {
        " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN."},
       {"The off-screen note over the hooked station's commands",
        "tnc W1AW>APRS,WIDE1-1:!4000.00N/10000.00W-a\nwait 1\nkey Enter\nwait 1\nkey +\n", hooked_commands},
+      // Unhooked, the commands for a hooked station go.
+      {"Enter again on the hooked station", "key Enter\nwait 1\nkey Enter\n", ""},
+      {"Enter where nothing is", "key Enter\nwait 1\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", ""},
   };
   for (const Case& c : cases) {
     testing::ScriptRun run;
     ASSERT_EQ(run.Run(kFirstRunWithTnc + c.keys + "wait 1\ntext t.txt\n"), 0) << c.what << run.Read("stderr.txt");
-    EXPECT_EQ(LastRow(run.Read("t.txt")), c.last_row) << c.what << "\n" << run.Read("t.txt");
+    EXPECT_EQ(testing::TextRow(run.Read("t.txt"), 25), c.last_row) << c.what << "\n" << run.Read("t.txt");
   }
 }
 

@@ -9,16 +9,7 @@
 namespace velk {
 namespace {
 
-// The text row n (1-based) of a text dump.
-std::string TextRow(const std::string& text, int n) {
-  std::size_t start = 0;
-  for (int i = 1; i < n && start != std::string::npos; ++i) {
-    start = text.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find('\n', start) - start);
-}
+using testing::TextRow;
 
 // Own packets never heard back through a digipeater: the warning is on the last row, and the
 // mode status line above it stays.

@@ -53,4 +53,15 @@ class ScriptRun {
   std::filesystem::path dir_;
 };
 
+// The text row n (1-based) of a text dump.
+inline std::string TextRow(const std::string& text, int n) {
+  std::size_t start = 0;
+  for (int i = 1; i < n && start != std::string::npos; ++i) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 }  // namespace velk::testing
