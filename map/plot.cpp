@@ -3,7 +3,6 @@
 #include "protocol/weather.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/notices.h"
@@ -27,11 +26,11 @@ std::string_view Part(std::string_view s, int start, int count) {
   return s.substr(start - 1, count);
 }
 
-// Whether Upper(s) == upper.
+// Whether Upper(s) == upper (ASCII letters, as the "C" locale has them).
 bool SameUpper(std::string_view s, std::string_view upper) {
   if (s.size() != upper.size()) return false;
   for (size_t i = 0; i < s.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(upper[i])) return false;
+    if ((s[i] >= 'a' && s[i] <= 'z' ? s[i] - 'a' + 'A' : s[i]) != upper[i]) return false;
   return true;
 }
 

@@ -458,13 +458,15 @@ void WriteCells(Framebuffer& fb, int row, int first, int last, uint8_t colours, 
   const uint16_t all_rows = RowBits(0, fb.cell_height - 1);
   bool written = false;
   for (int col = first; col <= last; ++col) {
+    // Written without a branch: a cell that shows the same keeps its pending rows, and its
+    // other fields are written with what they hold.
     const uint8_t code = code_at(col - first);
-    if (clean[col] && chars[col] == code && cell_colours[col] == colours) continue;
+    const bool same = clean[col] & (chars[col] == code) & (cell_colours[col] == colours);
+    pending[col] = same ? pending[col] : all_rows;
     chars[col] = code;
     cell_colours[col] = colours;
     clean[col] = 1;
-    pending[col] = all_rows;
-    written = true;
+    written |= !same;
   }
   if (written) {
     fb.text_pending = true;
