@@ -163,7 +163,13 @@ void ReplayFromFile(Station& st) {
   for (const std::string& listed : ListingRows(ListDir(StationPath(st, "HSTS")), st.display.bottom_row - 3 - row))
     PutText(fb, row++, 1, listed, fb.fg, fb.bg);
 
-  std::string name = Upper(Trim(Ask(st, "Enter Filename desired")));
+  const Answer asked = AskFor(st, "Enter Filename desired");
+  if (asked.cancelled) {
+    PutText(fb, st.display.bottom_row, 1, Fit(kResumed, kTextColumns), fb.fg, fb.bg);
+    PromptText(st, "replay aborted... ");
+    return;
+  }
+  std::string name = Upper(Trim(asked.text));
   if (Instr(name, ".", 2) == 0) name += ".HST";
   name = PlaceInFolder(name, "HSTS");
   ReplayState& r = st.persist.replay;
@@ -175,15 +181,13 @@ void ReplayFromFile(Station& st) {
   const bool archive = !file.empty() && IsDayArchiveName(file.filename().string());
   if (file.empty() || (archive ? ReadDayArchive(file, content, kMaxTrackFileBytes)
                                : ReadStationFile(file, content, kMaxTrackFileBytes)) != 0) {
-    PromptLine(st);
-    PromptText(st, "FILE ERROR!");
+    PromptFailure(st, "FILE ERROR!");
     return;
   }
   const TrackFile track = ReadTrackHistory(content);
   Replay(st, track.records);
   if (track.skipped > 0) {
-    PromptLine(st);
-    PromptText(st, name + ": " + IntText(track.skipped) + " broken lines passed over");
+    PromptFailure(st, name + ": " + IntText(track.skipped) + " broken lines passed over");
   }
 }
 

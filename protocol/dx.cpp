@@ -370,10 +370,12 @@ std::string DxCwText(const Station& st, const std::string& spot_line) {
 }
 
 void SelectDxFilter(Station& st) {
-  const std::string answer = Upper(Trim(Ask(st, "Select DX-spot filter for HF freqs, VHF freqs, or ALL freqs")));
+  const Answer asked = AskFor(st, "Select DX-spot filter for HF freqs, VHF freqs, or ALL freqs");
+  ClearPromptLine(st);
+  if (asked.cancelled) return;  // Esc keeps the filter
+  const std::string answer = Upper(Trim(asked.text));
   const char c = answer.empty() ? ' ' : answer[0];
   st.settings.dx_band_filter = c == 'H' ? 1 : c == 'V' ? 2 : 0;
-  ClearPromptLine(st);
 }
 
 }  // namespace velk

@@ -39,7 +39,9 @@ bool AreaDialogue(Station& st, std::string& record) {
     fill = MenuKey(st) == "Y";
     ClearPromptLine(st);
   }
-  const std::string colour = Ask(st, "Select dim colors (0 to 8),  or the Bright colors (9 to 15)");
+  const Answer asked = AskFor(st, "Select dim colors (0 to 8),  or the Bright colors (9 to 15)");
+  if (asked.cancelled) return Cancelled(st);
+  const std::string& colour = asked.text;
   const RecordPosition at = TextToPosition(record);
   const std::string field =
       AreaExtension(at.lat, at.lon, st.map.centre_lat, st.map.centre_lon, shape, fill, colour);

@@ -22,7 +22,7 @@ bool EditReport(Station& st, std::string& record);
 // The area dialogue of an area object (symbol "l"): shape, fill and colour are asked and
 // columns 45-52 get the extension field (AreaExtension, the object at the record's position,
 // the map centre marking its extent) and "/". False, changing nothing, when the shape
-// question gets no B, C, L or T.
+// question gets no B, C, L or T, or Esc leaves the colour question.
 bool AreaDialogue(Station& st, std::string& record);
 
 // The comment column of a record: 53 after a course/speed or PHG-style field in columns

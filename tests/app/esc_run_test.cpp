@@ -56,6 +56,7 @@ TEST(EscRun, EachEntryIsLeftWithEscAndChangesNothing) {
       {"power, height and gain, at the gain", "key I\nkey P\nline 50\nline 100\nkey Esc\n", "best horizon"},
       {"NWS file name", "key W\nkey L\nkey Esc\n", "NWSDATA.TXT-NotFound"},
       {"digipath menu", "key O\nkey D\nkey Esc\n", "DIGIPEATER PATHS SAVED"},
+      {"track history to replay", "key F\nkey R\nkey Esc\n", "FILE ERROR!"},
   };
   testing::ScriptRun base;
   ASSERT_EQ(base.Run(kFirstRun + "lists l.txt\n"), 0) << base.Read("stderr.txt");
