@@ -63,7 +63,7 @@ void SwitchDxMode(Station& st) {
     st.map.range = st.map.home_range;
     // The DIGIS rows held DX spots.
     const int last = std::min(st.lists.latest_count, kListRows - 1);
-    for (int i = 1; i <= last; ++i) st.lists.digis[i] = Spaces(kDigisWidth);
+    for (int i = 1; i <= last; ++i) EditRow(st.lists.digis, i) = Spaces(kDigisWidth);
     st.lists.dx_count = 0;
   }
   // The world map for the spots, or the home view again.

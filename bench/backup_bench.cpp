@@ -27,7 +27,7 @@ void FillStation(Station& st) {
     const std::string call = Fit("S" + IntText(i), 10);
     EditRow(l.plist, i) = Fit(call + "151200 @151200/3859.12N/09512.34W>000/000 a comment of some length", kPListWidth);
     EditRow(l.latest, i) = Fit(call + "151200 @151200/3859.12N/09512.34W>beacon text of a station on the air", kLatestWidth);
-    l.all[i] = l.latest[i];
+    EditRow(l.all, i) = l.latest[i];
   }
   l.plist_count = l.latest_count = l.all_count = kListMaxEntries;
   for (int i = 1; i <= kMailRing; ++i) l.mail[i] = Fit("S1>S2 mail line " + IntText(i), kMailWidth);

@@ -54,15 +54,6 @@ void WriteNewRecord(std::string& row, std::string_view call, std::string_view st
   row.resize(width, ' ');
 }
 
-// Row k goes to the end of rows k..last, the rows after it moving up by one (each moved
-// once, which costs less than the swaps of std::rotate).
-void RotateOut(std::array<std::string, kListRows>& rows, int k, int last) {
-  if (k < 0 || last >= kListRows || k >= last) return;
-  std::string first = std::move(rows[k]);
-  for (int i = k; i < last; ++i) rows[i] = std::move(rows[i + 1]);
-  rows[last] = std::move(first);
-}
-
 // The index bucket of a 10-column key.
 uint8_t KeyBucket(const char* key) {
   uint64_t head;
@@ -118,14 +109,14 @@ int FindRow(KeyedRows& list, int count, std::string_view call) {
 
 // Row k goes to the end of rows k..last, the rows after it moving up by one: only the
 // rows' slots move.
-void RotateOut(KeyedRows& list, int k, int last) {
+void RotateOut(SlotRows& list, int k, int last) {
   if (k < 0 || last >= kListRows || k >= last) return;
   std::rotate(list.slot_of_row.begin() + k, list.slot_of_row.begin() + k + 1,
               list.slot_of_row.begin() + last + 1);
   for (int i = k; i <= last; ++i) list.row_of_slot[list.slot_of_row[i]] = static_cast<uint8_t>(i);
 }
 
-void SwapRows(KeyedRows& list, int a, int b) {
+void SwapRows(SlotRows& list, int a, int b) {
   std::swap(list.slot_of_row[a], list.slot_of_row[b]);
   list.row_of_slot[list.slot_of_row[a]] = static_cast<uint8_t>(a);
   list.row_of_slot[list.slot_of_row[b]] = static_cast<uint8_t>(b);
@@ -152,6 +143,8 @@ void FollowSwap(int& pointer, int a, int b) {
 
 }  // namespace
 
+std::string& EditRow(SlotRows& list, int row) { return list.texts[list.slot_of_row[row]]; }
+
 std::string& EditRow(KeyedRows& list, int row) {
   const uint8_t slot = list.slot_of_row[row];
   list.dirty_slots[slot / 64] |= uint64_t{1} << (slot % 64);
@@ -163,8 +156,10 @@ void AllocateLists(Lists& l) {
     EditRow(l.plist, i) = Spaces(kPListWidth);
     EditRow(l.latest, i) = Spaces(kLatestWidth);
   }
-  for (auto& r : l.all) r = Spaces(kLatestWidth);
-  for (auto& r : l.digis) r = Spaces(kDigisWidth);
+  for (int i = 0; i < kListRows; ++i) {
+    EditRow(l.all, i) = Spaces(kLatestWidth);
+    EditRow(l.digis, i) = Spaces(kDigisWidth);
+  }
   for (auto& r : l.bulletins) r = Spaces(kPListWidth);
   for (auto& r : l.mail) r = Spaces(kMailWidth);
   for (auto& r : l.track) r = Spaces(kPListWidth);
@@ -213,7 +208,7 @@ int AddLatest(Station& st, const std::string& call10, bool dx_line) {
   const int row = l.latest_count;
   WriteNewRecord(EditRow(l.latest, row), call10, st.stamps.receive_stamp,
                  dx_line ? "DXcluster user" : "NEW", kLatestWidth);
-  if (digis) l.digis[row].assign(kDigisWidth, ' ');
+  if (digis) EditRow(l.digis, row).assign(kDigisWidth, ' ');
   // A new station has heard nothing yet, whatever a removed row left in its columns.
   if (row < kHeardStations)
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][row] = 0;
@@ -239,7 +234,7 @@ void AppendAll(Station& st, const std::string& text) {
     l.all_count = kListMaxEntries;
     RotateOut(l.all, 1, kListMaxEntries);
   }
-  AssignFit(l.all[l.all_count], text, kLatestWidth);
+  AssignFit(EditRow(l.all, l.all_count), text, kLatestWidth);
   // Nothing logged yet: the first log is due as soon as the list is full, before its first
   // row (the run's first beacon) drops out.
   if (l.all_count == kListMaxEntries && RTrim(l.beacon_log_marker).empty()) l.log_due = true;
@@ -295,7 +290,7 @@ void DeleteLatest(Station& st, int k) {
   }
   const int vacated = l.latest_count + 1;
   EditRow(l.latest, vacated).assign(kLatestWidth, ' ');
-  if (digis) l.digis[vacated].assign(kDigisWidth, ' ');
+  if (digis) EditRow(l.digis, vacated).assign(kDigisWidth, ' ');
   if (vacated < kHeardStations)
     for (int s = 1; s < kHeardSlots; ++s) l.heard[s][vacated] = 0;
 }
@@ -359,7 +354,7 @@ void OrderLists(Station& st) {
     for (int j = i + 1; j <= l.latest_count; ++j) {
       if (Mid(l.latest[j], 11, 6) < Mid(l.latest[i], 11, 6)) {
         SwapRows(l.latest, i, j);
-        if (digis) std::swap(l.digis[i], l.digis[j]);
+        if (digis) SwapRows(l.digis, i, j);
         SwapHeard(l, i, j, l.heard_slots);
       }
     }

@@ -17,7 +17,9 @@ namespace velk {
 
 struct Station;
 
-// The row to write: its key is read again at the next lookup (take the row again after one).
+// The row to write; in a keyed list its key is read again at the next lookup (take the row
+// again after one).
+std::string& EditRow(SlotRows& list, int row);
 std::string& EditRow(KeyedRows& list, int row);
 
 // List operations. Each works on the station's lists and sets the current indices as stated.

@@ -20,46 +20,46 @@ struct OutgoingLine {
   double interval_s = 8;    // current retry interval
 };
 
-// Rows of a list looked up by the key in columns 1-10, with an index of those keys beside
-// them. Rows are read here and written only through the list operations (EditRow and the
-// moves of core/lists.cpp), which keep the index in step. Each row's text sits in a slot
-// that it keeps when rows move, so a move changes only the maps between rows and slots; the
-// index chains the slots by the hash of their keys, and a written row's key is read again at
-// the next lookup.
-struct KeyedRows {
-  static constexpr int kBuckets = 256;
-  static constexpr uint8_t kNone = 0xFF;          // no slot
-  static constexpr uint16_t kUnchained = kBuckets;  // a slot in no bucket
-
+// Rows of a fixed list, read here and written only through the list operations (EditRow
+// and the moves of core/lists.cpp). Each row's text sits in a slot that it keeps when rows
+// move, so a move changes only the maps between rows and slots.
+struct SlotRows {
   const std::string& operator[](size_t row) const { return texts[slot_of_row[row]]; }
   static constexpr size_t size() { return kListRows; }
 
   std::array<std::string, kListRows> texts;  // by slot
   std::array<uint8_t, kListRows> slot_of_row = Identity();
   std::array<uint8_t, kListRows> row_of_slot = Identity();
-  std::array<uint16_t, kListRows> bucket_of_slot = Unchained();
-  std::array<uint8_t, kListRows> next_in_bucket = Filled(kNone);
-  std::array<uint8_t, kBuckets> bucket_head = FilledBuckets();
-  std::array<uint64_t, 2> dirty_slots = {~0ull, (1ull << (kListRows - 64)) - 1};  // keys to read again
 
   static constexpr std::array<uint8_t, kListRows> Identity() {
     std::array<uint8_t, kListRows> a{};
     for (int i = 0; i < kListRows; ++i) a[i] = static_cast<uint8_t>(i);
     return a;
   }
-  static constexpr std::array<uint8_t, kListRows> Filled(uint8_t v) {
-    std::array<uint8_t, kListRows> a{};
-    for (auto& x : a) x = v;
+};
+
+// Rows looked up by the key in columns 1-10, with an index of those keys beside them that
+// the list operations keep in step: it chains the slots by the hash of their keys, and a
+// written row's key is read again at the next lookup.
+struct KeyedRows : SlotRows {
+  static constexpr int kBuckets = 256;
+  static constexpr uint8_t kNone = 0xFF;          // no slot
+  static constexpr uint16_t kUnchained = kBuckets;  // a slot in no bucket
+
+  std::array<uint16_t, kListRows> bucket_of_slot = Unchained();
+  std::array<uint8_t, kListRows> next_in_bucket = NoSlots<kListRows>();
+  std::array<uint8_t, kBuckets> bucket_head = NoSlots<kBuckets>();
+  std::array<uint64_t, 2> dirty_slots = {~0ull, (1ull << (kListRows - 64)) - 1};  // keys to read again
+
+  template <size_t N>
+  static constexpr std::array<uint8_t, N> NoSlots() {
+    std::array<uint8_t, N> a{};
+    for (auto& x : a) x = kNone;
     return a;
   }
   static constexpr std::array<uint16_t, kListRows> Unchained() {
     std::array<uint16_t, kListRows> a{};
     for (auto& x : a) x = kUnchained;
-    return a;
-  }
-  static constexpr std::array<uint8_t, kBuckets> FilledBuckets() {
-    std::array<uint8_t, kBuckets> a{};
-    for (auto& x : a) x = kNone;
     return a;
   }
 };
@@ -76,11 +76,11 @@ struct Lists {
   // LATEST: rows 0..80 of 120 columns, row 0 the own station; DIGIS parallel to it.
   KeyedRows latest;
   int latest_count = 0;
-  std::array<std::string, kListRows> digis;
+  SlotRows digis;
   int dx_count = 0;                                   // DIGIS rows used for DX spots in DX mode
 
   // ALL: rows 1..80 of 120 columns.
-  std::array<std::string, kListRows> all;
+  SlotRows all;
   int all_count = 0;
 
   // HEARD: [slot][station]; station 0 holds the hour label of the slot.

@@ -119,10 +119,10 @@ bool ParseBackupLine(std::string_view raw, bool first_h, BackupLine& out) {
 void ClearForLoad(Station& st) {
   Lists& l = st.lists;
   for (int i = 1; i < kListRows; ++i) {
-    l.digis[i] = Spaces(kDigisWidth);
+    EditRow(l.digis, i) = Spaces(kDigisWidth);
     EditRow(l.latest, i) = Spaces(kLatestWidth);
     EditRow(l.plist, i) = Spaces(kPListWidth);
-    l.all[i] = Spaces(kLatestWidth);
+    EditRow(l.all, i) = Spaces(kLatestWidth);
     l.mark[i] = 0;
     if (i < kObjectRows) {
       l.object_next_s[i] = 0;
@@ -321,7 +321,7 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
         const int row = NextRow(l.latest_count, most, full);
         lost(full);
         EditRow(l.latest, row) = Fit(b.text, kLatestWidth);
-        if (digis || !append) l.digis[row] = Spaces(kDigisWidth);
+        if (digis || !append) EditRow(l.digis, row) = Spaces(kDigisWidth);
         for (int s = 1; s < kHeardSlots; ++s) l.heard[s][row] = 0;
         break;
       }
@@ -342,7 +342,7 @@ BackupReadResult ReadBackup(Station& st, std::string_view content, bool append) 
       case 'a': {
         const int row = NextRow(l.all_count, most, full);
         lost(full);
-        l.all[row] = Fit(b.text, kLatestWidth);
+        EditRow(l.all, row) = Fit(b.text, kLatestWidth);
         break;
       }
       case 'r': {

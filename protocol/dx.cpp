@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/lists.h"
 #include "core/prompts.h"
@@ -231,10 +234,10 @@ bool DxMailLine(Station& st, std::string_view text) {
   for (int i = 1; i <= l.dx_count; ++i)
     if (l.digis[i] == row) return true;
   if (l.dx_count < kListMaxEntries) {
-    l.digis[++l.dx_count] = row;
+    EditRow(l.digis, ++l.dx_count) = row;
   } else {
-    for (int i = 1; i < kListMaxEntries; ++i) l.digis[i] = l.digis[i + 1];
-    l.digis[kListMaxEntries] = row;
+    for (int i = 1; i < kListMaxEntries; ++i) EditRow(l.digis, i) = l.digis[i + 1];
+    EditRow(l.digis, kListMaxEntries) = row;
   }
   return true;
 }
@@ -242,7 +245,10 @@ bool DxMailLine(Station& st, std::string_view text) {
 void SortDxMail(Station& st) {
   Lists& l = st.lists;
   const int count = std::clamp(l.dx_count, 0, kListMaxEntries);
-  std::stable_sort(l.digis.begin() + 1, l.digis.begin() + 1 + count, std::greater<>());
+  std::vector<std::string> rows;
+  for (int i = 1; i <= count; ++i) rows.push_back(l.digis[i]);
+  std::stable_sort(rows.begin(), rows.end(), std::greater<>());
+  for (int i = 1; i <= count; ++i) EditRow(l.digis, i) = std::move(rows[i - 1]);
 }
 
 std::string DxPrefixKey(const std::string& call) {

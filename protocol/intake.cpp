@@ -144,7 +144,7 @@ void KeepHeard(Station& st, const Header& h, std::string_view header) {
   const int row = lists.current_latest;
   if (row > 0 && row < kListRows) WriteAt(EditRow(lists.latest, row), kNetworkColumn, net ? "N" : " ");
   if (st.settings.dx_mode == 0 && row >= 0 && row < kListRows) {
-    std::string& digi = lists.digis[row];
+    std::string& digi = EditRow(lists.digis, row);
     static constexpr std::string_view kBlanksAfter = "                              ";  // 30
     WriteField(digi, kDigisWidth, 2, header);
     WriteField(digi, kDigisWidth, 2 + static_cast<int>(header.size()), kBlanksAfter);

@@ -211,8 +211,8 @@ TEST(SetupMenu, DxModeMovesTheMapAndBlanksTheDxRows) {
   m.st.map.home_lon = 77;
   m.st.map.home_range = 64;
   m.st.lists.latest_count = 2;
-  m.st.lists.digis[1] = "DX de spot";
-  m.st.lists.digis[3] = "kept";
+  EditRow(m.st.lists.digis, 1) = "DX de spot";
+  EditRow(m.st.lists.digis, 3) = "kept";
   m.Choose({"m", "d"});
   EXPECT_EQ(m.st.settings.dx_mode, -1);
   EXPECT_EQ(m.st.settings.cw_enabled, -1);

@@ -123,7 +123,7 @@ TEST_F(ListsTest, FullLatestShiftsDigisAndHeardCounts) {
   st.lists.heard_slots = 2;
   for (int i = 1; i <= 78; ++i) {
     AddLatest(st, "S" + std::to_string(i));
-    st.lists.digis[i] = Fit(" S" + std::to_string(i) + ">VELK", 80);
+    EditRow(st.lists.digis, i) = Fit(" S" + std::to_string(i) + ">VELK", 80);
     st.lists.heard[1][i] = static_cast<int16_t>(i);
     st.lists.heard[2][i] = static_cast<int16_t>(i + 100);
   }
@@ -220,7 +220,7 @@ TEST_F(ListsTest, DeleteLatestMovesDigisAndHeardAndKeepsThePageInRange) {
   st.lists.heard_slots = 1;
   for (int i = 1; i <= 3; ++i) {
     AddLatest(st, "S" + std::to_string(i));
-    st.lists.digis[i] = Fit("D" + std::to_string(i), 80);
+    EditRow(st.lists.digis, i) = Fit("D" + std::to_string(i), 80);
     st.lists.heard[1][i] = static_cast<int16_t>(10 * i);
   }
   st.lists.latest_first = 3;
@@ -390,7 +390,7 @@ TEST_F(ListsTest, OrderingAcrossAMonthEndIsByTextNotAge) {
     st.stamps.receive_stamp = std::string(stamps[i]) + " ";
     AddPList(st, "S" + std::to_string(i + 1));
     AddLatest(st, "S" + std::to_string(i + 1));
-    st.lists.digis[i + 1] = Fit("D" + std::to_string(i + 1), 80);
+    EditRow(st.lists.digis, i + 1) = Fit("D" + std::to_string(i + 1), 80);
   }
   st.lists.tracked = 1;   // S1
   st.lists.alarm = 2;     // S2

@@ -90,7 +90,7 @@ TEST(Cw, TestCommandSendsTestDeAndTheOwnCall) {
 
 TEST(Cw, AnnounceNewestOnlyWithCwOn) {
   CwRun run(20);
-  run.st.lists.all[1] = Fit("K1ABC     151200 >QRV on 40 meters", 120);
+  EditRow(run.st.lists.all, 1) = Fit("K1ABC     151200 >QRV on 40 meters", 120);
   run.st.lists.all_count = 1;
   run.Send("");
   run.tones.clear();
@@ -106,7 +106,7 @@ TEST(Cw, AnnounceNewestOnlyWithCwOn) {
 
 TEST(Cw, AnnounceNewestReadsTheWholeText) {
   CwRun run(20);
-  run.st.lists.all[1] = Fit("K1ABC     151200 [FM18]four", 120);
+  EditRow(run.st.lists.all, 1) = Fit("K1ABC     151200 [FM18]four", 120);
   run.st.lists.all_count = 1;
   run.st.settings.cw_enabled = -1;
   AnnounceNewest(run.st);

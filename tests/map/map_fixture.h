@@ -24,7 +24,7 @@ struct MapStation {
     st->stamps.ddhhmm = "151200";  // the time of the records Record() makes
     for (int i = 0; i < kListRows; ++i) EditRow(st->lists.plist, i) = Spaces(80);
     for (int i = 0; i < kListRows; ++i) EditRow(st->lists.latest, i) = Spaces(120);
-    for (auto& row : st->lists.digis) row = Spaces(80);
+    for (int i = 0; i < kListRows; ++i) EditRow(st->lists.digis, i) = Spaces(80);
     SetView(lat, lon, range);
   }
   void SetView(double lat, double lon, double range) {

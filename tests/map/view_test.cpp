@@ -242,7 +242,7 @@ TEST(View, HookedBandWithoutLatestAndWithHeardCounts) {
   WriteAt(latest, 18, ">VELK:hello");
   EditRow(st.lists.latest, 1) = latest;
   st.lists.latest_count = 1;
-  st.lists.digis[1] = "*W3XYZ>VELK,RELAY";
+  EditRow(st.lists.digis, 1) = "*W3XYZ>VELK,RELAY";
   st.lists.heard_slots = 23;
   st.lists.heard[21][1] = 5;
   st.lists.heard[22][1] = 12;

@@ -133,7 +133,7 @@ TEST(DxSpot, ShownAtOnceWhenTheAllListIsFull) {
     l.all_count = 0;
     while (l.all_count < n) {
       ++l.all_count;
-      l.all[l.all_count] = Fit("OLD" + std::to_string(l.all_count - 1), kLatestWidth);
+      EditRow(l.all, l.all_count) = Fit("OLD" + std::to_string(l.all_count - 1), kLatestWidth);
     }
     std::string record;
     const std::string spot = DxFixture::Spot("14025.0", "K1ABC", "FN42 spot " + std::to_string(n));
@@ -215,7 +215,7 @@ TEST(DxSpot, BadLinesPlaceNothingAndStoreNothingOutOfWidth) {
     EXPECT_FALSE(f.Line(info, record).placed) << info;
     EXPECT_EQ(f.st.lists.plist_count, 0) << info;
     EXPECT_LE(f.st.lists.all_count, 1) << info;
-    for (const auto& row : f.st.lists.all) EXPECT_LE(row.size(), static_cast<size_t>(kLatestWidth));
+    for (int i = 0; i < kListRows; ++i) EXPECT_LE(f.st.lists.all[i].size(), static_cast<size_t>(kLatestWidth));
   }
   DxFixture f;
   std::string record;

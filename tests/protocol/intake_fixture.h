@@ -38,8 +38,8 @@ struct IntakeFixture {
     platform.ports[kTncPort].modem = 0;
     for (int i = 0; i < kListRows; ++i) EditRow(st.lists.plist, i) = Spaces(kPListWidth);
     for (int i = 0; i < kListRows; ++i) EditRow(st.lists.latest, i) = Spaces(kLatestWidth);
-    for (auto& r : st.lists.all) r = Spaces(kLatestWidth);
-    for (auto& r : st.lists.digis) r = Spaces(kDigisWidth);
+    for (int i = 0; i < kListRows; ++i) EditRow(st.lists.all, i) = Spaces(kLatestWidth);
+    for (int i = 0; i < kListRows; ++i) EditRow(st.lists.digis, i) = Spaces(kDigisWidth);
     PlaceOwnStation(st);
   }
 

@@ -101,9 +101,9 @@ TEST_F(WeatherTest, TelemetryPageShowsOneStationAndPagesAfterSixteenLines) {
   for (int i = 1; i <= 18; ++i) {
     char p[40];
     std::snprintf(p, sizeof p, "T#%03d,%03d,020,030,040,11111", i, i);
-    l.all[++l.all_count] = AllRow("QX3TLM", p);
+    EditRow(l.all, ++l.all_count) = AllRow("QX3TLM", p);
   }
-  l.all[++l.all_count] = AllRow("QX3OTH", "T#001,999,999,999,999,00000");
+  EditRow(l.all, ++l.all_count) = AllRow("QX3OTH", "T#001,999,999,999,999,00000");
   l.mail[1] = MailRow("QX3TLM", "QX3TLM", "EQNS.0,2,0");
   l.mail[2] = MailRow("QX3TLM", "QX3TLM", "BITS.11111,Battery shed");
   fake.keys.push_back("\r");
@@ -123,7 +123,7 @@ TEST_F(WeatherTest, TelemetryPageShowsOneStationAndPagesAfterSixteenLines) {
 
 TEST_F(WeatherTest, AltTStepsOnFromTheHookedTelemetryStation) {
   Lists& l = st.lists;
-  for (const char* call : {"QX3AAA", "QX3BBB", "QX3CCC"}) l.all[++l.all_count] = AllRow(call, "T#001,1,2,3,4,5,00000");
+  for (const char* call : {"QX3AAA", "QX3BBB", "QX3CCC"}) EditRow(l.all, ++l.all_count) = AllRow(call, "T#001,1,2,3,4,5,00000");
   l.plist_count = 1;
   EditRow(l.plist, 1) = Fit("QX3BBB", 80);
   l.hooked = 1;

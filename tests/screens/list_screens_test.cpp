@@ -93,7 +93,7 @@ TEST_F(ListScreensTest, HeardShowsTheNewestSlotsFirstWithDotsForNothing) {
 
 TEST_F(ListScreensTest, DigisRowsSplitAtTheFirstArrow) {
   const int row = AddStation("N3XYZ-9", "151200");
-  st.lists.digis[row] = Fit("N3XYZ-9>VELK,WIDE2-2*,RELAY:", 80);
+  EditRow(st.lists.digis, row) = Fit("N3XYZ-9>VELK,WIDE2-2*,RELAY:", 80);
   ShowDigisList(st);
   EXPECT_EQ(Row(7), Fit("N3XYZ-9", 10) + ">VELK,WIDE2-2*,RELAY:");
   EXPECT_EQ(Row(6), "");                     // the own row has no header
