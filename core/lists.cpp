@@ -243,20 +243,21 @@ void AppendAll(Station& st, const std::string& text) {
 bool DeletePList(Station& st, int k) {
   Lists& l = st.lists;
   if (k < 1 || k > l.plist_count) return false;
-  if (Mid(l.plist[k], 18, 1) == "+" && k != 1) {
+  if (At(l.plist[k], 18) == '+' && k != 1) {
     FailureNotice(st, kOwnObjectRefused);
     Beep(st);
     return false;
   }
   l.plist_count--;
-  RotateOut(l.plist, k, std::min(l.plist_count + 1, kListRows - 1));
-  for (int i = k; i <= l.plist_count && i + 1 < kListRows; ++i) {
-    l.mark[i] = l.mark[i + 1];
-    if (i + 1 < kObjectRows) {
-      l.object_next_s[i] = l.object_next_s[i + 1];
-      l.object_interval_s[i] = l.object_interval_s[i + 1];
-    }
-  }
+  const int last = std::min(l.plist_count + 1, kListRows - 1);
+  RotateOut(l.plist, k, last);
+  // The values of rows k+1..last move up by one row.
+  auto move_up = [k](auto& values, int last_row) {
+    if (k < last_row) std::copy(values.begin() + k + 1, values.begin() + last_row + 1, values.begin() + k);
+  };
+  move_up(l.mark, last);
+  move_up(l.object_next_s, std::min(last, kObjectRows - 1));
+  move_up(l.object_interval_s, std::min(last, kObjectRows - 1));
   const int vacated = l.plist_count + 1;
   EditRow(l.plist, vacated).assign(kPListWidth, ' ');
   l.mark[vacated] = 0;
