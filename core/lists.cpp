@@ -318,7 +318,8 @@ void AddToTrack(Station& st, int row) {
 }
 
 bool RecordGarbled(std::string_view record) {
-  return MidView(record, 18).substr(0, 26).find_first_of("%&") != std::string_view::npos;
+  const std::string_view zone = MidView(record, 18).substr(0, 26);
+  return std::any_of(zone.begin(), zone.end(), [](char c) { return c == '%' || c == '&'; });
 }
 
 CommitCheck CheckCommit(Station& st, std::string_view record, int row) {

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace velk {
@@ -85,8 +87,15 @@ std::string RTrim(std::string_view s) {
 }
 
 std::string_view RTrimmed(std::string_view s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+  // Records are mostly blank at their end: eight blanks at a time first.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (uint64_t eight; end >= 8; end -= 8) {
+    std::memcpy(&eight, s.data() + end - 8, 8);
+    if (eight != kEightBlanks) break;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
 }
 
 std::string_view MidView(std::string_view s, int start) {
@@ -111,7 +120,8 @@ std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
 std::string Upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as toupper in the C locale
   return out;
 }
 

@@ -28,6 +28,21 @@ TEST(TextHelpers, SameRTrimmedIgnoresOnlyBlanksOnTheRight) {
   for (const Case& c : cases) EXPECT_EQ(SameRTrimmed(c.a, c.b), c.same) << c.a << "|" << c.b;
 }
 
+TEST(TextHelpers, RTrimmedTakesOffOnlyTrailingBlanks) {
+  const std::string long_blank(120, ' ');
+  struct Case {
+    std::string text, want;
+  };
+  const Case cases[] = {{"", ""},
+                        {long_blank, ""},
+                        {"AB" + long_blank, "AB"},
+                        {"AB\t" + std::string(9, ' '), "AB\t"},
+                        {std::string(8, 'x') + std::string(8, ' '), std::string(8, 'x')},
+                        {"  A B ", "  A B"},
+                        {"ABCDEFGHIJ", "ABCDEFGHIJ"}};
+  for (const Case& c : cases) EXPECT_EQ(RTrimmed(c.text), c.want) << "[" << c.text << "]";
+}
+
 TEST(TextHelpers, InstrFindsFromStart) {
   EXPECT_EQ(Instr("N0CALL>VELK:", ">"), 7);
   EXPECT_EQ(Instr("a:b:c", ":", 3), 4);
@@ -50,6 +65,7 @@ TEST(TextHelpers, WritesAtColumnsAndFits) {
   EXPECT_EQ(RTrim("ab  "), "ab");
   EXPECT_EQ(Trim("  ab "), "ab");
   EXPECT_EQ(Upper("ab1cd"), "AB1CD");
+  EXPECT_EQ(Upper("az{`@\xe9"), "AZ{`@\xe9");
 }
 
 TEST(TextHelpers, ValIsLenient) {
