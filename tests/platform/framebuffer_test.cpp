@@ -406,6 +406,35 @@ TEST(FramebufferText, PendingTextShowsAsDrawn) {
   }
 }
 
+// Text drawn late (when shown, or where a drawing goes over it) shows as text drawn at once:
+// long lines across many rows of cells, boxes, fills and text written over one another.
+TEST(FramebufferText, TextDrawnLateShowsAsTextDrawnAtOnce) {
+  for (int cell_height : {14, 8}) {
+    Framebuffer late, at_once;
+    SetTextLayout(late, 25, cell_height);
+    SetTextLayout(at_once, 25, cell_height);
+    std::mt19937 random(cell_height);
+    auto n = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    for (int step = 0; step < 3000; ++step) {
+      const int x1 = n(-40, 680), y1 = n(-40, 390), x2 = n(-40, 680), y2 = n(-40, 390), c = n(0, 15);
+      const std::string text(static_cast<size_t>(n(1, 80)), static_cast<char>(n(33, 126)));
+      const int row = n(1, 25), col = n(1, 80), kind = n(0, 5), size = n(0, 40);
+      for (Framebuffer* fb : {&late, &at_once}) {
+        switch (kind) {
+          case 0: case 1: PutText(*fb, row, col, text, c, 15 - c); break;
+          case 2: Line(*fb, x1, y1, x2, y2, c, step % 3 ? 0xFFFF : 0xF0F0); break;
+          case 3: Box(*fb, x1, y1, x2, y2, c); break;
+          case 4: FilledBox(*fb, x1, y1, x1 + size, y1 + size / 2, c); break;
+          case 5: Circle(*fb, x1, y1, size, c); break;
+        }
+        if (fb == &at_once) FlushText(*fb);
+      }
+    }
+    FlushText(late);
+    EXPECT_EQ(late.pixels, at_once.pixels) << cell_height;
+  }
+}
+
 TEST(FramebufferText, TextWrittenAgainIsRedrawnOnlyWhereDrawnOver) {
   struct Case {
     const char* name;
