@@ -258,7 +258,7 @@ void SetupRetention(Station& st) {
 SetupAfter SetupMenu(Station& st) {
   SetupAfter after = SetupAfter::Nothing;
   const std::string key =
-      MenuPrompt(st, "SETUP:  GPS..., Modes..., Net, Other..., Forms..., POSrate, Retention, SAVE, TNC");
+      MenuPrompt(st, "SETUP: GPS.., Modes.., Net, Other.., Forms.., POSrate, Retention, SAVE, TNC");  // fits the row
   if (key == "G") {
     GpsOptionsMenu(st);
   } else if (key == "F") {

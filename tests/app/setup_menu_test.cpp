@@ -35,6 +35,10 @@ TEST(SetupMenu, TopLevelItems) {
   EXPECT_EQ(m.Choose({"x"}), SetupAfter::Nothing);
   EXPECT_EQ(m.Choose({"p"}, {"", "", ""}), SetupAfter::ShowPosits);
   EXPECT_EQ(m.platform.Row(25), "");
+  // The menu is whole on its row, its last item included.
+  m.platform.give_up_after = 1;
+  EXPECT_THROW(SetupMenu(m.st), std::runtime_error);
+  EXPECT_EQ(m.platform.Row(25).substr(73), "TNC ? _");
 }
 
 // POSrate: the beacon's and the position report's first intervals and the longest period, in
