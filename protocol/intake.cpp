@@ -167,8 +167,7 @@ bool ThirdParty(Station& st, const Header& h, const std::string& line, std::stri
   FindLatest(st, h.source_key);
   KeepHeard(st, h, std::string_view(line).substr(0, std::min<size_t>(line.size(), h.separator)));
   // The sender's first text is what it passed on; later ones leave its own texts alone.
-  const int row = st.lists.current_latest;
-  if (row > 0 && LatestTextNew(st)) UpdateLatest(st, h.source_key, MidView(line, h.separator + 1), out);
+  if (LatestTextNew(st)) UpdateLatest(st, h.source_key, MidView(line, h.separator + 1), out);
   DecodeLine(st, inner, RTrim(h.source_key), out);
   return true;
 }
@@ -213,7 +212,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
 
   const Header h = ParseHeader(st, line);
   if (h.dgps_relay) {
-    in.dgps_payload = Mid(line, h.separator + 1);
+    in.dgps_payload.assign(MidView(line, h.separator + 1));
     out.dgps_payload = in.dgps_payload;
   }
   if (!h.wanted) return;
@@ -290,8 +289,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
     const ObjectForm form = ParseObjectPayload(payload, object, today.object);
     if (form != ObjectForm::kNone) {
       lists.status_word = "VLK:";
-      in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
-      in.latest_text = in.payload;
+      in.latest_text.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
       std::string record;
       const bool stored =
           form == ObjectForm::kObject && ReceiveObject(st, object, key, record) == ObjectOutcome::kStored;
@@ -309,8 +307,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
   }
 
   lists.status_word = "VLK:";
-  in.payload.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
-  in.latest_text = in.payload;
+  in.latest_text.assign(line, std::min(line.size(), static_cast<size_t>(sep)));
   bool position_stored = false;
   if (type == '_' && PositionlessWx(st, MidView(line, sep + 1), key, in.record)) {
     out.commit = true;

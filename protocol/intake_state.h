@@ -49,7 +49,6 @@ struct IntakeState {
   // Work texts reused from line to line, so that a line allocates nothing for them.
   std::string line;                   // the line being decoded (the decoders rewrite some forms)
   std::string record;                 // record being decoded (80 columns, P-List layout)
-  std::string payload;
   std::string latest_text;            // text to store in the LATEST row
   std::string nmea_call;
   std::string dgps_payload;
