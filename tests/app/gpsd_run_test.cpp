@@ -180,83 +180,7 @@ std::vector<std::string> Follow(Station& st, const std::set<std::string>& log, s
   return seen;
 }
 
-// Follows the own position while gpsfake plays log; a gpsd that gpsfake started on a loaded
-// machine now and then delivers nothing, so it is started once more before the run gives up
-// (the station must then come back to it, as after any restart).
-std::vector<std::string> FollowGpsd(Station& st, std::unique_ptr<GpsFake>& gpsfake, const fs::path& log,
-                                    int port, const fs::path& output, const std::set<std::string>& set,
-                                    size_t want) {
-  std::vector<std::string> seen = Follow(st, set, want, 30);
-  if (seen.size() >= want) return seen;
-  std::cerr << "gpsd delivered " << seen.size() << " of " << want << " positions; starting it again\n";
-  gpsfake = std::make_unique<GpsFake>();
-  if (!gpsfake->Start(log.string(), port, output.string())) return seen;
-  for (const std::string& p : Follow(st, set, want - seen.size(), 30)) seen.push_back(p);
-  return seen;
-}
-
-TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
-  if (Program("gpsd").empty() || Program("gpsfake").empty())
-    GTEST_SKIP() << "gpsd and gpsfake are not installed (Debian packages gpsd and gpsd-clients)";
-  char tmpl[] = "/tmp/velk-gpsd-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
-  std::set<std::string> first, second;
-  WriteLog(dir / "north.nmea", 38, first);
-  WriteLog(dir / "further.nmea", 40, second);
-  const int port = FreeLoopbackPort();
-  const fs::path output = dir / "gpsfake.txt";
-
-  auto gpsfake = std::make_unique<GpsFake>();
-  if (!gpsfake->Start((dir / "north.nmea").string(), port, output.string())) {
-    const std::string why = ReadText(output);
-    fs::remove_all(dir);
-    GTEST_SKIP() << "gpsd cannot run here: " << why;
-  }
-
-  RealTimePlatform platform;
-  auto st = GpsdStation(platform, dir, port);
-
-  const std::vector<std::string> seen = FollowGpsd(*st, gpsfake, dir / "north.nmea", port, output, first, 3);
-  ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd; gpsfake said: " << ReadText(output);
-  // In the order of the log (it loops, so one wrap may come between).
-  int rises = 0;
-  for (size_t i = 1; i < seen.size(); ++i) rises += seen[i] > seen[i - 1];
-  EXPECT_GE(rises, 1);
-
-  // gpsd goes away and comes back with another log: the port is opened again and asks again.
-  gpsfake->Stop();
-  gpsfake = std::make_unique<GpsFake>();
-  ASSERT_TRUE(gpsfake->Start((dir / "further.nmea").string(), port, output.string()));
-  EXPECT_FALSE(FollowGpsd(*st, gpsfake, dir / "further.nmea", port, output, second, 1).empty())
-      << "no position after gpsd came back; gpsfake said: " << ReadText(output);
-  gpsfake->Stop();
-  fs::remove_all(dir);
-}
-
-
-// A log of a fast receiver: ten fixes a second (GGA, VTG and RMC each), a minute long; fix i
-// is at 17:00 plus i tenths of a second and at latitude 38 10.00 + i hundredths of minutes.
-constexpr int kFastFixes = 600;
-
-void WriteFastLog(const fs::path& file) {
-  std::ofstream out(file, std::ios::binary);
-  for (int i = 0; i < kFastFixes; ++i) {
-    char t[16], lat[16];
-    std::snprintf(t, sizeof t, "1700%04.1f", i / 10.0);
-    if (i < 100) std::snprintf(t, sizeof t, "17000%03.1f", i / 10.0);
-    std::snprintf(lat, sizeof lat, "38%05.2f", 10.0 + i * 0.01);
-    out << Sentence("GPGGA," + std::string(t) + "," + lat + ",N,07629.00,W,1,08,0.9,5.0,M,,,,") << "\r\n";
-    out << Sentence("GPVTG,000.0,T,,M,030.0,N,055.6,K") << "\r\n";
-    out << Sentence("GPRMC," + std::string(t) + ",A," + lat + ",N,07629.00,W,030.0,000.0,150126,,") << "\r\n";
-  }
-}
-
-// The fix number of the log that a position text or a sentence's time field gives; -1 for none.
-int FixOfPosition(const std::string& position) {
-  if (position.size() != 18 || position.compare(0, 2, "38") != 0) return -1;
-  const int i = static_cast<int>(std::lround((Val(position.substr(2, 5)) - 10.0) * 100));
-  return i >= 0 && i < kFastFixes ? i : -1;
-}
+// The fix number of a sentence's time field in the logs here; -1 for none.
 int FixOfTime(const std::string& time) {
   if (time.size() < 8 || time.compare(0, 4, "1700") != 0) return -1;
   return static_cast<int>(std::lround(Val(time.substr(4)) * 10));
@@ -300,6 +224,113 @@ class GpsdProbe {
   std::string text_;
   int newest_ = -1;
 };
+
+// True when a client of its own gets GGA or RMC sentences from the gpsd on port within seconds:
+// when it does not, gpsd itself delivers nothing and the station cannot be at fault.
+bool GpsdDelivers(int port, double seconds) {
+  GpsdProbe probe(port);
+  const double deadline = SteadyNow() + seconds;
+  while (SteadyNow() < deadline) {
+    if (probe.Newest() >= 0) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+// Follows the own position while gpsfake plays log. A gpsd that gpsfake started on a loaded
+// machine now and then delivers nothing to any client, so it is started once more before the run
+// gives up (the station must then come back to it, as after any restart); gpsd_silent tells
+// whether, after that, gpsd still sent no sentence to a client of its own either.
+std::vector<std::string> FollowGpsd(Station& st, std::unique_ptr<GpsFake>& gpsfake, const fs::path& log,
+                                    int port, const fs::path& output, const std::set<std::string>& set,
+                                    size_t want, bool& gpsd_silent) {
+  gpsd_silent = false;
+  std::vector<std::string> seen = Follow(st, set, want, 30);
+  if (seen.size() >= want) return seen;
+  std::cerr << "gpsd delivered " << seen.size() << " of " << want << " positions to the station ("
+            << (GpsdDelivers(port, 5) ? "but sends sentences" : "and no sentence to another client either")
+            << "); starting it again\n";
+  gpsfake = std::make_unique<GpsFake>();
+  if (!gpsfake->Start(log.string(), port, output.string())) return seen;
+  for (const std::string& p : Follow(st, set, want - seen.size(), 30)) seen.push_back(p);
+  if (seen.size() < want) gpsd_silent = !GpsdDelivers(port, 5);
+  return seen;
+}
+
+TEST(GpsdRun, OwnPositionFollowsTheLogAndComesBackAfterARestart) {
+  if (Program("gpsd").empty() || Program("gpsfake").empty())
+    GTEST_SKIP() << "gpsd and gpsfake are not installed (Debian packages gpsd and gpsd-clients)";
+  char tmpl[] = "/tmp/velk-gpsd-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  std::set<std::string> first, second;
+  WriteLog(dir / "north.nmea", 38, first);
+  WriteLog(dir / "further.nmea", 40, second);
+  const int port = FreeLoopbackPort();
+  const fs::path output = dir / "gpsfake.txt";
+
+  auto gpsfake = std::make_unique<GpsFake>();
+  if (!gpsfake->Start((dir / "north.nmea").string(), port, output.string())) {
+    const std::string why = ReadText(output);
+    fs::remove_all(dir);
+    GTEST_SKIP() << "gpsd cannot run here: " << why;
+  }
+
+  RealTimePlatform platform;
+  auto st = GpsdStation(platform, dir, port);
+
+  bool gpsd_silent = false;
+  const std::vector<std::string> seen =
+      FollowGpsd(*st, gpsfake, dir / "north.nmea", port, output, first, 3, gpsd_silent);
+  if (gpsd_silent) {
+    const std::string why = ReadText(output);
+    fs::remove_all(dir);
+    GTEST_SKIP() << "gpsd sent no sentence to any client here: " << why;
+  }
+  ASSERT_GE(seen.size(), 3u) << "the own position did not follow gpsd; gpsfake said: " << ReadText(output);
+  // In the order of the log (it loops, so one wrap may come between).
+  int rises = 0;
+  for (size_t i = 1; i < seen.size(); ++i) rises += seen[i] > seen[i - 1];
+  EXPECT_GE(rises, 1);
+
+  // gpsd goes away and comes back with another log: the port is opened again and asks again.
+  gpsfake->Stop();
+  gpsfake = std::make_unique<GpsFake>();
+  ASSERT_TRUE(gpsfake->Start((dir / "further.nmea").string(), port, output.string()));
+  const bool back = !FollowGpsd(*st, gpsfake, dir / "further.nmea", port, output, second, 1, gpsd_silent).empty();
+  if (gpsd_silent) {
+    const std::string why = ReadText(output);
+    fs::remove_all(dir);
+    GTEST_SKIP() << "gpsd sent no sentence to any client here: " << why;
+  }
+  EXPECT_TRUE(back) << "no position after gpsd came back; gpsfake said: " << ReadText(output);
+  gpsfake->Stop();
+  fs::remove_all(dir);
+}
+
+
+// A log of a fast receiver: ten fixes a second (GGA, VTG and RMC each), a minute long; fix i
+// is at 17:00 plus i tenths of a second and at latitude 38 10.00 + i hundredths of minutes.
+constexpr int kFastFixes = 600;
+
+void WriteFastLog(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  for (int i = 0; i < kFastFixes; ++i) {
+    char t[16], lat[16];
+    std::snprintf(t, sizeof t, "1700%04.1f", i / 10.0);
+    if (i < 100) std::snprintf(t, sizeof t, "17000%03.1f", i / 10.0);
+    std::snprintf(lat, sizeof lat, "38%05.2f", 10.0 + i * 0.01);
+    out << Sentence("GPGGA," + std::string(t) + "," + lat + ",N,07629.00,W,1,08,0.9,5.0,M,,,,") << "\r\n";
+    out << Sentence("GPVTG,000.0,T,,M,030.0,N,055.6,K") << "\r\n";
+    out << Sentence("GPRMC," + std::string(t) + ",A," + lat + ",N,07629.00,W,030.0,000.0,150126,,") << "\r\n";
+  }
+}
+
+// The fix number of the log that a position text gives; -1 for none.
+int FixOfPosition(const std::string& position) {
+  if (position.size() != 18 || position.compare(0, 2, "38") != 0) return -1;
+  const int i = static_cast<int>(std::lround((Val(position.substr(2, 5)) - 10.0) * 100));
+  return i >= 0 && i < kFastFixes ? i : -1;
+}
 
 TEST(GpsdRun, AtTenFixesASecondTheOwnPositionStaysWithinTwoSecondsOfTheNewestSentence) {
   if (Program("gpsd").empty() || Program("gpsfake").empty())
