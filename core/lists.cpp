@@ -298,8 +298,9 @@ void DeleteLatest(Station& st, int k) {
 
 bool PositionChanged(std::string_view record, std::string_view stored, bool fine_filter) {
   const double threshold = fine_filter ? 0.005 : 0.04;
-  if (std::fabs(Val(Mid(record, 26, 7)) - Val(Mid(stored, 26, 7))) > threshold) return true;
-  if (std::fabs(Val(Mid(record, 35, 8)) - Val(Mid(stored, 35, 8))) > threshold) return true;
+  auto number = [](std::string_view r, int col, int width) { return Val(MidView(r, col).substr(0, width)); };
+  if (std::fabs(number(record, 26, 7) - number(stored, 26, 7)) > threshold) return true;
+  if (std::fabs(number(record, 35, 8) - number(stored, 35, 8)) > threshold) return true;
   if (!SameRTrimmed(MidView(record, 52), MidView(stored, 52))) return true;
   if (fine_filter) {
     const char symbol = At(record, 44);

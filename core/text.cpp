@@ -130,11 +130,11 @@ std::string Repeat(int n, char c) { return n <= 0 ? std::string() : std::string(
 double Val(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  std::string digits;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) digits += s[i++];
+  const size_t start = i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   bool any = false, point = false;
-  while (i < s.size()) {
-    char c = s[i];
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
     if (std::isdigit(static_cast<unsigned char>(c))) {
       any = true;
     } else if (c == '.' && !point) {
@@ -142,25 +142,30 @@ double Val(std::string_view s) {
     } else {
       break;
     }
-    digits += c;
-    ++i;
   }
   if (!any) return 0;
+  std::string_view number = s.substr(start, i - start);
   // Exponent only when digits follow it.
+  std::string with_exponent;
   if (i + 1 < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     size_t j = i + 1;
-    std::string exp = "e";
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) exp += s[j++];
-    size_t digits_at = j;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) exp += s[j++];
-    if (j > digits_at) digits += exp;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    const size_t digits_at = j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    if (j > digits_at) {
+      with_exponent.assign(number);
+      with_exponent += 'e';
+      with_exponent.append(s.substr(i + 1, j - i - 1));
+      number = with_exponent;
+    }
   }
   // from_chars reads as strtod does, without its locale's cost; it takes no "+", and leaves
   // numbers beyond the range of a double to strtod.
-  const size_t from = !digits.empty() && digits[0] == '+' ? 1 : 0;
+  if (number[0] == '+') number.remove_prefix(1);
   double v = 0;
-  const auto [end, error] = std::from_chars(digits.data() + from, digits.data() + digits.size(), v);
-  if (error != std::errc() || end != digits.data() + digits.size()) v = std::strtod(digits.c_str(), nullptr);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (error != std::errc() || end != number.data() + number.size())
+    v = std::strtod(std::string(number).c_str(), nullptr);
   return std::isfinite(v) ? v : 0;
 }
 
