@@ -40,7 +40,7 @@ struct Key10 {
 // Whether columns 1-10 of a record equal the key (a short record reads blank-padded).
 bool KeyMatches(const std::string& record, const Key10& key) {
   if (record.size() >= 10) return std::memcmp(record.data(), key.text, 10) == 0;
-  return Key10(record).text == std::string_view(key.text, 10);
+  return std::memcmp(Key10(record).text, key.text, 10) == 0;
 }
 
 // A new record: the key, the receive stamp in 7 columns and the text, fitted to width, in

@@ -51,7 +51,7 @@ TEST_F(ListsTest, FindTakesTheFirstRowAndMissesWithMinusOne) {
 // The first row 0..count whose columns 1-10 hold the call, read from the rows themselves.
 int ScanFor(const KeyedRows& rows, int count, const std::string& call) {
   for (int i = 0; i <= count; ++i)
-    if (Left(rows[i], 10) == Fit(call, 10)) return i;
+    if (Fit(rows[i], 10) == Fit(call, 10)) return i;  // a short row reads blank-padded
   return -1;
 }
 
@@ -75,6 +75,7 @@ TEST_F(ListsTest, LookupsFollowTheRowsThroughEveryWriteAndMove) {
   WriteAt(EditRow(l.plist, 7), 1, "S99       ");  // a key written in place
   EditRow(l.latest, 8) = Fit("S7", kLatestWidth);  // two rows with one key: the first is found
   EditRow(l.latest, 9) = Fit("S7", kLatestWidth);
+  EditRow(l.plist, 10) = "S55";  // a row shorter than its key
   expect_found_as_scanned("rewritten");
   WriteAt(EditRow(l.plist, 20), 11, "010000");  // the oldest stamps go first
   WriteAt(EditRow(l.latest, 30), 11, "010000");
