@@ -371,6 +371,8 @@ TEST_F(LinkTest, AnUnpluggedDeviceIsReportedAndOpenedAgainWhenItComesBack) {
   EXPECT_TRUE(st.link.tnc_down);
   EXPECT_EQ(st.last_error, kErrDeviceIo);
   EXPECT_EQ(st.error_count, 1);
+  // The foot band's message is held over the redraws, until the TNC is back.
+  EXPECT_EQ(st.display.held.text.rfind(" TNC went away: trying again every 2 seconds (/dev/ttyUSB0)", 0), 0u);
   // The status line says so for as long as it lasts.
   auto status_line = [this] {
     const std::string grid = TextGrid(pf.fb);
@@ -391,6 +393,7 @@ TEST_F(LinkTest, AnUnpluggedDeviceIsReportedAndOpenedAgainWhenItComesBack) {
   pf.now += 2.5;
   KeepPortsOpen(st);
   EXPECT_FALSE(st.link.tnc_down);
+  EXPECT_TRUE(st.display.held.text.empty());
   EXPECT_EQ(status_line(), "| TNC ");
   EXPECT_EQ(Right(Written(), 5), "conv\r");  // set up again
   EXPECT_EQ(pf.ports[kTncPort].opens, 2);
