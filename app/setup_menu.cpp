@@ -17,7 +17,7 @@
 #include "core/station.h"
 #include "core/status_line.h"
 #include "core/text.h"
-#include "housekeeping/scheduler.h"
+#include "core/settings.h"
 #include "link/port_names.h"
 #include "link/tnc.h"
 #include "map/view.h"
@@ -236,7 +236,7 @@ void SetupRates(Station& st) {
     sc.next_position_s = now + s.position_start_s;
   }
   AskSeconds(st, "Longest time between own packets in seconds", s.max_period_s, kPeriodLeast_s, kPeriodMost_s);
-  if (DeviceFeedsPosition(st)) PosRate(st);
+  if (DeviceFeedsPosition(s)) PosRate(st);
 }
 
 // The Retention item: how many days the track histories and logs are kept on disk.

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/lists.h"
+#include "core/settings.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/framebuffer.h"
@@ -48,9 +49,13 @@ std::string StatusLineText(const Station& st) {
   const std::string word = DeviceWord(st);
   if (!((st.link.tnc_down || st.link.tnc_not_answering) && word == "| TNC ")) t += word;
   t += On(s.screen_saver) ? "| SCRNSVR " : "| ScrnSvr ";
-  // The CW speed only while CW is on; the device periods with their unit.
+  // The CW speed only while CW is on; the device periods while a device feeds the position,
+  // else the first intervals of the own beacon and position report; each with its unit.
   if (On(s.cw_enabled) || On(s.cw_freq)) t += "| CW" + NumText(s.cw_wpm) + " wpm ";
-  t += "| P-rate" + NumText(s.device_refresh_s) + "s/" + LTrim(NumText(s.device_transmit_s)) + "s ";
+  if (DeviceFeedsPosition(s))
+    t += "| P-rate" + NumText(s.device_refresh_s) + "s/" + LTrim(NumText(s.device_transmit_s)) + "s ";
+  else
+    t += "| Rates B" + LTrim(NumText(s.beacon_start_s)) + "s P" + LTrim(NumText(s.position_start_s)) + "s ";
   t += On(s.dgps) ? "|DGPS" : "|dgps";
   t += "| MYA " + Fit(s.digi_alias, 11);
   t += "| " + Mid(s.maplist_name, 9, 4);

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/lists.h"
+#include "core/settings.h"
 #include <algorithm>
 
 #include "map/plot.h"
@@ -26,12 +27,6 @@ bool GpsFeedsPosition(const Station& st) {
 }
 
 }  // namespace
-
-bool DeviceFeedsPosition(const Station& st) {
-  const Settings& s = st.settings;
-  return s.gps_mode != 0 || s.shared_port != 0 || s.baud600_device != 0 || s.wx_mode != 0 ||
-         s.df_mode != 0;
-}
 
 bool ReportChanged(const std::string& report, const std::string& last) {
   return Mid(report, 8, 34) != Mid(last, 8, 34) || Mid(report, 53) != Mid(last, 53);
@@ -90,7 +85,7 @@ void SendPositionReport(Station& st) {
     SendTnc(st, (today ? CurrentPositionReport(report) : report) + "\r");
   }
   if (ReportChanged(report, sc.last_report)) {
-    sc.position_interval_s = DeviceFeedsPosition(st) ? s.device_transmit_s : 8;
+    sc.position_interval_s = DeviceFeedsPosition(s) ? s.device_transmit_s : 8;
     sc.pending_tnc_command = RTrim("BT /" + Mid(report, 2));
   } else if (!Forced(st)) {
     sc.position_interval_s = 2 + 2 * sc.position_interval_s;

@@ -9,9 +9,6 @@ struct Station;
 
 // One pass: the midnight restart, then beacon, position report, objects and messages when due.
 void SchedulerPass(Station& st);
-// A device feeds the own position: a GPS (own port or shared), a 600-baud device, a weather
-// station or a DF unit.
-bool DeviceFeedsPosition(const Station& st);
 // Sends the own position report when due (or forced by the pending command letter "X").
 void SendPositionReport(Station& st);
 // Sends every own object of the P-List that is due.

@@ -35,9 +35,13 @@ TEST_F(StatusLineTest, StatusFieldsFollowEachOther) {
   st.settings.digi_alias = "WIDE";
   st.settings.quiet = -1;
   EXPECT_EQ(StatusLineText(st),
-            "| TNC | ScrnSvr | P-rate 30s/600s |dgps| MYA WIDE       | VLK| beeps ");
+            "| TNC | ScrnSvr | Rates B120s P30s |dgps| MYA WIDE       | VLK| beeps ");
   st.settings.cw_enabled = -1;
-  EXPECT_EQ(StatusLineText(st).substr(0, 35), "| TNC | ScrnSvr | CW 15 wpm | P-rat");
+  EXPECT_EQ(StatusLineText(st).substr(0, 35), "| TNC | ScrnSvr | CW 15 wpm | Rates");
+  // With a device feeding the position, its periods.
+  st.settings.cw_enabled = 0;
+  st.settings.wx_mode = -1;
+  EXPECT_EQ(StatusLineText(st).substr(0, 39), "| WX  | ScrnSvr | P-rate 30s/600s |dgps");
 }
 
 TEST_F(StatusLineTest, PortsThatAreDownLeadTheLine) {
