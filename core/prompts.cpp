@@ -59,7 +59,7 @@ void ClearWaiting(Station& st, int shown) {
 int PromptRow(const Station& st) { return st.display.bottom_row - 2; }
 
 void PromptLine(Station& st) {
-  Put(st, PromptRow(st), 1, Spaces(kTextColumns - 1));
+  Put(st, PromptRow(st), 1, Spaces(kTextColumns));  // the whole row: nothing of the status line stays
   FramePromptLine(st, kYellow);
   Locate(Fb(st), PromptRow(st), 2);
 }

@@ -56,6 +56,7 @@ TEST(Prompts, PromptLineIsFramedInYellowAndClearedInBackground) {
   TestStation t;
   const Framebuffer& fb = t.platform.fb;
   const int top = 14 * 22 - 1, bottom = 14 * 23;  // rows around text row 23 of 25
+  PutText(t.platform.fb, 23, 1, std::string(80, 'x'), 15, 0);  // the status line was there
   PromptLine(t.st);
   EXPECT_EQ(fb.pixels[top * 640 + 100], 14);
   EXPECT_EQ(fb.pixels[bottom * 640 + 639], 14);
