@@ -55,11 +55,7 @@ void SaveFirstRun(Station& st) {
   std::string why;
   if (WriteConfig(st, &why) == 0) return;
   st.persist.config.known = true;  // nothing saved yet: closing asks
-  PromptLine(st);
-  PromptText(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!", 2);
-  Beep(st);
-  PauseSeconds(st, 2);
-  ClearPromptLine(st);
+  PromptFailure(st, "Config NOT saved to " + st.settings.config_name + " (" + why + ")!");
 }
 
 }  // namespace
