@@ -29,8 +29,8 @@ void Fresh(Station& st) {
   st.map = MapView();
   st.persist = PersistState();
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
-  st.lists.latest[0] = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
+  EditRow(st.lists.plist, 0) = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  EditRow(st.lists.latest, 0) = Fit("N3OWN     150000 @150000/VELK 6.8a on line.", kLatestWidth);
 }
 
 // What a read may leave: counts within the tables, records at their widths, nothing garbled.
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Something to append to.
     st->lists.latest_count = st->lists.plist_count = 2;
     for (int i = 1; i <= 2; ++i) {
-      st->lists.latest[i] = Fit("K" + std::to_string(i) + "        150000 >x", kLatestWidth);
-      st->lists.plist[i] = Fit("K" + std::to_string(i) + "        150000 @150000/3858.20N/07629.00W>", kPListWidth);
+      EditRow(st->lists.latest, i) = Fit("K" + std::to_string(i) + "        150000 >x", kLatestWidth);
+      EditRow(st->lists.plist, i) = Fit("K" + std::to_string(i) + "        150000 @150000/3858.20N/07629.00W>", kPListWidth);
     }
   }
   const BackupReadResult r = ReadBackup(*st, input, append);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.df_unit = DfUnitState();
   st.map.plot = PlotState();
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
+  EditRow(st.lists.plist, 0) = Fit("N3OWN     150000 @150000/3858.20N/07629.00W-own", kPListWidth);
   st.stamps.ddhhmm = "151200";
   st.screen = Screen::Map;
   st.map.centre_lat = st.map.cursor_lat = 38.97;
@@ -97,9 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(r.result.size() == 7 && r.result[3] == '/');
         const int b = std::atoi(r.result.substr(0, 3).c_str());
         Check(b >= 1 && b <= 360);
-        st.commit_record = r.record;
-        st.lists.current = 0;
-        CommitPosition(st);
+        CommitPosition(st, r.record, 0);
       }
       continue;
     }
@@ -122,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rec = Fit(rec, kPListWidth);
     }
     ++row;
-    st.lists.plist[row] = rec;
+    EditRow(st.lists.plist, row) = rec;
     st.lists.plist_count = row;
   }
 

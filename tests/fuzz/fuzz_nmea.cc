@@ -141,9 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CommitDisplacedFix(st);
     CommitPatchedFix(st);
     if (built && st.lists.commit_now) {
-      st.lists.current = row;
-      st.commit_record = record;
-      CommitPosition(st);
+      CommitPosition(st, record, row);
     }
     CommitPendingFix(st, platform.now);
     if (st.nav.pending_fix_time_s != 0) CheckPosition(st.nav.pending_fix);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.settings = Settings();
   st.schedule = TransmitSchedule();
   AllocateLists(st.lists);
-  st.lists.plist[0] = Fit("N3OWN     150000 @150000/3858.20N/07629.00W_", kPListWidth);
+  EditRow(st.lists.plist, 0) = Fit("N3OWN     150000 @150000/3858.20N/07629.00W_", kPListWidth);
   st.map.centre_lat = 38.97;
   st.map.centre_lon = 76.48;
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Check(Instr(rec, "/U-II(auto)") > 0);   // the groups never push the tag out
           Check(ReadWeather(rec).temperature.valid);
         }
-        st.lists.plist[1] = Fit("QX3WX     150000 @150000/3858.20N/07629.00W_", kPListWidth);
+        EditRow(st.lists.plist, 1) = Fit("QX3WX     150000 @150000/3858.20N/07629.00W_", kPListWidth);
         st.lists.plist_count = 1;
         std::string record;
         if (RemoteWx(st, l, "QX3WX", record)) Check(record.size() == static_cast<size_t>(kPListWidth));
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string rec = WxStationPoll(st);
         Check(rec.size() == static_cast<size_t>(kPListWidth));
         Check(st.weather.port_buffer.size() <= static_cast<size_t>(kWxLineBuffer));
-        st.lists.plist[0] = rec;
+        EditRow(st.lists.plist, 0) = rec;
         platform.now += 37;
       }
       platform.ports[kSecondPort].incoming.clear();
@@ -111,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 3: {  // NWS observation lines over a few sites
       for (int i = 1; i <= 3; ++i) {
-        st.lists.plist[i] = Fit(std::string(i == 1 ? "BWI" : i == 2 ? "DCA" : "IAD") +
+        EditRow(st.lists.plist, i) = Fit(std::string(i == 1 ? "BWI" : i == 2 ? "DCA" : "IAD") +
                                     "       151200 *151200/3911.  N/ 7640.  W_NWS in X",
                                 kPListWidth);
-        st.lists.latest[i] = Fit(Left(st.lists.plist[i], 25) + "X", kLatestWidth);
+        EditRow(st.lists.latest, i) = Fit(Left(st.lists.plist[i], 25) + "X", kLatestWidth);
       }
       st.lists.plist_count = st.lists.latest_count = 3;
       ParseNwsLines(st, lines);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ReadTelemetryReport(row, r)) {
           const std::string line = TelemetryLine(d, r);
           Check(line.size() <= 90);
-          if (st.lists.all_count < kListMaxEntries) st.lists.all[++st.lists.all_count] = row;
+          if (st.lists.all_count < kListMaxEntries) EditRow(st.lists.all, ++st.lists.all_count) = row;
         }
         for (int k = 0; k < kTelemetryChannels; ++k) Check(FitNumber(d.eqns[3 * k], 7).size() <= 7);
       }

@@ -23,7 +23,7 @@ for layer in app housekeeping persist screens nav map net protocol link core pla
   [ -f "$dir/libvelk_$layer.a" ] && libs="$libs $dir/libvelk_$layer.a"
 done
 clang++ -std=c++20 -I. -DVELK_SOURCE_DIR="\"$PWD\"" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 \
-  "tests/fuzz/$target.cc" $libs $(pkg-config --libs sdl2 libpng) -lpthread \
+  "tests/fuzz/$target.cc" $libs $(pkg-config --libs sdl2 libpng zlib) -lpthread \
   -o "$dir/$target"
 mkdir -p "$dir/$corpus"
 cp "tests/fuzz/$seeds"/* "$dir/$corpus/" 2>/dev/null || true
