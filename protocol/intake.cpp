@@ -184,7 +184,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
     lists.status_word = "Long";
     return;
   }
-  if (Mid(line, 46, 2) == "Z " && DxMailLine(st, line)) {
+  if (MidView(line, 46).starts_with("Z ") && DxMailLine(st, line)) {
     st.link.dx_line = true;
     return;
   }
@@ -201,7 +201,7 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
     HandNmeaUp(in, out, 0, Fit(lists.plist[0], 10));
     return;
   }
-  if (sentence && Mid(line, 4, 4) == "VTG," && lists.pending_fix_station != -1) {
+  if (sentence && MidView(line, 4).starts_with("VTG,") && lists.pending_fix_station != -1) {
     lists.status_word = "LN2:";
     lists.current = lists.pending_fix_station;
     const int row = lists.current;
@@ -237,12 +237,12 @@ void DecodeLine(Station& st, std::string& line, std::string_view via, IntakeResu
     AnswerQuery(st, MidView(line, sep + 1), true);
     return;
   }
-  if (Mid(line, sep + 1, 4) == "?WX?") {
+  if (MidView(line, sep + 1).starts_with("?WX?")) {
     AnswerWeatherQuery(st);
     return;
   }
-  if (Mid(line, sep + 1, 7) == "!VELK1<" && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
-  if (Mid(line, sep + 1, 6) == "Ping! " && TimerElapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
+  if (MidView(line, sep + 1).starts_with("!VELK1<") && plen == 24) st.map.ssid_symbols = Mid(line, sep + 8, 17);
+  if (MidView(line, sep + 1).starts_with("Ping! ") && TimerElapsed(Now(st), in.last_ping_s, 15) && !BeepsOff(st)) {
     SoundEvent(st, ToneEvent::Ping);
     in.last_ping_s = Now(st);
     return;
@@ -381,10 +381,12 @@ Header ParseHeader(Station& st, std::string_view line) {
     h.dgps_relay = set.dgps != 0;
     if (At(line, sep + 20) == '.') h.wanted = true;
   }
-  static constexpr const char* kWanted[] = {"VE", "BE", "MA", "ID", "CQ", "DF", "SK",
-                                            "QS", "GP", "WX", "SP", "TE", "DR"};
-  for (const char* d : kWanted) {
-    if (h.destination == d) h.wanted = true;
+  static constexpr std::string_view kWanted[] = {"VE", "BE", "MA", "ID", "CQ", "DF", "SK",
+                                                 "QS", "GP", "WX", "SP", "TE", "DR"};
+  const std::string_view destination = h.destination;
+  if (destination.size() == 2) {
+    for (std::string_view d : kWanted)
+      if (destination[0] == d[0] && destination[1] == d[1]) h.wanted = true;
   }
   // Today's stations send to destinations beginning "AP", or carry their latitude in it.
   if (h.destination == "AP" || DestEncodedType(At(line, sep + 1))) h.wanted = true;
