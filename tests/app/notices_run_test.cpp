@@ -20,6 +20,13 @@ TEST(NoticesRun, MissingDigipeatWarningIsOnTheLastRow) {
   const std::string text = run.Read("t.txt");
   EXPECT_EQ(TextRow(text, 25).substr(0, 53), " VELK did not see a DIGIpeat of your last packet...  ") << text;
   EXPECT_EQ(TextRow(text, 24).substr(0, 5), " XMT ") << text;
+  // On the VIEW screen the banner keeps the last row: the warning is in the foot band.
+  testing::ScriptRun view;
+  testing::WriteTncConfig(view.home());
+  ASSERT_EQ(view.Run("wait 1\nkey V\nwait 40\ntext t.txt\n"), 0) << view.Read("stderr.txt");
+  const std::string shown = view.Read("t.txt");
+  EXPECT_EQ(TextRow(shown, 25).substr(0, 12), " VIEW MODE! ") << shown;
+  EXPECT_EQ(TextRow(shown, 24), " VELK did not see a DIGIpeat of your last packet...") << shown;
 }
 
 // An unsaved path name asked for in OPERATIONS Digipath: the message stays on the prompt row.
