@@ -239,7 +239,8 @@ void HelpMenu(Station& st) {
     std::string listing;
     for (const std::string& name : ListDir(ResolveName(st.home, "README"))) listing += Fit(name, 16);
     PrintText(fb, listing + "\r\r");
-    const std::string answer = Trim(Ask(st, "Enter filename (or END)"));
+    const std::string answer = Trim(Ask(st, "Enter filename (or END)"));  // Esc: none
+    ClearPromptLine(st);
     if (!answer.empty() && Upper(answer) != "END") ViewTextFile(st, answer, false);
   } else if (key == "H") {
     HelpPage(st);
