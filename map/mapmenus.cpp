@@ -96,7 +96,8 @@ void FeaturesMenu(Station& st) { FeatureCommand(st, MenuPrompt(st, kFeaturesMenu
 void ChangeMapList(Station& st) {
   std::string& name = st.settings.maplist_name;
   std::string answer =
-      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension"));
+      Trim(Ask(st, "Current MAPLIST is " + name + ".  Enter another extension"));  // Esc: none
+  ClearPromptLine(st);
   if (answer.empty() || answer.size() > 3) return;
   // The extension is padded to three places; the file name itself carries no blanks.
   name = RTrim(Left(Fit(name, 8), 8) + Fit(Upper(answer), 3));

@@ -58,6 +58,7 @@ TEST(EscRun, EachEntryIsLeftWithEscAndChangesNothing) {
       {"digipath menu", "key O\nkey D\nkey Esc\n", "DIGIPEATER PATHS SAVED"},
       {"track history to replay", "key F\nkey R\nkey Esc\n", "FILE ERROR!"},
       {"help file name", "key F1\nkey F\nkey Esc\n", "Enter filename (or END)"},
+      {"map list extension", "key F\nkey C\nkey Esc\n", "Enter another extension"},
   };
   testing::ScriptRun base;
   ASSERT_EQ(base.Run(kFirstRun + "lists l.txt\n"), 0) << base.Read("stderr.txt");
