@@ -445,28 +445,50 @@ void RasteriseCell(Framebuffer& fb, size_t cell, uint16_t rows_mask) {
 }
 
 // Writes text cells opaque: the cells of a row (0-based) from index first to last, cell i
-// taking the code code_at(i - first). Their pixels are drawn by FlushText or when drawn over.
-// A cell that already shows the character in the colours is left as it is.
-template <class CodeAt>
-void WriteCells(Framebuffer& fb, int row, int first, int last, uint8_t colours, CodeAt code_at) {
-  const size_t base = static_cast<size_t>(row) * kTextColumns;
+// taking codes[i - first] (blanks for no codes). Their pixels are drawn by FlushText or when
+// drawn over. A cell that already shows the character in the colours is left as it is.
+void WriteCells(Framebuffer& fb, int row, int first, int last, uint8_t colours, const uint8_t* codes) {
+  static constexpr std::array<uint8_t, kTextColumns> kBlanks = [] {
+    std::array<uint8_t, kTextColumns> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  if (!codes) codes = kBlanks.data();
+  const size_t base = static_cast<size_t>(row) * kTextColumns + static_cast<size_t>(first);
+  const size_t n = static_cast<size_t>(last - first + 1);
   uint8_t* const chars = fb.text_chars.data() + base;
   uint8_t* const cell_colours = fb.cell_colours.data() + base;
   uint8_t* const clean = fb.cell_clean.data() + base;
-  uint16_t* const pending = fb.cell_pending.data() + base;
+  uint16_t* __restrict const pending = fb.cell_pending.data() + base;
   const uint16_t all_rows = RowBits(0, fb.cell_height - 1);
+  // First the pending rows: a cell that shows the same keeps them. Eight cells are compared
+  // at a time, a byte each: 1 where the cell is clean and shows the same code and colours.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t colours8 = kOnes * colours;
   bool written = false;
-  for (int col = first; col <= last; ++col) {
-    // Written without a branch: a cell that shows the same keeps its pending rows, and its
-    // other fields are written with what they hold.
-    const uint8_t code = code_at(col - first);
-    const bool same = clean[col] & (chars[col] == code) & (cell_colours[col] == colours);
-    pending[col] = same ? pending[col] : all_rows;
-    chars[col] = code;
-    cell_colours[col] = colours;
-    clean[col] = 1;
-    written |= !same;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t shown, wanted, shown_colours, clean8;
+    std::memcpy(&shown, chars + i, 8);
+    std::memcpy(&wanted, codes + i, 8);
+    std::memcpy(&shown_colours, cell_colours + i, 8);
+    std::memcpy(&clean8, clean + i, 8);
+    const uint64_t diff = (shown ^ wanted) | (shown_colours ^ colours8);
+    const uint64_t differs = ((((diff & kLow7) + kLow7) | diff) >> 7) & kOnes;
+    const uint64_t same = clean8 & ~differs & kOnes;
+    if (same == kOnes) continue;
+    written = true;
+    for (size_t k = 0; k < 8; ++k)
+      if (!((same >> (8 * k)) & 1)) pending[i + k] = all_rows;
   }
+  for (; i < n; ++i) {
+    if (clean[i] && chars[i] == codes[i] && cell_colours[i] == colours) continue;
+    pending[i] = all_rows;
+    written = true;
+  }
+  std::memmove(chars, codes, n);
+  std::memset(cell_colours, colours, n);
+  std::memset(clean, 1, n);
   if (written) {
     fb.text_pending = true;
     fb.dirty = true;
@@ -478,7 +500,7 @@ inline uint8_t CellColours(int fg, int bg) { return static_cast<uint8_t>(Ink(fg)
 // One text cell (1-based row and column) written opaque.
 void DrawCell(Framebuffer& fb, int row, int col, uint8_t code, int fg, int bg) {
   if (row < 1 || row > fb.rows || col < 1 || col > kTextColumns) return;
-  WriteCells(fb, row - 1, col - 1, col - 1, CellColours(fg, bg), [code](int) { return code; });
+  WriteCells(fb, row - 1, col - 1, col - 1, CellColours(fg, bg), &code);
 }
 
 // Moves the text rows (pixels and characters) up by one row; the last row becomes blank.
@@ -782,7 +804,7 @@ void PutText(Framebuffer& fb, int row, int col, std::string_view text, int fg, i
   if (first > last) return;
   const char* codes = text.data() + (first - col);
   WriteCells(fb, row - 1, static_cast<int>(first - 1), static_cast<int>(last - 1), CellColours(fg, bg),
-             [codes](int i) { return static_cast<uint8_t>(codes[i]); });
+             reinterpret_cast<const uint8_t*>(codes));
 }
 
 void PutField(Framebuffer& fb, int row, int col, std::string_view text, int width, int fg, int bg) {
@@ -794,8 +816,7 @@ void PutField(Framebuffer& fb, int row, int col, std::string_view text, int widt
   const int64_t first = std::max<int64_t>(int64_t{col} + static_cast<int64_t>(text.size()), 1);
   const int64_t last = std::min<int64_t>(int64_t{col} + width - 1, kTextColumns);
   if (first > last) return;
-  WriteCells(fb, row - 1, static_cast<int>(first - 1), static_cast<int>(last - 1), CellColours(fg, bg),
-             [](int) { return static_cast<uint8_t>(' '); });
+  WriteCells(fb, row - 1, static_cast<int>(first - 1), static_cast<int>(last - 1), CellColours(fg, bg), nullptr);
 }
 
 void ClearScreen(Framebuffer& fb) {
