@@ -127,6 +127,36 @@ std::string Upper(std::string_view s) {
 
 std::string Repeat(int n, char c) { return n <= 0 ? std::string() : std::string(n, c); }
 
+namespace {
+
+// A signed decimal of at most 15 digits and no exponent: its digits and the power of ten they
+// are divided by are both exact doubles, so one division rounds as strtod does.
+bool ReadShortDecimal(std::string_view number, double& value) {
+  static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) i = 1;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (++count > 15) return false;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    if (point) ++decimals;
+  }
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 double Val(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -158,6 +188,10 @@ double Val(std::string_view s) {
       with_exponent.append(s.substr(i + 1, j - i - 1));
       number = with_exponent;
     }
+  }
+  if (with_exponent.empty()) {
+    double plain;
+    if (ReadShortDecimal(number, plain)) return plain;
   }
   // from_chars reads as strtod does, without its locale's cost; it takes no "+", and leaves
   // numbers beyond the range of a double to strtod.

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace velk {
 namespace {
 
@@ -75,6 +81,25 @@ TEST(TextHelpers, ValIsLenient) {
                         {"5.", 5}, {"3858.20N", 3858.2}, {"1E400", 0}, {"-1e-400", 0}, {"4D2", 400},
                         {"2.5d-1", 0.25}, {"+.5", 0.5}, {"\t-2E+2x", -200}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.want) << c.in;
+}
+
+TEST(TextHelpers, ValRoundsDecimalsAsStrtod) {
+  std::vector<std::string> numbers = {"0.1", "-0", "-0.0", "123456789012345", "1234567890123456",
+                                      "0.000000000000001", "99999.99999", "3858.20", "-12.345678901234",
+                                      "9007199254740993", "000000000000000.1", "+0.3", "7."};
+  // Decimals of every length and point place, from a fixed sequence.
+  uint64_t seed = 12345;
+  for (int n = 0; n < 2000; ++n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    std::string digits = std::to_string(seed >> 1).substr(0, 1 + n % 17);
+    digits.insert(static_cast<size_t>(seed >> 59) % (digits.size() + 1), ".");
+    numbers.push_back((n % 3 == 0 ? "-" : "") + digits);
+  }
+  for (const std::string& number : numbers) {
+    const double want = std::strtod(number.c_str(), nullptr);
+    const double got = Val(number);
+    EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want)) << number << " " << got;
+  }
 }
 
 TEST(TextHelpers, NumbersThatStartATextAndPlainNumbers) {
