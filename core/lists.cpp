@@ -113,11 +113,18 @@ void RotateOut(SlotRows& list, int k, int last) {
   if (k < 0 || last >= kListRows || k >= last) return;
   std::rotate(list.slot_of_row.begin() + k, list.slot_of_row.begin() + k + 1,
               list.slot_of_row.begin() + last + 1);
+}
+
+void RotateOut(KeyedRows& list, int k, int last) {
+  if (k < 0 || last >= kListRows || k >= last) return;
+  RotateOut(static_cast<SlotRows&>(list), k, last);
   for (int i = k; i <= last; ++i) list.row_of_slot[list.slot_of_row[i]] = static_cast<uint8_t>(i);
 }
 
-void SwapRows(SlotRows& list, int a, int b) {
-  std::swap(list.slot_of_row[a], list.slot_of_row[b]);
+void SwapRows(SlotRows& list, int a, int b) { std::swap(list.slot_of_row[a], list.slot_of_row[b]); }
+
+void SwapRows(KeyedRows& list, int a, int b) {
+  SwapRows(static_cast<SlotRows&>(list), a, b);
   list.row_of_slot[list.slot_of_row[a]] = static_cast<uint8_t>(a);
   list.row_of_slot[list.slot_of_row[b]] = static_cast<uint8_t>(b);
 }

@@ -29,7 +29,6 @@ struct SlotRows {
 
   std::array<std::string, kListRows> texts;  // by slot
   std::array<uint8_t, kListRows> slot_of_row = Identity();
-  std::array<uint8_t, kListRows> row_of_slot = Identity();
 
   static constexpr std::array<uint8_t, kListRows> Identity() {
     std::array<uint8_t, kListRows> a{};
@@ -46,6 +45,7 @@ struct KeyedRows : SlotRows {
   static constexpr uint8_t kNone = 0xFF;          // no slot
   static constexpr uint16_t kUnchained = kBuckets;  // a slot in no bucket
 
+  std::array<uint8_t, kListRows> row_of_slot = Identity();
   std::array<uint16_t, kListRows> bucket_of_slot = Unchained();
   std::array<uint8_t, kListRows> next_in_bucket = NoSlots<kListRows>();
   std::array<uint8_t, kBuckets> bucket_head = NoSlots<kBuckets>();
