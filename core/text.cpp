@@ -12,13 +12,15 @@
 
 namespace velk {
 
-std::string Mid(std::string_view s, int start, int count) {
+std::string Mid(std::string_view s, int start, int count) { return std::string(MidView(s, start, count)); }
+
+std::string_view MidView(std::string_view s, int start, int count) {
   if (start < 1) start = 1;
   const int len = static_cast<int>(s.size());
   if (start > len || count == 0) return {};
   int avail = len - start + 1;
   if (count < 0 || count > avail) count = avail;
-  return std::string(s.substr(start - 1, count));
+  return s.substr(start - 1, count);
 }
 
 std::string Left(std::string_view s, int n) {

@@ -37,6 +37,8 @@ bool SameRTrimmed(std::string_view a, std::string_view b);
 std::string_view RTrimmed(std::string_view s);
 // Mid(s, start) as a view into s: from column start to the end, empty past the end.
 std::string_view MidView(std::string_view s, int start);
+// Mid without a copy.
+std::string_view MidView(std::string_view s, int start, int count);
 // Upper-cases ASCII letters.
 std::string Upper(std::string_view s);
 // n copies of c (STRING$); n < 0 gives empty.

@@ -478,6 +478,10 @@ void WriteCells(Framebuffer& fb, int row, int first, int last, uint8_t colours, 
     const uint64_t same = clean8 & ~differs & kOnes;
     if (same == kOnes) continue;
     written = true;
+    if (same == 0) {
+      std::fill_n(pending + i, 8, all_rows);
+      continue;
+    }
     for (size_t k = 0; k < 8; ++k)
       if (!((same >> (8 * k)) & 1)) pending[i + k] = all_rows;
   }

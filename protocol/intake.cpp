@@ -351,9 +351,9 @@ Header ParseHeader(Station& st, std::string_view line) {
     lists.status_word = "No>:";
     return h;
   }
-  std::string source = Left(line, h.source_end);
-  if (!source.empty() && source.back() == '*') source.pop_back();
-  h.source_key = Fit(source, 10);
+  std::string_view source = line.substr(0, std::min<size_t>(line.size(), static_cast<size_t>(h.source_end)));
+  if (!source.empty() && source.back() == '*') source.remove_suffix(1);
+  AssignFit(h.source_key, source, 10);
 
   if (set.role == 0 && h.source_key == Fit(lists.plist[0], 10)) {
     lists.status_word = "My:";
@@ -373,8 +373,8 @@ Header ParseHeader(Station& st, std::string_view line) {
       h.source_end = q - 1;
     }
   }
-  h.destination = Mid(line, h.source_end + 2, 2);
-  h.path = Mid(line, h.source_end + 2, sep - h.source_end - 2);
+  h.destination.assign(MidView(line, h.source_end + 2, 2));
+  h.path.assign(MidView(line, h.source_end + 2, sep - h.source_end - 2));
 
   if (StartsWith(h.path, "DGPS")) {
     StatusNotice(st, " DGPS ACTIVE ON FREQ", 11);
