@@ -11,10 +11,6 @@
 
 namespace velk {
 
-}  // namespace velk
-
-namespace velk {
-
 struct Station;
 
 // The row to write; in a keyed list its key is read again at the next lookup (take the row
