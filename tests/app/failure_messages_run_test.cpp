@@ -59,8 +59,8 @@ const std::string kFirstRunWithTnc =
     "line n0abc\nline 1\nline\nline\nline\nline\nline\nline 38.97N 76.48W\nline Y\nline\nwait 1\n";
 
 TEST(FailureMessages, FiguresLeaveTheLastRowToWhatItShows) {
-  const std::string heard = "tnc W1AW>APRS,WIDE1-1:!3858.00N/07629.00W-a\ntnc W1AW>APRS,WIDE1-1:!3858.10N/07629.10W-a\n"
-                            "tnc W1AW>APRS,WIDE1-1:!3858.20N/07629.20W-a\ntnc W1AW>APRS,WIDE1-1:!3858.30N/07629.30W-a\n";
+  const std::string heard = "tnc QX3W>VELK,WIDE1-1:!3858.00N/07629.00W-a\ntnc QX3W>VELK,WIDE1-1:!3858.10N/07629.10W-a\n"
+                            "tnc QX3W>VELK,WIDE1-1:!3858.20N/07629.20W-a\ntnc QX3W>VELK,WIDE1-1:!3858.30N/07629.30W-a\n";
   const std::string hooked_commands = " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook";
   struct Case { const char* what; std::string keys; std::string last_row; };
   const Case cases[] = {
@@ -68,7 +68,7 @@ TEST(FailureMessages, FiguresLeaveTheLastRowToWhatItShows) {
       {"Channel Load over the VIEW banner", "key V\nwait 0.5\n" + heard + "wait 20\n",
        " VIEW MODE!  Colors show results of VELK parsing.  CANCEL WITH ANY OTHER SCREEN."},
       {"The off-screen note over the hooked station's commands",
-       "tnc W1AW>APRS,WIDE1-1:!4000.00N/10000.00W-a\nwait 1\nkey Enter\nwait 1\nkey +\n", hooked_commands},
+       "tnc QX3W>VELK,WIDE1-1:!4000.00N/10000.00W-a\nwait 1\nkey Enter\nwait 1\nkey +\n", hooked_commands},
       // Unhooked, the commands for a hooked station go.
       {"Enter again on the hooked station", "key Enter\nwait 1\nkey Enter\n", ""},
       {"Enter where nothing is", "key Enter\nwait 1\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", ""},
